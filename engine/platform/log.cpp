@@ -1,0 +1,63 @@
+#include "engine/platform/log.h"
+
+#include <algorithm>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+std::vector<LogSink*>& Sinks() {
+  static std::vector<LogSink*> sinks;
+  return sinks;
+}
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Info: return "info";
+    case LogLevel::Warning: return "warning";
+    case LogLevel::Error: return "error";
+  }
+  return "?";
+}
+
+void Log::Write(LogLevel level, std::string_view text) {
+  // Copy: a sink may add or remove sinks while it writes (a capture ending inside a callback).
+  const std::vector<LogSink*> sinks = Sinks();
+  for (LogSink* sink : sinks) sink->Write(level, text);
+}
+
+void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
+
+void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
+
+void StderrLogSink::Write(LogLevel level, std::string_view text) {
+  if (level < minimum_) return;
+  std::cerr << '[' << LogLevelName(level) << "] " << text << '\n';
+}
+
+FileLogSink::FileLogSink(const std::filesystem::path& path) : file_(path, std::ios::app) {}
+
+void FileLogSink::Write(LogLevel level, std::string_view text) {
+  if (!file_) return;
+  file_ << '[' << LogLevelName(level) << "] " << text << '\n';
+  file_.flush();
+}
+
+void RingLogSink::Write(LogLevel level, std::string_view text) {
+  lines_.push_back({level, std::string(text)});
+  while (lines_.size() > capacity_) lines_.pop_front();
+  ++revision_;
+}
+
+bool LogCapture::Contains(LogLevel level, std::string_view text) const {
+  return std::any_of(lines_.begin(), lines_.end(),
+                     [&](const LogLine& line) { return line.level == level && line.text == text; });
+}
+
+std::size_t LogCapture::Count(LogLevel level) const {
+  return static_cast<std::size_t>(
+      std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& line) { return line.level == level; }));
+}
+
+}  // namespace engine

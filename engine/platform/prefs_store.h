@@ -1,0 +1,41 @@
+#pragma once
+// The persistent key-value store: 32-bit integers and texts by case-sensitive key. Writes are seen
+// by every later read at once and reach disk at the next Save(). A key holds one kind at a time;
+// reading it as the other kind gives the default, as on the phone's store.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+class PrefsStore {
+ public:
+  virtual ~PrefsStore() = default;
+
+  virtual std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const = 0;
+  virtual std::string GetString(std::string_view key, std::string_view defaultValue = {}) const = 0;
+  virtual void SetInt(std::string_view key, std::int32_t value) = 0;
+  virtual void SetString(std::string_view key, std::string_view value) = 0;
+  virtual bool HasKey(std::string_view key) const = 0;
+  virtual void DeleteKey(std::string_view key) = 0;
+  // Makes every write so far durable.
+  virtual void Save() = 0;
+
+  struct Entry {
+    std::string key;
+    bool isInt = false;
+    std::int32_t intValue = 0;
+    std::string textValue;
+  };
+  // Every key, sorted; for the prefs tool.
+  virtual std::vector<Entry> Entries() const = 0;
+
+  // The store the game reads and writes (its savers are static, as the values are process-wide).
+  static PrefsStore& Current();
+  static bool HasCurrent();
+  static void SetCurrent(PrefsStore* store);
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#pragma once
+// A component: behaviour attached to a node. Its steps, in the order the frame loop runs them:
+//   OnCreate      once, when the node is instantiated (after the whole template exists)
+//   OnFirstFrame  once, on the first frame the node is shown and the component enabled
+//   OnUpdate      every frame while the node is shown in the hierarchy and the component enabled
+//   OnDestroy     once, when the node (or the component) is destroyed at the end of a frame
+// Routines started by a component are stopped when it is destroyed.
+#include <string>
+#include <string_view>
+
+#include "engine/routine/routine.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  Node* GetNode() const { return node_; }
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  bool HasRunFirstFrame() const { return firstFrameDone_; }
+
+  RoutineHandle StartRoutine(Routine routine, std::string name = {});
+  void StopRoutine(const RoutineHandle& handle);
+  void StopRoutine(std::string_view name);
+  void StopAllRoutines();
+
+  // Removes this component at the end of the frame.
+  void Destroy();
+
+ protected:
+  Component() = default;
+
+  virtual void OnCreate() {}
+  virtual void OnFirstFrame() {}
+  virtual void OnUpdate() {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class Node;
+  friend class Scene;
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool firstFrameDone_ = false;
+  bool destroyed_ = false;
+};
+
+}  // namespace engine
