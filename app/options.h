@@ -1,0 +1,35 @@
+#pragma once
+// The command line of the game, parsed once in main and handed to the runner.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tavrin::app {
+
+struct GameOptions {
+  bool headless = false;
+  std::filesystem::path dataDir;      // empty: the default data folder
+  std::filesystem::path assetsDir;    // empty: beside the executable or the source tree
+  std::filesystem::path settingFile;  // empty: StreamingAssets/setting.json
+  std::string language;               // empty: the device language
+  std::optional<std::uint32_t> seed;
+  std::string clock;                  // "YYYY-MM-DD HH:MM:SS"; empty: the system clock
+  double fixedDt = 0;                 // 0: real frame time
+  std::int64_t frames = 0;            // 0: until the window closes
+  std::filesystem::path script;
+  std::filesystem::path screenshot;
+};
+
+// Exit codes shared by every command.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitUsage = 2;
+inline constexpr int kExitScriptFailed = 3;
+
+// Resolves the assets folder: the option, else "assets" beside the executable, else the source tree.
+std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option, const char* argv0);
+// Resolves the data folder: the option, else the platform default.
+std::filesystem::path ResolveDataDir(const std::filesystem::path& option);
+
+}  // namespace tavrin::app

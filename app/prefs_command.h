@@ -1,0 +1,16 @@
+#pragma once
+#include <filesystem>
+#include <string>
+
+namespace tavrin::app {
+
+// "key<TAB>value" for every stored key, sorted by key.
+int RunPrefsDump(const std::filesystem::path& dataDir);
+// Writes one value and saves; kind is "int" or "text".
+int RunPrefsSet(const std::filesystem::path& dataDir, const std::string& key, const std::string& kind,
+                const std::string& value);
+
+// The store file inside a data folder.
+std::filesystem::path PrefsFile(const std::filesystem::path& dataDir);
+
+}  // namespace tavrin::app
