@@ -125,6 +125,12 @@ void Scene::DestroyComponent(Component* component) {
   if (component->created_) component->OnDestroy();
   std::erase(components_, component);
   std::erase(pendingCreate_, component);
+  // Its node may be freed before the queued request is served.
+  std::erase(pendingDestroyComponents_, component);
+}
+
+void Scene::DestroyImmediate(Node* node) {
+  if (node && node != root_.get()) DestroyNow(node);
 }
 
 void Scene::DestroyNow(Node* node) {

@@ -45,6 +45,9 @@ class Scene {
   void RunFirstFrameSteps();
   void RunUpdateSteps();
   void RunDeferredDestroys();
+  // Frees `node` and its subtree now instead of at the end of the frame, without destroy steps for
+  // components whose creation step has not run: undoes a half-built template.
+  void DestroyImmediate(Node* node);
 
   // The scene the game runs in (set by the app; tests set their own).
   static Scene* Current();
