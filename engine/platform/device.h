@@ -1,0 +1,106 @@
+#pragma once
+// The device the game runs on: its advertising id, its language, the system browser, and the app's
+// package id and version. Answers that the platform gives asynchronously are queued and handed out by
+// Poll(), which the app calls once a frame on the main thread, so callbacks never run on another
+// thread nor from inside the call that asked.
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace engine {
+
+class Device {
+ public:
+  using AdvertisingIdCallback =
+      std::function<void(const std::string& id, bool trackingEnabled, const std::string& error)>;
+
+  virtual ~Device() = default;
+
+  // Asks for the advertising id; `callback` receives it from a later Poll(). A failure still answers,
+  // with whatever id there is and the error text.
+  virtual void RequestAdvertisingId(AdvertisingIdCallback callback) = 0;
+  // The device language by its English name ("English", "Portuguese", ...); "Unknown" when it names
+  // no language we know.
+  virtual std::string SystemLanguage() const = 0;
+  // Opens an http or https address in the system browser. Anything else is refused (and logged), so a
+  // crafted address cannot start another program; false also when the opener could not be started.
+  virtual bool OpenURL(std::string_view url) = 0;
+  virtual std::string PackageId() const = 0;
+  virtual std::string Version() const = 0;
+
+  // Hands out the answers queued since the last call, in the order they arrived.
+  void Poll();
+
+  // The device in use (a desktop device with default options unless one was installed).
+  static Device& Current();
+  // Installs a device for the rest of the run; nullptr returns to the default desktop device.
+  static void Install(std::shared_ptr<Device> device);
+
+ protected:
+  // Queues an answer for the next Poll().
+  void Post(std::function<void()> answer) { pending_.push_back(std::move(answer)); }
+  // Platform housekeeping run by every Poll() before the answers.
+  virtual void PollPlatform() {}
+
+ private:
+  std::vector<std::function<void()>> pending_;
+};
+
+// True for an absolute http or https address with a host and no blanks or control characters.
+bool IsWebUrl(std::string_view url);
+
+// The language a locale text or a language name stands for: "pt_BR.UTF-8", "pt", "Portuguese" all
+// give "Portuguese"; "C" and "POSIX" give "English"; "Unknown" for anything else.
+std::string LanguageFromLocale(std::string_view locale);
+
+// The system language from the locale variables, in gettext's order of precedence: LANGUAGE (its
+// first entry), LC_ALL, LC_MESSAGES, LANG. `lookup` reads one variable (empty when unset).
+std::string LanguageFromEnvironment(const std::function<std::string(const char* name)>& lookup);
+
+// A random (version 4) UUID in its lower-case text form.
+std::string NewUuid();
+bool IsUuid(std::string_view text);
+
+// The desktop: the advertising id is a UUID generated once and kept in a file in the data folder; the
+// language comes from the locale unless overridden (the --lang option); URLs open with the system
+// opener, spawned with an argument list and never through a shell.
+class DesktopDevice final : public Device {
+ public:
+  struct Options {
+    std::filesystem::path dataDir;  // empty: Paths::PersistentData() when the id is first asked for
+    std::string languageOverride;   // a locale or a language name; empty: the environment decides
+    std::string packageId;
+    std::string version;
+    std::string opener = "xdg-open";  // looked up on PATH unless it holds a "/"
+  };
+
+  DesktopDevice() = default;
+  explicit DesktopDevice(Options options) : options_(std::move(options)) {}
+
+  void RequestAdvertisingId(AdvertisingIdCallback callback) override;
+  std::string SystemLanguage() const override;
+  bool OpenURL(std::string_view url) override;
+  std::string PackageId() const override { return options_.packageId; }
+  std::string Version() const override { return options_.version; }
+
+  static constexpr const char* kAdvertisingIdFile = "advertising_id";
+
+ protected:
+  void PollPlatform() override;
+
+ private:
+  // Reads the kept id, or makes and keeps a new one; `error` tells why it could not be kept.
+  std::string KeptAdvertisingId(std::string& error);
+
+  Options options_;
+  std::optional<std::string> advertisingId_;
+  std::vector<pid_t> openers_;  // spawned openers not yet reaped
+};
+
+}  // namespace engine
