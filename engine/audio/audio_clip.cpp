@@ -8,8 +8,7 @@
 
 namespace engine {
 
-AudioClip::AudioClip(std::string name, std::filesystem::path file, double durationSeconds, int sampleRate,
-                     int channels)
+AudioClip::AudioClip(std::string name, std::filesystem::path file, double durationSeconds, int sampleRate, int channels)
     : name_(std::move(name)),
       file_(std::move(file)),
       durationSeconds_(durationSeconds),

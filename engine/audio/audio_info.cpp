@@ -50,9 +50,9 @@ std::optional<AudioInfo> ReadWav(std::span<const std::uint8_t> bytes) {
 struct OggPage {
   std::uint64_t granule = 0;
   std::uint32_t serial = 0;
-  std::size_t payload = 0;      // offset of the payload
+  std::size_t payload = 0;  // offset of the payload
   std::size_t payloadSize = 0;
-  std::size_t next = 0;         // offset of the following page
+  std::size_t next = 0;  // offset of the following page
 };
 
 std::optional<OggPage> ReadOggPage(std::span<const std::uint8_t> bytes, std::size_t at) {

@@ -48,6 +48,8 @@ void AudioSource::UnPause() {
 
 bool AudioSource::IsPlaying() const { return voice_ != kNoVoice && AudioDevice::Current().IsPlaying(voice_); }
 
-bool AudioSource::IsPaused() const { return voice_ != kNoVoice && AudioDevice::Current().IsAlive(voice_) && !IsPlaying(); }
+bool AudioSource::IsPaused() const {
+  return voice_ != kNoVoice && AudioDevice::Current().IsAlive(voice_) && !IsPlaying();
+}
 
 }  // namespace engine

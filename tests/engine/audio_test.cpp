@@ -337,6 +337,11 @@ TEST_F(AudioTest, SdlMixerDevicePlaysPausesAndGrowsItsChannels) {
   const VoiceId reused = mixer->Play(*clip, false, 1);
   EXPECT_TRUE(mixer->IsPlaying(reused));
   EXPECT_FALSE(mixer->IsAlive(voices[1])) << "the old handle does not follow its channel to a new voice";
+  Paths::SetAssets(TAVRIN_ASSETS_DIR);
+  const auto shipped = AudioClip::Load("AudioClips/AC_CAIDAI");
+  ASSERT_TRUE(shipped);
+  EXPECT_TRUE(mixer->IsPlaying(mixer->Play(*shipped, false, 1))) << "the shipped Ogg clips decode";
+  Paths::SetAssets(dir);
   Write("Clips/bad.wav", Bytes(64, 0x11));
   LogCapture log;
   EXPECT_EQ(mixer->Play(*AudioClip::Load("Clips/bad"), false, 1), kNoVoice);
