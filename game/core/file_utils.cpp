@@ -1,0 +1,47 @@
+#include "game/core/file_utils.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "engine/platform/log.h"
+#include "engine/res/paths.h"
+#include "engine/res/resources.h"
+
+namespace tavrin {
+
+FileUtils* FileUtils::mFileUtils = nullptr;
+
+FileUtils::FileUtils()
+    : streamingAssetsPath(engine::Paths::StreamingAssets().string()),
+      persistentDataPath(engine::Paths::PersistentData().string()) {}
+
+FileUtils& FileUtils::getInstance() {
+  // Lives for the whole run, like the app's folders it names.
+  if (!mFileUtils) mFileUtils = new FileUtils();
+  return *mFileUtils;
+}
+
+std::string FileUtils::getString(const std::string& fileName) const { return getStringAndroid(fileName); }
+
+std::string FileUtils::getString(const std::string& path, const std::string& fileName) const {
+  if (!path.empty() && path.back() == '/') return getString(path + fileName);
+  return getString(path + "/" + fileName);
+}
+
+std::string FileUtils::getStringAndroid(const std::string& path) const {
+  std::error_code ec;
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (status.type() == std::filesystem::file_type::not_found) return {};
+  // A folder opens as a stream on some systems and then reads as nothing, so only a regular file
+  // counts as readable.
+  std::optional<std::string> text;
+  if (!ec && std::filesystem::is_regular_file(status)) text = engine::ReadFileText(path);
+  if (!text) {
+    engine::Log::Error("error while reading files : " + path);
+    return {};
+  }
+  return *std::move(text);
+}
+
+}  // namespace tavrin

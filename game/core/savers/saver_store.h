@@ -1,0 +1,44 @@
+#pragma once
+// The store conventions every saver shares: bools as 1 (true) or anything else (false), date-times
+// as DateTime::ToString text, and the write rules that recur from one saver to the next. Each write
+// helper saves the store after it writes.
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "engine/platform/prefs_store.h"
+#include "engine/time/date_time.h"
+
+namespace tavrin::saver {
+
+inline engine::PrefsStore& Store() { return engine::PrefsStore::Current(); }
+
+std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+bool GetBool(std::string_view key, bool defaultValue);
+
+void SetInt(std::string_view key, std::int32_t value);
+void SetBool(std::string_view key, bool value);
+void SetText(std::string_view key, std::string_view value);
+void SetDateTime(std::string_view key, const engine::DateTime& value);
+
+// Negative values are stored as 0.
+void SetNonNegative(std::string_view key, std::int32_t value);
+// Stored only when `value` is at least `minimum`; anything lower is dropped.
+void SetIfAtLeast(std::string_view key, std::int32_t value, std::int32_t minimum);
+// Stored only when `value` is at most `maximum`.
+void SetIfAtMost(std::string_view key, std::int32_t value, std::int32_t maximum);
+// A one-way flag: only a write of `latched` is stored; the other value does nothing.
+void SetOneWay(std::string_view key, bool value, bool latched);
+// Play counters never go down: the value is stored only when it is above the stored one.
+void SetIfGreater(std::string_view key, std::int32_t value);
+
+// The stored date-time, or nullopt when the key is absent or empty. A text that does not parse was
+// not written by the game; it is logged as "Read <key> Error : stored text is not a date-time." and
+// also gives nullopt, so the caller's rule for an absent key keeps the game going.
+std::optional<engine::DateTime> GetDateTime(std::string_view key);
+// The stored date-time, else the current one (nothing is written).
+engine::DateTime GetDateTimeOrNow(std::string_view key);
+// The stored date-time; when there is none, `fallback` is stored, saved and returned.
+engine::DateTime GetDateTimeOrStore(std::string_view key, const engine::DateTime& fallback);
+
+}  // namespace tavrin::saver

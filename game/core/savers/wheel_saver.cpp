@@ -1,0 +1,54 @@
+#include "game/core/savers/wheel_saver.h"
+
+#include "engine/platform/log.h"
+#include "engine/time/wall_clock.h"
+#include "game/core/constants.h"
+#include "game/core/savers/saver_store.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr const char* kTicket = "Tavrin_WheelTicket";
+constexpr const char* kLastUseDate = "Tavrin_WheelLastUseDate";
+constexpr const char* kTotalPlayTimes = "Tavrin_WheelTotalPlayTimes";
+constexpr const char* kLockDate = "Tavrin_WheelLockDate";
+constexpr const char* kLastLockTimeIndex = "Tavrin_WheelLastLockTimeIndex";
+
+}  // namespace
+
+std::int32_t WheelSaver::WheelTickets() {
+  const engine::DateTime now = engine::WallClock::CurrentNow();
+  std::optional<engine::DateTime> stamp = saver::GetDateTime(kLastUseDate);
+  if (!stamp) {
+    stamp = now;
+    saver::Store().SetString(kLastUseDate, now.ToString());
+  }
+  const std::int32_t tickets =
+      stamp->IsSameDay(now) ? saver::GetInt(kTicket, Constants::Wheel_DefaultTickets) : Constants::Wheel_DefaultTickets;
+  saver::SetInt(kTicket, tickets);
+  return tickets;
+}
+
+void WheelSaver::WheelTickets(std::int32_t value) {
+  if (value < 0) value = 0;
+  if (value < WheelTickets()) saver::Store().SetString(kLastUseDate, engine::WallClock::CurrentNow().ToString());
+  saver::Store().SetInt(kTicket, value);
+}
+
+std::int32_t WheelSaver::WheelTotalPlayTimes() { return saver::GetInt(kTotalPlayTimes, 0); }
+void WheelSaver::WheelTotalPlayTimes(std::int32_t value) { saver::SetIfGreater(kTotalPlayTimes, value); }
+
+engine::DateTime WheelSaver::WheelLastLockDate() { return saver::GetDateTimeOrNow(kLockDate); }
+void WheelSaver::WheelLastLockDate(const engine::DateTime& value) { saver::SetDateTime(kLockDate, value); }
+
+std::int32_t WheelSaver::WheelLockTimeIndex() { return saver::GetInt(kLastLockTimeIndex, -1); }
+void WheelSaver::WheelLockTimeIndex(std::int32_t value) {
+  if (value % 3 != 0) {
+    engine::Log::Error("Set WheelLockIndex Error : index is not 3's mutiple.");
+    return;
+  }
+  saver::SetInt(kLastLockTimeIndex, value);
+}
+
+}  // namespace tavrin

@@ -1,0 +1,186 @@
+#include "game/core/setting.h"
+
+#include <limits>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/log.h"
+#include "game/core/config_json.h"
+#include "game/core/file_utils.h"
+
+namespace tavrin {
+
+std::optional<Setting> Setting::mSetting;
+
+namespace {
+
+constexpr const char* kDefaultsResource = "ConfigAssets/SettingDefaults";
+constexpr const char* kFallbackLanguage = "English";
+
+std::filesystem::path& FileOverride() {
+  static std::filesystem::path file;
+  return file;
+}
+
+std::string SettingFilePath() {
+  if (!FileOverride().empty()) return FileOverride().string();
+  return FileUtils::getInstance().streamingAssetsPath + "/setting.json";
+}
+
+bool IsBlank(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// Copies the named fields of one JSON object. A field of the wrong kind is reported and left empty,
+// so one slip in a hand-edited file costs that field only.
+class SettingReader {
+ public:
+  SettingReader(const nlohmann::json& object, const std::string& source, std::string path = {})
+      : object_(object), source_(source), path_(std::move(path)) {}
+
+  void Text(const char* key, std::string& out) const {
+    if (const nlohmann::json* value = Field(key, "a text", &nlohmann::json::is_string)) out = value->get<std::string>();
+  }
+  void Bool(const char* key, bool& out) const {
+    if (const nlohmann::json* value = Field(key, "true or false", &nlohmann::json::is_boolean)) out = value->get<bool>();
+  }
+  void Int(const char* key, std::int32_t& out) const {
+    const nlohmann::json* value = Field(key, "an integer", &nlohmann::json::is_number_integer);
+    if (!value) return;
+    // Unsigned first: a value above the signed 64-bit range only fits the unsigned reading.
+    if (value->is_number_unsigned() &&
+        value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+      Complain(key, "a 32-bit integer");
+      return;
+    }
+    const std::int64_t number = value->get<std::int64_t>();
+    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
+      Complain(key, "a 32-bit integer");
+      return;
+    }
+    out = static_cast<std::int32_t>(number);
+  }
+  // Reads a nested object through `read(reader)`.
+  template <class Read>
+  void Object(const char* key, Read read) const {
+    if (const nlohmann::json* value = Field(key, "an object", &nlohmann::json::is_object)) {
+      read(SettingReader(*value, source_, Name(key)));
+    }
+  }
+
+ private:
+  const nlohmann::json* Field(const char* key, const char* kind, bool (nlohmann::json::*is)() const noexcept) const {
+    const auto it = object_.find(key);
+    if (it == object_.end()) return nullptr;
+    if (!((*it).*is)()) {
+      Complain(key, kind);
+      return nullptr;
+    }
+    return &*it;
+  }
+  void Complain(const char* key, const char* kind) const {
+    engine::Log::Error("Read " + source_ + " Error : " + Name(key) + " is not " + kind + "; it is left empty.");
+  }
+  std::string Name(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
+
+  const nlohmann::json& object_;
+  const std::string& source_;
+  std::string path_;
+};
+
+Setting MapSetting(const nlohmann::json& object, const std::string& source) {
+  Setting setting;
+  const SettingReader reader(object, source);
+  reader.Text("packageName", setting.packageName);
+  reader.Text("BI_APP_Name", setting.BI_APP_Name);
+  reader.Bool("defaultPackB", setting.defaultPackB);
+  reader.Bool("ad_open", setting.ad_open);
+  reader.Bool("isDebug", setting.isDebug);
+  reader.Text("version", setting.version);
+  reader.Int("bundleVersion", setting.bundleVersion);
+  reader.Bool("localizations", setting.localizations);
+  reader.Text("defaultLanguage", setting.defaultLanguage);
+  reader.Object("attributionTokens", [&setting](const SettingReader& tokens) {
+    AttributionTokens& t = setting.attributionTokens;
+    tokens.Text("APP_TOKEN", t.APP_TOKEN);
+    tokens.Text("TOKEN_open", t.TOKEN_open);
+    tokens.Text("TOKEN_ad", t.TOKEN_ad);
+    tokens.Text("TOKEN_noads", t.TOKEN_noads);
+    tokens.Text("TOKEN_stage_end", t.TOKEN_stage_end);
+    tokens.Text("TOKEN_wheel", t.TOKEN_wheel);
+    tokens.Text("TOKEN_slots", t.TOKEN_slots);
+    tokens.Text("TOKEN_ggl", t.TOKEN_ggl);
+    tokens.Text("TOKEN_packb", t.TOKEN_packb);
+    tokens.Text("TOKEN_phone", t.TOKEN_phone);
+  });
+  reader.Object("adSdkConfig", [&setting](const SettingReader& ads) {
+    ads.Text("AdSdkKey", setting.adSdkConfig.AdSdkKey);
+    ads.Text("RewardedAdUnitId", setting.adSdkConfig.RewardedAdUnitId);
+    ads.Text("InterstitialAdUnitId", setting.adSdkConfig.InterstitialAdUnitId);
+  });
+  // Localization turns this name into a language with no fallback of its own, so an unknown name is
+  // settled here, once, where the file that holds it can be named.
+  if (setting.defaultLanguage != "English" && setting.defaultLanguage != "Portuguese") {
+    const std::string problem = setting.defaultLanguage.empty()
+                                    ? std::string("defaultLanguage is missing")
+                                    : "defaultLanguage \"" + setting.defaultLanguage + "\" is not English or Portuguese";
+    engine::Log::Warning("Read " + source + " Error : " + problem + "; " + kFallbackLanguage + " is used.");
+    setting.defaultLanguage = kFallbackLanguage;
+  }
+  return setting;
+}
+
+// Parses a whole settings text; nullopt with `fault` set when it is not one JSON object.
+std::optional<Setting> ParseSetting(std::string_view text, const std::string& source, std::string& fault) {
+  std::optional<nlohmann::json> json = ParseConfigJson(text, fault);
+  if (!json) return std::nullopt;
+  if (!json->is_object()) {
+    fault = "the text is not a JSON object";
+    return std::nullopt;
+  }
+  return MapSetting(*json, source);
+}
+
+Setting LoadDefaults() {
+  std::optional<Setting> defaults = LoadConfigAsset<Setting>(
+      kDefaultsResource, [](std::string_view text, std::string& fault) {
+        return ParseSetting(text, kDefaultsResource, fault);
+      });
+  // Without the shipped defaults every field stays empty: ads off, package A, the fallback language.
+  if (!defaults) return MapSetting(nlohmann::json::object(), kDefaultsResource);
+  return *std::move(defaults);
+}
+
+// The settings file as written; nullopt when it is missing, empty or damaged (damage is logged).
+std::optional<Setting> ReadSettingFile() {
+  const std::string path = SettingFilePath();
+  const std::string text = FileUtils::getInstance().getString(path);
+  if (IsBlank(text)) return std::nullopt;
+  std::string fault;
+  std::optional<Setting> setting = ParseSetting(text, path, fault);
+  if (!setting) engine::Log::Error("Read " + path + " Error : " + fault + "; the defaults apply.");
+  return setting;
+}
+
+}  // namespace
+
+const Setting& Setting::setting() {
+  if (!mSetting) {
+    std::optional<Setting> file = ReadSettingFile();
+    mSetting = file ? *std::move(file) : LoadDefaults();
+  }
+  return *mSetting;
+}
+
+bool Setting::IsLocalizations() {
+  const std::optional<Setting> file = ReadSettingFile();
+  return file && file->localizations;
+}
+
+void Setting::UseFile(std::filesystem::path file) {
+  FileOverride() = std::move(file);
+  Reload();
+}
+
+void Setting::Reload() { mSetting.reset(); }
+
+}  // namespace tavrin

@@ -1,0 +1,65 @@
+#pragma once
+// The deployment settings: package mode default, ads on or off, debug viewer, localization, the ad
+// network's key and units and the attribution tokens. They come from "setting.json" in the
+// streaming-assets folder; without that file the shipped defaults (ConfigAssets/SettingDefaults) apply.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace tavrin {
+
+struct AttributionTokens {
+  std::string APP_TOKEN;
+  std::string TOKEN_open;
+  std::string TOKEN_ad;
+  std::string TOKEN_noads;
+  std::string TOKEN_stage_end;
+  std::string TOKEN_wheel;
+  std::string TOKEN_slots;
+  std::string TOKEN_ggl;
+  std::string TOKEN_packb;
+  std::string TOKEN_phone;
+};
+
+struct AdSdkConfig {
+  std::string AdSdkKey;
+  std::string RewardedAdUnitId;
+  std::string InterstitialAdUnitId;
+};
+
+// A key for a second ad network; kept for deployments that carry one, read by nothing.
+struct AltAdSdkConfig {
+  std::string AltAdSdkKey;
+};
+
+class Setting {
+ public:
+  // Built on first use and kept for the run. A "setting.json" that exists and is not empty replaces
+  // the defaults as a whole: a field it does not name stays empty, false or 0.
+  static const Setting& setting();
+  // Reads the file again on every call; false when it is missing or empty (unlike setting()).
+  static bool IsLocalizations();
+  // Reads settings from `file` instead of the streaming-assets "setting.json" (the --setting option);
+  // an empty path goes back to it. Drops the cached settings.
+  static void UseFile(std::filesystem::path file);
+  // Drops the cached settings so the next setting() reads them again.
+  static void Reload();
+
+  std::string packageName;
+  std::string BI_APP_Name;
+  bool defaultPackB = false;
+  bool ad_open = false;
+  bool isDebug = false;
+  std::string version;
+  std::int32_t bundleVersion = 0;
+  bool localizations = false;
+  std::string defaultLanguage;
+  AttributionTokens attributionTokens;
+  AdSdkConfig adSdkConfig;
+
+ private:
+  static std::optional<Setting> mSetting;
+};
+
+}  // namespace tavrin
