@@ -71,7 +71,7 @@ int SdlMixerAudioDevice::FreeChannel() {
     if (!Mix_Playing(int(i))) return int(i);
   }
   const int first = int(channels_.size());
-  channels_.resize(std::size_t(Mix_AllocateChannels(first * 2)));
+  channels_.resize(std::size_t(Mix_AllocateChannels(std::max(first * 2, kFirstChannels))));
   return first < int(channels_.size()) ? first : -1;
 }
 
