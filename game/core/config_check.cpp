@@ -105,8 +105,8 @@ void CheckDice(const Tavrin_Config& config, Faults& faults) {
       faults.Range(where, "MinRandomNum", row.MinRandomNum, "MaxRandomNum", row.MaxRandomNum, 0);
     }
     if (row.Weight <= 0) {
-      faults.Add(where + ": Weight is " + Num(row.Weight) +
-                 "; a roll whose next steps are all of kinds without weight finds no landing step and the board stops");
+      faults.Add(where + ": Weight is " + Num(row.Weight) + "; a roll whose next steps are all " + ToString(type) +
+                 " steps finds no landing step and the board stops");
     }
     if ((type == Dice_StepType::Cash || type == Dice_StepType::Amazon) && row.MaxCanGetValue <= 0) {
       faults.Add(where + ": MaxCanGetValue is " + Num(row.MaxCanGetValue) + ", so its steps are never landed on");
