@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <map>
-#include <sstream>
 #include <span>
+#include <sstream>
 
 #include "engine/res/resources.h"
 
@@ -83,7 +83,9 @@ class Faults {
 };
 
 // The most steps a [min, max) count draw can deal.
-std::int32_t MostDealt(const DiceConfig& row) { return row.MaxRandomNum > row.MinRandomNum ? row.MaxRandomNum - 1 : row.MinRandomNum; }
+std::int32_t MostDealt(const DiceConfig& row) {
+  return row.MaxRandomNum > row.MinRandomNum ? row.MaxRandomNum - 1 : row.MinRandomNum;
+}
 
 void CheckDice(const Tavrin_Config& config, Faults& faults) {
   std::map<Dice_StepType, const DiceConfig*> used;
@@ -127,9 +129,10 @@ void CheckDice(const Tavrin_Config& config, Faults& faults) {
   // the roll window would leave no landing step and the board would stay stuck on that layout.
   const std::int32_t capped = MostDealt(*used[Dice_StepType::Cash]) + MostDealt(*used[Dice_StepType::Amazon]);
   if (capped >= kRollWindow) {
-    faults.Add("DiceConfigs: up to " + Num(capped) + " Cash and Amazon steps can be dealt; " + Num(kRollWindow) +
-               " of them in a row leave a player at both caps with no landing step, and the board stops (deal at most " +
-               Num(kRollWindow - 1) + " in all)");
+    faults.Add(
+        "DiceConfigs: up to " + Num(capped) + " Cash and Amazon steps can be dealt; " + Num(kRollWindow) +
+        " of them in a row leave a player at both caps with no landing step, and the board stops (deal at most " +
+        Num(kRollWindow - 1) + " in all)");
   }
 }
 
@@ -172,7 +175,8 @@ void CheckExtraBonus(const Tavrin_Config& config, Faults& faults) {
     const std::string where = RowName("ExtraBonusConfigs", i);
     CheckRangeIndex("ExtraBonusConfigs", i, row, faults);
     if (row.NeedTargetStep < 1) {
-      faults.Add(where + ": NeedTargetStep is " + Num(row.NeedTargetStep) + "; the next gift must be at least 1 roll away");
+      faults.Add(where + ": NeedTargetStep is " + Num(row.NeedTargetStep) +
+                 "; the next gift must be at least 1 roll away");
     }
     faults.NotNegative(where, "CashBonusRate", row.CashBonusRate);
     faults.NotNegative(where, "GoldBonusRate", row.GoldBonusRate);
@@ -370,7 +374,8 @@ void CheckLanguageTable(const char* table, const std::vector<LocalizationStruct>
     }
   }
   for (const auto& [key, list] : byKey) {
-    const bool known = std::any_of(std::begin(kTxtKeys), std::end(kTxtKeys), [&](const TxtKey& k) { return key == k.key; });
+    const bool known =
+        std::any_of(std::begin(kTxtKeys), std::end(kTxtKeys), [&](const TxtKey& k) { return key == k.key; });
     if (!known) faults.Add(where + ": key \"" + key + "\" is not a key the game looks up");
   }
 }
@@ -419,8 +424,8 @@ std::vector<std::string> CheckConfig(const std::filesystem::path& assetsDir) {
   const std::filesystem::path folder = assetsDir / "ConfigAssets";
   CheckAsset<Tavrin_Config>(folder / "Tavrin_Config.json", "Tavrin_Config", ParseTavrinConfig, CheckTavrinConfig,
                             faults);
-  CheckAsset<Localization_Config>(folder / "Localization_Config.json", "Localization_Config",
-                                  ParseLocalizationConfig, CheckLocalizationConfig, faults);
+  CheckAsset<Localization_Config>(folder / "Localization_Config.json", "Localization_Config", ParseLocalizationConfig,
+                                  CheckLocalizationConfig, faults);
   return faults;
 }
 

@@ -4,9 +4,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
-
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
@@ -23,9 +22,7 @@ using ::testing::IsEmpty;
 
 const std::filesystem::path kAssets = TAVRIN_ASSETS_DIR;
 
-json ShippedAsset(const char* name) {
-  return json::parse(*engine::ReadFileText(kAssets / "ConfigAssets" / name));
-}
+json ShippedAsset(const char* name) { return json::parse(*engine::ReadFileText(kAssets / "ConfigAssets" / name)); }
 
 // A private assets folder holding copies of the shipped assets that a test may spoil.
 class ConfigFolder : public ::testing::Test {
@@ -103,12 +100,16 @@ const char* kTexts = "Localization_Config.json";
 INSTANTIATE_TEST_SUITE_P(
     Mutations, ConfigFaults,
     ::testing::Values(
-        Mutation{"DiceCountsOverflow", kTuning, [](json& t) { Row(t, "DiceConfigs", Dice_StepType::Gold)["MaxRandomNum"] = 18; },
-                 "DiceConfigs: the counts of the dealt kinds can reach 27, more than the 25 steps after the start step"},
-        Mutation{"DiceKindMissing", kTuning, [](json& t) { t["DiceConfigs"].erase(3); }, "DiceConfigs: Scratch has no row"},
+        Mutation{"DiceCountsOverflow", kTuning,
+                 [](json& t) { Row(t, "DiceConfigs", Dice_StepType::Gold)["MaxRandomNum"] = 18; },
+                 "DiceConfigs: the counts of the dealt kinds can reach 27, "
+                 "more than the 25 steps after the start step"},
+        Mutation{"DiceKindMissing", kTuning,
+                 [](json& t) { t["DiceConfigs"].erase(3); }, "DiceConfigs: Scratch has no row"},
         Mutation{"DiceKindRepeated", kTuning, [](json& t) { t["DiceConfigs"].push_back(t["DiceConfigs"][1]); },
                  "DiceConfigs: Gold has 2 rows; only the first is used"},
-        Mutation{"DiceEmptyWithoutWeight", kTuning, [](json& t) { Row(t, "DiceConfigs", Dice_StepType::Empty)["Weight"] = 0; },
+        Mutation{"DiceEmptyWithoutWeight", kTuning,
+                 [](json& t) { Row(t, "DiceConfigs", Dice_StepType::Empty)["Weight"] = 0; },
                  "DiceConfigs: Empty: Weight is 0"},
         Mutation{"DiceCappedRunFillsWindow", kTuning,
                  [](json& t) { Row(t, "DiceConfigs", Dice_StepType::Cash)["MaxRandomNum"] = 5; },
@@ -126,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "ExtraBonusConfigs row 0: NeedTargetStep is 0"},
         Mutation{"SpecialPropsRowMissing", kTuning, [](json& t) { t["SpecialPropsConfigs"].erase(0); },
                  "SpecialPropsConfigs: 6 rows for 7 cash ranges"},
-        Mutation{"CashMultipliersEmpty", kTuning, [](json& t) { t["SpecialPropsConfigs"][2]["CashMutiple"] = json::array(); },
+        Mutation{"CashMultipliersEmpty", kTuning,
+                 [](json& t) { t["SpecialPropsConfigs"][2]["CashMutiple"] = json::array(); },
                  "SpecialPropsConfigs row 2: CashMutiple is empty"},
         Mutation{"MultiplierShrinks", kTuning, [](json& t) { t["SpecialPropsConfigs"][1]["GoldMutiple"][0] = 0.5; },
                  "SpecialPropsConfigs row 1: GoldMutiple holds 0.5"},
@@ -150,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "SlotsConfigs: Cherry has no row"},
         Mutation{"SlotsForcedTwice", kTuning, [](json& t) { t["SlotsConfigs"][5]["RewardThisWhereIndex"] = {3}; },
                  "SlotsConfigs: spin 3 is forced for both Cherry and Orange; only Cherry is paid"},
-        Mutation{"SlotsFactorMinAboveMax", kTuning, [](json& t) { t["SlotsConfigs"][0]["RewardPercentRangeMin"] = 4.0; },
+        Mutation{"SlotsFactorMinAboveMax", kTuning,
+                 [](json& t) { t["SlotsConfigs"][0]["RewardPercentRangeMin"] = 4.0; },
                  "SlotsConfigs: Gold: RewardPercentRangeMin 4 is above RewardPercentRangeMax 3"},
         Mutation{"WheelSlotMissing", kTuning, [](json& t) { t["WheelConfigs"].erase(11); },
                  "WheelConfigs: 11 rows; the wheel has 12 slots"},
@@ -165,7 +168,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                  },
                  "WheelConfigs: only Cash and Amazon slots have weight"},
-        Mutation{"TuningNotJson", kTuning, [](json& t) { t = "not an object"; }, "Tavrin_Config: the asset is not a JSON object"},
+        Mutation{"TuningNotJson", kTuning,
+                 [](json& t) { t = "not an object"; }, "Tavrin_Config: the asset is not a JSON object"},
         Mutation{"TextMissing", kTexts, [](json& l) { EraseKey(l, "PT_Localizations", "Loading"); },
                  "PT_Localizations: key \"Loading\" is missing"},
         Mutation{"PlaceholderMissing", kTexts, [](json& l) { Text(l, "EN_Localizations", "Day") = "Day"; },
@@ -177,7 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         Mutation{"KeyTwice", kTexts, [](json& l) { l["EN_Localizations"].push_back(l["EN_Localizations"][7]); },
                  "EN_Localizations: key \"Free\" appears 2 times; only the last row's text is used"},
         Mutation{"KeyUnknown", kTexts,
-                 [](json& l) { l["PT_Localizations"].push_back({{"id", 99}, {"Key", "Lodaing"}, {"LocalizationText", "x"}}); },
+                 [](json& l) {
+                   l["PT_Localizations"].push_back({{"id", 99}, {"Key", "Lodaing"}, {"LocalizationText", "x"}});
+                 },
                  "PT_Localizations: key \"Lodaing\" is not a key the game looks up"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -204,22 +210,23 @@ TEST_P(MistypedTuning, IsRejectedWithTheFieldNamed) {
 
 INSTANTIATE_TEST_SUITE_P(
     Fields, MistypedTuning,
-    ::testing::Values(
-        Mistyped{"TextForInteger", [](json& t) { t["DiceConfigs"][2]["Weight"] = "25"; },
-                 "DiceConfigs[2].Weight is not a 32-bit integer"},
-        Mistyped{"RealForInteger", [](json& t) { t["WheelConfigs"][0]["rewardNum"] = 1.5; },
-                 "WheelConfigs[0].rewardNum is not a 32-bit integer"},
-        Mistyped{"BeyondInt32", [](json& t) { t["CashRange"][1] = 4294967296LL; }, "CashRange[1] is not a 32-bit integer"},
-        Mistyped{"UnknownEnumValue", [](json& t) { t["SlotsConfigs"][0]["RewardType"] = 10; },
-                 "SlotsConfigs[0].RewardType is 10, not a value of Slots_RewardType"},
-        Mistyped{"FieldMissing", [](json& t) { t["JackpotConfigs"][0].erase("mutiplePool"); },
-                 "JackpotConfigs[0].mutiplePool is missing"},
-        Mistyped{"ListMissing", [](json& t) { t.erase("ScratchConfigs"); }, "ScratchConfigs is missing"},
-        Mistyped{"ObjectForList", [](json& t) { t["CashRange"] = json::object(); }, "CashRange is not a list"},
-        Mistyped{"TextInRealList", [](json& t) { t["SpecialPropsConfigs"][0]["CashMutiple"][1] = "2"; },
-                 "SpecialPropsConfigs[0].CashMutiple[1] is not a number"},
-        Mistyped{"RowNotObject", [](json& t) { t["ExtraBonusConfigs"][4] = 7; },
-                 "ExtraBonusConfigs[4] is not a JSON object"}),
+    ::testing::Values(Mistyped{"TextForInteger", [](json& t) { t["DiceConfigs"][2]["Weight"] = "25"; },
+                               "DiceConfigs[2].Weight is not a 32-bit integer"},
+                      Mistyped{"RealForInteger", [](json& t) { t["WheelConfigs"][0]["rewardNum"] = 1.5; },
+                               "WheelConfigs[0].rewardNum is not a 32-bit integer"},
+                      Mistyped{"BeyondInt32", [](json& t) { t["CashRange"][1] = 4294967296LL; },
+                               "CashRange[1] is not a 32-bit integer"},
+                      Mistyped{"UnknownEnumValue", [](json& t) { t["SlotsConfigs"][0]["RewardType"] = 10; },
+                               "SlotsConfigs[0].RewardType is 10, not a value of Slots_RewardType"},
+                      Mistyped{"FieldMissing", [](json& t) { t["JackpotConfigs"][0].erase("mutiplePool"); },
+                               "JackpotConfigs[0].mutiplePool is missing"},
+                      Mistyped{"ListMissing", [](json& t) { t.erase("ScratchConfigs"); }, "ScratchConfigs is missing"},
+                      Mistyped{"ObjectForList", [](json& t) { t["CashRange"] = json::object(); },
+                               "CashRange is not a list"},
+                      Mistyped{"TextInRealList", [](json& t) { t["SpecialPropsConfigs"][0]["CashMutiple"][1] = "2"; },
+                               "SpecialPropsConfigs[0].CashMutiple[1] is not a number"},
+                      Mistyped{"RowNotObject", [](json& t) { t["ExtraBonusConfigs"][4] = 7; },
+                               "ExtraBonusConfigs[4] is not a JSON object"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TuningParse, MapsEachFieldByName) {
@@ -246,10 +253,12 @@ TEST(TuningParse, MapsEachFieldByName) {
   ASSERT_TRUE(c) << fault;
   const DiceConfig& d = c->DiceConfigs[0];
   EXPECT_EQ(d.stepType, Dice_StepType::Amazon);
-  EXPECT_EQ(std::vector<int>({d.MinRandomNum, d.MaxRandomNum, d.Weight, d.MaxCanGetValue}), std::vector<int>({1, 2, 3, 4}));
+  EXPECT_EQ(std::vector<int>({d.MinRandomNum, d.MaxRandomNum, d.Weight, d.MaxCanGetValue}),
+            std::vector<int>({1, 2, 3, 4}));
   EXPECT_EQ(c->CashRange, std::vector<std::int32_t>({0, 7}));
   const ExtraBonusConfig& e = c->ExtraBonusConfigs[0];
-  EXPECT_EQ(std::vector<int>({e.RangeIndex, e.NeedTargetStep, e.MinCashBonus, e.MaxCashBonus, e.MinGoldBonus, e.MaxGoldBonus}),
+  EXPECT_EQ(std::vector<int>(
+                {e.RangeIndex, e.NeedTargetStep, e.MinCashBonus, e.MaxCashBonus, e.MinGoldBonus, e.MaxGoldBonus}),
             std::vector<int>({5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(std::vector<float>({e.CashBonusRate, e.GoldBonusRate}), std::vector<float>({0.25f, 0.5f}));
   const SpecialPropsConfig& s = c->SpecialPropsConfigs[0];
@@ -299,7 +308,8 @@ TEST_F(ConfigFolder, LoaderLogsTheResourceAndTheFault) {
   EXPECT_FALSE(LoadTavrinConfig());
   std::filesystem::remove(dir_ / "ConfigAssets" / "Localization_Config.json");
   EXPECT_FALSE(LoadLocalizationConfig());
-  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "Load ConfigAssets/Tavrin_Config Error : DiceConfigs is not a list."));
+  EXPECT_TRUE(
+      log.Contains(engine::LogLevel::Error, "Load ConfigAssets/Tavrin_Config Error : DiceConfigs is not a list."));
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error,
                            "Load ConfigAssets/Localization_Config Error : the asset is missing or unreadable."));
 }
