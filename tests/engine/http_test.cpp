@@ -1,0 +1,372 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/curl_http_client.h"
+#include "engine/platform/fake_http_client.h"
+#include "engine/platform/http_client.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/scene.h"
+#include "engine/time/frame_time.h"
+
+namespace engine {
+namespace {
+
+using namespace std::chrono_literals;
+
+int OpenLoopbackSocket(std::uint16_t& port) {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = 0;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
+  socklen_t length = sizeof address;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return fd;
+}
+
+// A port on which nobody listens: bound once to learn a free number, then closed.
+std::uint16_t ClosedPort() {
+  std::uint16_t port = 0;
+  close(OpenLoopbackSocket(port));
+  return port;
+}
+
+// Answers canned responses on 127.0.0.1, one thread a connection; everything stops with the object.
+class LoopbackServer {
+ public:
+  static constexpr std::size_t kBigBody = 4096;
+
+  LoopbackServer() {
+    listener_ = OpenLoopbackSocket(port_);
+    if (listener_ >= 0 && listen(listener_, 16) == 0) acceptor_ = std::thread([this] { Accept(); });
+  }
+  ~LoopbackServer() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    if (acceptor_.joinable()) acceptor_.join();
+    for (std::thread& worker : workers_) worker.join();
+    if (listener_ >= 0) close(listener_);
+  }
+
+  bool Running() const { return acceptor_.joinable(); }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  bool Stopping() {
+    std::lock_guard lock(mutex_);
+    return stop_;
+  }
+
+  void Accept() {
+    while (!Stopping()) {
+      pollfd ready{listener_, POLLIN, 0};
+      if (poll(&ready, 1, 20) <= 0) continue;
+      const int connection = accept(listener_, nullptr, nullptr);
+      if (connection >= 0) workers_.emplace_back([this, connection] { Serve(connection); });
+    }
+  }
+
+  static std::string Reply(int code, const std::string& reason, const std::string& body, const std::string& extra = {}) {
+    return "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()) +
+           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+  }
+
+  std::string RequestPath(int connection) {
+    std::string request;
+    char buffer[1024];
+    for (int attempt = 0; attempt < 50 && request.find("\r\n\r\n") == std::string::npos; ++attempt) {
+      pollfd ready{connection, POLLIN, 0};
+      if (poll(&ready, 1, 20) <= 0) continue;
+      const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
+      if (got <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(got));
+    }
+    const std::size_t start = request.find(' ');
+    const std::size_t end = request.find(' ', start + 1);
+    return start == std::string::npos || end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+  }
+
+  void Serve(int connection) {
+    const std::string path = RequestPath(connection);
+    std::string reply;
+    if (path == "/ok") {
+      reply = Reply(200, "OK", "hello");
+    } else if (path == "/to-ok") {
+      reply = Reply(302, "Found", "", "Location: /ok\r\n");
+    } else if (path == "/to-file") {
+      reply = Reply(302, "Found", "", "Location: file:///etc/hostname\r\n");
+    } else if (path == "/big") {
+      reply = Reply(200, "OK", std::string(kBigBody, 'x'));
+    } else if (path == "/big-unsized") {
+      // No length up front: only counting the bytes as they come can stop this one.
+      reply = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(kBigBody, 'x');
+    } else if (path == "/slow") {
+      std::unique_lock lock(mutex_);
+      wake_.wait_for(lock, 3s, [this] { return stop_; });
+    } else {
+      reply = Reply(404, "Not Found", "not found");
+    }
+    if (!reply.empty()) send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+    close(connection);
+  }
+
+  int listener_ = -1;
+  std::uint16_t port_ = 0;
+  std::thread acceptor_;
+  std::vector<std::thread> workers_;  // touched only by the acceptor until it has been joined
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool stop_ = false;
+};
+
+// Short limits keep the slow and oversized cases quick.
+CurlHttpOptions TestOptions() {
+  CurlHttpOptions options;
+  options.connectTimeoutMs = 1000;
+  options.totalTimeoutMs = 400;
+  options.maxBodyBytes = 1024;
+  return options;
+}
+
+// Polls until `done` holds or a few seconds have passed.
+bool PollUntil(HttpClient& client, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (!done() && std::chrono::steady_clock::now() < deadline) {
+    client.Poll();
+    std::this_thread::sleep_for(2ms);
+  }
+  return done();
+}
+
+class CurlHttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(server.Running()); }
+
+  LoopbackServer server;
+  CurlHttpClient client{TestOptions()};
+};
+
+TEST_F(CurlHttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
+  struct Case {
+    std::string url;
+    long code;
+    std::string body;
+    std::string errorPart;  // empty: the transfer must succeed
+  };
+  const std::vector<Case> cases = {
+      {server.Url("/ok"), 200, "hello", ""},
+      {server.Url("/missing"), 404, "not found", ""},
+      {server.Url("/to-ok"), 200, "hello", ""},
+      {server.Url("/slow"), 0, "", "timed out"},
+      {server.Url("/big"), 0, "", "exceeds 1024 bytes"},
+      {server.Url("/big-unsized"), 0, "", "exceeds 1024 bytes"},
+      {server.Url("/to-file"), 0, "", "file"},
+      {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ok", 0, "", "connect"},
+      {"file:///etc/hostname", 0, "", "only http and https"},
+      {"127.0.0.1/ok", 0, "", "only http and https"},
+  };
+  std::map<HttpRequestId, std::optional<HttpResponse>> answers;
+  std::vector<HttpRequestId> ids;
+  for (const Case& c : cases) {
+    const HttpRequestId id = client.Get(c.url, [&answers, &ids, index = ids.size()](const HttpResponse& r) {
+      EXPECT_FALSE(answers[ids[index]].has_value()) << "answered twice";
+      answers[ids[index]] = r;
+    });
+    ids.push_back(id);
+  }
+  ASSERT_TRUE(PollUntil(client, [&] { return answers.size() == cases.size(); }));
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].url);
+    const HttpResponse& r = *answers[ids[i]];
+    EXPECT_EQ(r.code, cases[i].code);
+    EXPECT_EQ(r.body, cases[i].body);
+    if (cases[i].errorPart.empty()) {
+      EXPECT_EQ(r.error, "");
+    } else {
+      EXPECT_NE(r.error.find(cases[i].errorPart), std::string::npos) << r.error;
+    }
+  }
+  EXPECT_EQ(client.PendingCount(), 0u);
+}
+
+TEST_F(CurlHttpTest, CallbacksRunOnlyInsidePollOnThePollingThread) {
+  bool insidePoll = false;
+  int calls = 0;
+  const std::thread::id pollingThread = std::this_thread::get_id();
+  const auto check = [&](const HttpResponse&) {
+    EXPECT_TRUE(insidePoll);
+    EXPECT_EQ(std::this_thread::get_id(), pollingThread);
+    ++calls;
+  };
+  // A request refused on the spot still waits for Poll, so callers never re-enter themselves.
+  client.Get("ftp://127.0.0.1/", check);
+  client.Get(server.Url("/ok"), check);
+  EXPECT_EQ(calls, 0);
+
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (calls < 2 && std::chrono::steady_clock::now() < deadline) {
+    insidePoll = true;
+    client.Poll();
+    insidePoll = false;
+    std::this_thread::sleep_for(2ms);
+  }
+  EXPECT_EQ(calls, 2);
+}
+
+TEST_F(CurlHttpTest, CancelledRequestsNeverCallBack) {
+  std::vector<std::string> answered;
+  const auto record = [&answered](std::string name) {
+    return [&answered, name](const HttpResponse&) { answered.push_back(name); };
+  };
+  const HttpRequestId beforeStart = client.Get(server.Url("/ok"), record("before start"));
+  client.Cancel(beforeStart);
+  const HttpRequestId inFlight = client.Get(server.Url("/ok"), record("in flight"));
+  client.Poll();
+  client.Cancel(inFlight);
+  client.Cancel(inFlight);  // twice is harmless
+  client.Cancel(kNoHttpRequest);
+
+  // Both refusals finish in the same Poll; the first one's callback cancels the second.
+  HttpRequestId second = kNoHttpRequest;
+  client.Get("ftp://first/", [&](const HttpResponse&) {
+    answered.push_back("first");
+    client.Cancel(second);
+  });
+  second = client.Get("ftp://second/", record("second"));
+
+  client.Get(server.Url("/ok"), record("last"));
+  ASSERT_TRUE(PollUntil(client, [&] { return client.PendingCount() == 0; }));
+  EXPECT_EQ(answered, (std::vector<std::string>{"first", "last"}));
+}
+
+TEST_F(CurlHttpTest, DestroyingTheClientAbandonsTransfersInFlight) {
+  auto doomed = std::make_unique<CurlHttpClient>(TestOptions());
+  bool called = false;
+  doomed->Get(server.Url("/slow"), [&called](const HttpResponse&) { called = true; });
+  doomed->Get(server.Url("/ok"), [&called](const HttpResponse&) { called = true; });
+  doomed->Poll();
+  doomed.reset();
+  EXPECT_FALSE(called);
+}
+
+// Awaiting in frame routines: the frame loop polls the installed client in its input phase.
+class HttpAwaitTest : public ::testing::Test {
+ protected:
+  struct Owner : Component {};
+
+  void SetUp() override {
+    Time::Reset();
+    RoutineScheduler::Main().Clear();
+    scene.AddPhaseHook(FramePhase::Input, [] { HttpClient::Current().Poll(); });
+    node = scene.Root().CreateChild("n");
+    owner = node->AddComponent<Owner>();
+  }
+  void TearDown() override {
+    RoutineScheduler::Main().Clear();
+    HttpClient::Install(nullptr);
+  }
+
+  static Routine Fetch(std::string url, std::optional<HttpResponse>& out, int& resumed) {
+    HttpResponse response = co_await HttpGet(std::move(url));
+    ++resumed;
+    out = std::move(response);
+  }
+
+  Scene scene;
+  Node* node = nullptr;
+  Owner* owner = nullptr;
+  std::optional<HttpResponse> response;
+  int resumed = 0;
+};
+
+TEST_F(HttpAwaitTest, ResumesWithTheAnswerInTheFrameThatPollsIt) {
+  auto http = std::make_shared<FakeHttpClient>();
+  HttpClient::Install(http);
+  owner->StartRoutine(Fetch("http://host/a", response, resumed));
+  ASSERT_EQ(http->Requests().size(), 1u);
+  EXPECT_EQ(http->Requests()[0].url, "http://host/a");
+  scene.Tick(0.02f);
+  EXPECT_EQ(resumed, 0);
+
+  ASSERT_TRUE(http->Respond("http://host/a", 200, "1"));
+  EXPECT_EQ(resumed, 0) << "an answer waits for the next poll";
+  scene.Tick(0.02f);
+  ASSERT_EQ(resumed, 1);
+  EXPECT_EQ(response->code, 200);
+  EXPECT_EQ(response->body, "1");
+  EXPECT_FALSE(http->Respond("http://host/a", 200, "again"));
+}
+
+TEST_F(HttpAwaitTest, ResumesWithARealAnswerFromTheLoopback) {
+  LoopbackServer server;
+  ASSERT_TRUE(server.Running());
+  HttpClient::Install(std::make_shared<CurlHttpClient>(TestOptions()));
+  owner->StartRoutine(Fetch(server.Url("/ok"), response, resumed));
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (resumed == 0 && std::chrono::steady_clock::now() < deadline) {
+    scene.Tick(0.02f);
+    std::this_thread::sleep_for(2ms);
+  }
+  ASSERT_EQ(resumed, 1);
+  EXPECT_EQ(response->code, 200);
+  EXPECT_EQ(response->body, "hello");
+}
+
+TEST_F(HttpAwaitTest, WithNoClientInstalledTheAwaitEndsInAFailure) {
+  owner->StartRoutine(Fetch("http://host/a", response, resumed));
+  scene.Tick(0.02f);
+  ASSERT_EQ(resumed, 1);
+  EXPECT_EQ(response->code, 0);
+  EXPECT_FALSE(response->error.empty());
+}
+
+TEST_F(HttpAwaitTest, ARoutineStoppedWhileWaitingCancelsItsRequest) {
+  auto http = std::make_shared<FakeHttpClient>();
+  HttpClient::Install(http);
+  RoutineHandle unanswered = owner->StartRoutine(Fetch("http://host/unanswered", response, resumed));
+  RoutineHandle answered = owner->StartRoutine(Fetch("http://host/answered", response, resumed));
+  owner->StopRoutine(unanswered);
+  EXPECT_TRUE(http->Requests()[0].cancelled);
+  EXPECT_FALSE(http->Respond("http://host/unanswered", 200, "x"));
+
+  // The answer is already queued when the routine goes; the poll must not reach the dead routine.
+  ASSERT_TRUE(http->Respond("http://host/answered", 200, "x"));
+  owner->StopRoutine(answered);
+  scene.Tick(0.02f);
+  EXPECT_TRUE(http->Requests()[1].cancelled);
+
+  // Destroying the owner stops its routines the same way.
+  owner->StartRoutine(Fetch("http://host/owner-gone", response, resumed));
+  node->Destroy();
+  scene.Tick(0.02f);
+  EXPECT_TRUE(http->Requests()[2].cancelled);
+  EXPECT_FALSE(http->Respond(http->Requests()[2].id, 200, "x"));
+  scene.Tick(0.02f);
+  EXPECT_EQ(resumed, 0);
+  EXPECT_FALSE(response.has_value());
+}
+
+}  // namespace
+}  // namespace engine
