@@ -55,7 +55,7 @@ class HttpClient {
   // which callers treat like a network that is down.
   static HttpClient& Current();
   // Installs a client for the rest of the run; nullptr returns to the offline default. Requests of
-  // the previous client are dropped with it.
+  // the previous client are dropped with it, so never call this from one of its callbacks.
   static void Install(std::shared_ptr<HttpClient> client);
 };
 

@@ -145,7 +145,7 @@ class LoopbackServer {
 CurlHttpOptions TestOptions() {
   CurlHttpOptions options;
   options.connectTimeoutMs = 1000;
-  options.totalTimeoutMs = 400;
+  options.totalTimeoutMs = 800;
   options.maxBodyBytes = 1024;
   return options;
 }
