@@ -53,6 +53,8 @@ void AudioManager::OnDestroy() {
 engine::AudioSource* AudioManager::AddSource() { return go_root->AddComponent<engine::AudioSourceComponent>(); }
 
 void AudioManager::InitBGM() {
+  // A second Init must not leave two tracks playing over each other.
+  if (as_bgm) as_bgm->Stop();
   as_bgm = AddSource();
   const std::int32_t key = static_cast<std::int32_t>(PlayAudioType::BGM);
   dic_type_ac[key] = engine::AudioClip::Load(dic_type_Path().at(key));

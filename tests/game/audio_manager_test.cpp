@@ -91,6 +91,10 @@ TEST_F(AudioManagerTest, MusicStartsLoopingAndFollowsTheMusicFlag) {
 TEST_F(AudioManagerTest, MusicOutlivesItsClipAndInstanceEndsWithTheManager) {
   manager->Init(audioRoot);
   Seconds(manager->BgmSource()->Clip()->DurationSeconds() + 1);
+  engine::AudioSource* first = manager->BgmSource();
+  EXPECT_TRUE(first->IsPlaying());
+  manager->Init(audioRoot);
+  EXPECT_FALSE(first->IsPlaying()) << "initialising again replaces the music, it does not double it";
   EXPECT_TRUE(manager->BgmSource()->IsPlaying());
   manager->GetNode()->Destroy();
   scene.Tick(1 / 60.f);
