@@ -53,7 +53,7 @@ detail::ConditionAwaiter operator co_await(NextFixedStep) {
   return {[step] { return Time::FixedStepCount() > step; }};
 }
 
-detail::ConditionAwaiter operator co_await(WaitUntil wait) { return {std::move(wait.condition)}; }
+detail::ConditionAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
 RoutineScheduler& RoutineScheduler::Main() {
   static RoutineScheduler scheduler;

@@ -84,9 +84,6 @@ struct WaitRealSeconds {  // unscaled seconds
 };
 struct NextFrame {};
 struct NextFixedStep {};
-struct WaitUntil {
-  std::function<bool()> condition;
-};
 
 namespace detail {
 struct ConditionAwaiter {
@@ -101,7 +98,10 @@ detail::ConditionAwaiter operator co_await(WaitSeconds wait);
 detail::ConditionAwaiter operator co_await(WaitRealSeconds wait);
 detail::ConditionAwaiter operator co_await(NextFrame);
 detail::ConditionAwaiter operator co_await(NextFixedStep);
-detail::ConditionAwaiter operator co_await(WaitUntil wait);
+// co_await WaitUntil([&] { return done; }). A function rather than an aggregate on purpose: GCC 12
+// copies a braced temporary in a co_await expression bitwise and destroys both copies, which
+// frees an owning capture twice.
+detail::ConditionAwaiter WaitUntil(std::function<bool()> condition);
 
 struct RoutineHandle::Awaiter {
   std::shared_ptr<RoutineState> awaited;

@@ -87,7 +87,7 @@ TEST_F(RoutineTest, FixedStepWaitResumesOnlyOnFramesWithAFixedStep) {
 
 Routine Child(std::vector<std::string>& trace, bool& release) {
   trace.push_back("child start");
-  co_await WaitUntil{[&release] { return release; }};
+  co_await WaitUntil([&release] { return release; });
   trace.push_back("child end");
 }
 
