@@ -1,0 +1,120 @@
+#include "engine/render/sprite_textures.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+#include "engine/platform/log.h"
+#include "engine/render/image_header.h"
+#include "engine/res/resources.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kStepsPerOctave = 4;
+constexpr int kMinBucket = -8 * kStepsPerOctave;  // 1/256 of native size
+constexpr int kMaxBucket = 6 * kStepsPerOctave;   // 64 times native size
+constexpr int kNativeBucket = INT_MIN;            // PNGs: their own pixels at every scale
+
+void LogRasterError(const Sprite& sprite, std::string_view reason) {
+  Log::Error("Rasterise sprite " + sprite.file.string() + " Error : " + std::string(reason) + ".");
+}
+
+}  // namespace
+
+void DestroyCachedTexture(CachedTexture& entry) {
+  if (entry.texture) SDL_DestroyTexture(entry.texture);
+  entry.texture = nullptr;
+}
+
+int RasterBucket(float scale) {
+  if (!(scale > 0)) return kMinBucket;
+  // The epsilon keeps an exact bucket scale (1.0, 2.0) in its own bucket despite rounding in log2.
+  // Clamped before the cast, which an infinite scale would otherwise make undefined.
+  const double bucket = std::ceil(std::log2(static_cast<double>(scale)) * kStepsPerOctave - 1e-3);
+  return static_cast<int>(std::clamp(bucket, double{kMinBucket}, double{kMaxBucket}));
+}
+
+float RasterBucketScale(int bucket) {
+  return std::exp2(static_cast<float>(bucket) / kStepsPerOctave);
+}
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, int maxTextureSize)
+    : renderer_(renderer), maxTextureSize_(maxTextureSize) {}
+
+SpriteTextures::~SpriteTextures() {
+  for (auto& [file, textures] : files_) {
+    for (auto& [bucket, entry] : textures.buckets) DestroyCachedTexture(entry);
+  }
+}
+
+const CachedTexture* SpriteTextures::Get(const Sprite& sprite, float scale, std::int64_t frame) {
+  const int bucket = ImageFormatOf(sprite.file) == ImageFormat::Svg ? RasterBucket(scale) : kNativeBucket;
+  auto& buckets = files_[sprite.file.native()].buckets;
+  auto found = buckets.find(bucket);
+  if (found == buckets.end()) found = buckets.emplace(bucket, Rasterise(sprite, bucket)).first;
+  found->second.lastUsedFrame = frame;
+  return found->second.texture ? &found->second : nullptr;
+}
+
+CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
+  ++rasterisations_;
+  SDL_Surface* surface = nullptr;
+  if (bucket == kNativeBucket) {
+    surface = IMG_Load(sprite.file.c_str());
+  } else {
+    const float scale = RasterBucketScale(bucket);
+    float width = std::ceil(sprite.size.x * scale), height = std::ceil(sprite.size.y * scale);
+    // Past the renderer's limit, shrink both sides alike so the aspect survives.
+    const float over = std::max(width, height) / static_cast<float>(maxTextureSize_);
+    if (over > 1) {
+      width = std::floor(width / over);
+      height = std::floor(height / over);
+    }
+    const std::optional<std::string> text = ReadFileText(sprite.file);
+    if (!text) {
+      LogRasterError(sprite, "file cannot be read");
+      return {};
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+    if (source) {
+      surface = IMG_LoadSizedSVG_RW(source, std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
+      SDL_RWclose(source);
+    }
+  }
+  if (!surface) {
+    LogRasterError(sprite, IMG_GetError());
+    return {};
+  }
+  CachedTexture entry;
+  entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.width = surface->w;
+  entry.height = surface->h;
+  SDL_FreeSurface(surface);
+  if (!entry.texture) {
+    LogRasterError(sprite, SDL_GetError());
+    return {};
+  }
+  SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+  return entry;
+}
+
+void SpriteTextures::Evict(std::int64_t oldestKept) {
+  for (auto it = files_.begin(); it != files_.end();) {
+    EvictUnused(it->second.buckets, oldestKept, [](CachedTexture& entry) -> CachedTexture& { return entry; });
+    it = it->second.buckets.empty() ? files_.erase(it) : std::next(it);
+  }
+}
+
+std::size_t SpriteTextures::CachedCount() const {
+  std::size_t count = 0;
+  for (const auto& [file, textures] : files_) count += textures.buckets.size();
+  return count;
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+// Text through SDL_ttf with the bundled fonts (assets/Fonts). A font size in design units is
+// rendered at the canvas scale, rounded to whole pixels. Layouts and their textures are cached by
+// (runs, style, pixel size, wrap width), so a screen whose texts do not change renders no text.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/render/canvas.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/texture_cache.h"
+
+struct SDL_Renderer;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+class TextRenderer {
+ public:
+  // Font files, looked up under Paths::Assets() / "Fonts".
+  static constexpr const char* kRegularFont = "NotoSans-Regular.ttf";
+  static constexpr const char* kBoldFont = "NotoSans-Bold.ttf";
+
+  explicit TextRenderer(SDL_Renderer* renderer);
+  ~TextRenderer();
+  TextRenderer(const TextRenderer&) = delete;
+  TextRenderer& operator=(const TextRenderer&) = delete;
+
+  struct Prepared {
+    const CachedTexture* texture = nullptr;  // null when there is nothing to draw
+    Vec2 size;                               // of the laid-out box, design units
+  };
+
+  // `maxWidth` in design units, used only when the style wraps; `pixelsPerUnit` is the canvas scale.
+  Vec2 Measure(const std::vector<TextRun>& runs, const TextStyle& style, float maxWidth, float pixelsPerUnit,
+               std::int64_t frame);
+  Prepared Prepare(const std::vector<TextRun>& runs, const TextStyle& style, float maxWidth, float pixelsPerUnit,
+                   std::int64_t frame);
+  void Evict(std::int64_t oldestKept);
+
+  std::uint64_t TextRenders() const { return textRenders_; }
+  std::size_t CachedCount() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    TextLayout layout;
+    float unitsPerPixel = 0;
+    int pixelSize = 0;
+    bool rendered = false;
+    CachedTexture texture;
+  };
+  struct FontFile {
+    std::vector<char> bytes;  // TTF_Font reads glyphs from here for as long as it lives
+    bool failed = false;
+  };
+  struct FontEntry {
+    TTF_Font* font = nullptr;
+    std::int64_t lastUsedFrame = 0;
+  };
+
+  Entry* Find(const std::vector<TextRun>& runs, const TextStyle& style, float maxWidth, float pixelsPerUnit,
+              std::int64_t frame);
+  TTF_Font* Font(bool bold, int pixelSize, std::int64_t frame);
+  const FontFile* LoadFontFile(const char* name);
+  void Render(Entry& entry, TTF_Font* font, HorizontalAlign align);
+
+  SDL_Renderer* renderer_;
+  bool ttfReady_ = false;
+  std::map<std::string, FontFile> fontFiles_;
+  std::map<std::pair<bool, int>, FontEntry> fonts_;
+  std::unordered_map<std::string, Entry> entries_;
+  std::uint64_t textRenders_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+// What the window reports each frame, in engine terms. Pointer positions are design units already
+// (through the letterbox), so input routing never sees window pixels.
+#include "engine/scene/math.h"
+
+namespace engine {
+
+enum class WindowEventType { Quit, PointerDown, PointerMove, PointerUp, KeyDown, Resized };
+
+// The few keys the game reacts to (debug toggles, back); everything else is Other.
+enum class Key { Other, Escape, Back, Backquote, Space, Enter, F1, F2, F3, F12 };
+
+struct WindowEvent {
+  WindowEventType type = WindowEventType::Quit;
+  Vec2 position;      // pointer events: design units
+  int pointerId = 0;  // pointer events: mouse button or touch finger
+  Key key = Key::Other;
+  int pixelWidth = 0, pixelHeight = 0;  // Resized: the new drawable size in pixels
+};
+
+}  // namespace engine

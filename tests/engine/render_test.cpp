@@ -1,0 +1,699 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/render/color_bytes.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/image_file.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/recording_canvas.h"
+#include "engine/render/screen_quad.h"
+#include "engine/render/sdl_canvas.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text_layout.h"
+#include "engine/render/uv_wrap.h"
+#include "engine/render/window.h"
+#include "engine/res/paths.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+void WriteFile(const fs::path& path, std::string_view content) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+// The smallest PNG prefix the header reader needs: signature, then an IHDR chunk.
+std::string PngHeader(std::uint32_t width, std::uint32_t height, std::string_view chunk = "IHDR") {
+  std::string bytes = "\x89PNG\r\n\x1a\n";
+  bytes += std::string("\0\0\0\x0d", 4);
+  bytes += chunk;
+  for (std::uint32_t value : {width, height}) {
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += static_cast<char>((value >> shift) & 0xff);
+  }
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  return bytes;
+}
+
+// Each test gets its own assets folder; the previous one is put back afterwards.
+class AssetsFolderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    dir = fs::temp_directory_path() / ("tavrin-render-" + name);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    previousAssets = Paths::Assets();
+    Paths::SetAssets(dir);
+  }
+  void TearDown() override {
+    Paths::SetAssets(previousAssets);
+    fs::remove_all(dir);
+  }
+  fs::path dir;
+  fs::path previousAssets;
+};
+
+// ---- sprite files ----
+
+struct SpriteFileCase {
+  const char* file;
+  std::string content;
+  std::optional<Vec2> size;  // nullopt: rejected with an error naming the file and `fault`
+  const char* fault = "";
+};
+
+class SpriteFileTest : public AssetsFolderTest {};
+
+TEST_F(SpriteFileTest, NativeSizeFromSvgRootOrPngHeader) {
+  const SpriteFileCase cases[] = {
+      {"plain.svg", R"(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="80"><rect/></svg>)", Vec2{120, 80}},
+      {"prolog.svg",
+       "<?xml version=\"1.0\"?>\n<!-- <svg width=\"1\" height=\"1\"> -->\n"
+       "<!DOCTYPE svg [ <!ENTITY a \"<b>\"> ]>\n<svg width='64px' height = '32px'/>",
+       Vec2{64, 32}},
+      {"viewbox.svg", R"(<svg viewBox="0 0 300 150"></svg>)", Vec2{300, 150}},
+      {"relative.svg", R"(<svg width="50%" height="20mm" viewBox="0,0,40,20"></svg>)", Vec2{40, 20}},
+      {"width-only.svg", R"(<svg width="200" viewBox="0 0 100 50"></svg>)", Vec2{200, 100}},
+      {"prefixed.svg", R"(<svg:svg xmlns:svg="http://www.w3.org/2000/svg" height="10" viewBox="0 0 30 10"/>)",
+       Vec2{30, 10}},
+      {"UPPER.PNG", PngHeader(300, 200), Vec2{300, 200}},
+      {"zero.svg", R"(<svg width="0" height="10"></svg>)", std::nullopt, "no px width/height and no viewBox"},
+      {"huge.svg", R"(<svg width="1e39" height="5"></svg>)", std::nullopt, "no px width/height"},
+      {"bad-box.svg", R"(<svg viewBox="0 0 -5 5"></svg>)", std::nullopt, "unreadable viewBox"},
+      {"html.svg", R"(<html><svg width="1" height="1"/></html>)", std::nullopt, "root element is <html>"},
+      {"open.svg", R"(<svg width="10" height="10)", std::nullopt, "malformed <svg> start tag"},
+      {"empty.svg", "", std::nullopt, "no root element"},
+      {"short.png", PngHeader(3, 2).substr(0, 20), std::nullopt, "truncated PNG"},
+      {"jpeg.png", "\xff\xd8\xff\xe0 not a png at all", std::nullopt, "bad signature"},
+      {"zero.png", PngHeader(0, 2), std::nullopt, "invalid PNG dimensions 0x2"},
+      {"chunk.png", PngHeader(3, 2, "IDAT"), std::nullopt, "missing IHDR"},
+      {"notes.txt", "hello", std::nullopt, "not an .svg or .png file"},
+  };
+  for (const SpriteFileCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    WriteFile(dir / c.file, c.content);
+    LogCapture log;
+    const SpritePtr sprite = LoadSpriteFile(dir / c.file);
+    if (c.size) {
+      ASSERT_TRUE(sprite);
+      EXPECT_EQ(sprite->size, *c.size);
+      EXPECT_EQ(sprite->name, fs::path(c.file).stem().string());
+      EXPECT_TRUE(sprite->file.is_absolute());
+      EXPECT_TRUE(log.Lines().empty());
+    } else {
+      EXPECT_FALSE(sprite);
+      ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+      EXPECT_NE(log.Lines()[0].text.find(c.file), std::string::npos) << log.Lines()[0].text;
+      EXPECT_NE(log.Lines()[0].text.find(c.fault), std::string::npos) << log.Lines()[0].text;
+    }
+  }
+  LogCapture log;
+  EXPECT_FALSE(LoadSpriteFile(dir / "missing.svg"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Load sprite " + (dir / "missing.svg").string() +
+                                                " Error : file not found."));
+}
+
+TEST_F(SpriteFileTest, LoadSpriteByResourcePathWithOrWithoutExtension) {
+  WriteFile(dir / "Sprites/Loading/Title.svg", R"(<svg width="400" height="100"/>)");
+  WriteFile(dir / "Sprites/Loading/Title.json", "{}");  // a template beside it must not be taken for the sprite
+  WriteFile(dir / "Sprites/Icon.png", PngHeader(16, 16));
+
+  const SpritePtr title = LoadSprite("Sprites/Loading/Title");
+  ASSERT_TRUE(title);
+  EXPECT_EQ(title->size, (Vec2{400, 100}));
+  EXPECT_EQ(LoadSprite("Sprites/Loading/Title"), title) << "cached";
+  ASSERT_TRUE(LoadSprite("Sprites/Loading/Title.svg"));
+  EXPECT_EQ(LoadSprite("Sprites/Loading/Title.svg")->size, title->size);
+  ASSERT_TRUE(LoadSprite("Sprites/Icon"));
+  EXPECT_EQ(LoadSprite("Sprites/Icon")->size, (Vec2{16, 16}));
+
+  LogCapture log;
+  EXPECT_FALSE(LoadSprite("Sprites/Nothing"));
+  EXPECT_FALSE(LoadSprite("Sprites/Nothing"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "a missing sprite drawn every frame is reported once";
+}
+
+TEST_F(SpriteFileTest, AtlasHoldsTheSpritesOfItsFolder) {
+  const fs::path folder = dir / "SpriteAtlas/Dice";
+  WriteFile(folder / "Step_Cash.svg", R"(<svg width="90" height="60"/>)");
+  WriteFile(folder / "Bee.png", PngHeader(32, 48));
+  WriteFile(folder / "Broken.svg", "<svg/>");
+  WriteFile(folder / "readme.txt", "not a sprite");
+  WriteFile(folder / "Nested/Deep.svg", R"(<svg width="1" height="1"/>)");
+
+  LogCapture log;
+  const auto atlas = SpriteAtlas::Load("SpriteAtlas/Dice");
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->SpriteNames(), (std::vector<std::string>{"Bee", "Step_Cash"}));
+  ASSERT_TRUE(atlas->GetSprite("Step_Cash"));
+  EXPECT_EQ(atlas->GetSprite("Step_Cash")->size, (Vec2{90, 60}));
+  EXPECT_EQ(atlas->GetSprite("Bee")->size, (Vec2{32, 48}));
+  EXPECT_FALSE(atlas->GetSprite("Broken"));
+  EXPECT_FALSE(atlas->GetSprite("Deep"));
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("Broken.svg"), std::string::npos);
+
+  log.Clear();
+  EXPECT_FALSE(SpriteAtlas::Load("SpriteAtlas/None"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error,
+                           "Load SpriteAtlas " + (dir / "SpriteAtlas/None").string() + " Error : folder not found."));
+}
+
+// ---- geometry ----
+
+TEST(Letterbox, MapsDesignUnitsToWindowPixelsAndBack) {
+  struct Case {
+    int width, height;
+    float scale;
+    Rect viewport;  // top-left x, y, size in pixels
+  };
+  const Case cases[] = {
+      {540, 960, 0.5f, {0, 0, 540, 960}},               // the default window: exact fit
+      {1080, 2400, 1.0f, {0, 240, 1080, 1920}},          // a tall phone: bars above and below
+      {1080, 1080, 0.5625f, {236.25f, 0, 607.5f, 1080}},  // square: bars at the sides
+      {1920, 1080, 0.5625f, {656.25f, 0, 607.5f, 1080}},  // landscape
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    const Letterbox box = Letterbox::Fit(c.width, c.height);
+    EXPECT_FLOAT_EQ(box.scale, c.scale);
+    const Rect viewport = box.Viewport();
+    EXPECT_FLOAT_EQ(viewport.x, c.viewport.x);
+    EXPECT_FLOAT_EQ(viewport.y, c.viewport.y);
+    EXPECT_FLOAT_EQ(viewport.width, c.viewport.width);
+    EXPECT_FLOAT_EQ(viewport.height, c.viewport.height);
+    // The canvas's top-left corner (y up) is the viewport's top-left pixel (y down).
+    const Vec2 topLeft = box.ToPixels({-540, 960});
+    EXPECT_FLOAT_EQ(topLeft.x, c.viewport.x);
+    EXPECT_FLOAT_EQ(topLeft.y, c.viewport.y);
+    const Vec2 bottomRight = box.ToPixels({540, -960});
+    EXPECT_FLOAT_EQ(bottomRight.x, c.viewport.x + c.viewport.width);
+    EXPECT_FLOAT_EQ(bottomRight.y, c.viewport.y + c.viewport.height);
+    const Vec2 centre = box.ToDesign({c.width * 0.5f, c.height * 0.5f});
+    EXPECT_NEAR(centre.x, 0, 1e-3);
+    EXPECT_NEAR(centre.y, 0, 1e-3);
+    for (const Vec2 design : {Vec2{-540, 960}, Vec2{123.5f, -700}, Vec2{700, 1000}}) {
+      const Vec2 back = box.ToDesign(box.ToPixels(design));
+      EXPECT_NEAR(back.x, design.x, 1e-2);
+      EXPECT_NEAR(back.y, design.y, 1e-2);
+    }
+  }
+  EXPECT_EQ(Letterbox::Fit(0, 0).ToDesign({10, 10}), (Vec2{0, 0})) << "a window without area";
+}
+
+// Where SDL_RenderCopyEx puts a texture corner (u, v in 0..1, v down) for a decomposed quad.
+Vec2 CornerOnScreen(const ScreenQuad& quad, float u, float v) {
+  if (quad.flipVertical) v = 1 - v;
+  const double angle = quad.angleDegrees * 3.14159265358979323846 / 180.0;
+  const float dx = (u - 0.5f) * quad.width, dy = (v - 0.5f) * quad.height;
+  return {static_cast<float>(quad.x + quad.width * 0.5f + dx * std::cos(angle) - dy * std::sin(angle)),
+          static_cast<float>(quad.y + quad.height * 0.5f + dx * std::sin(angle) + dy * std::cos(angle))};
+}
+
+TEST(ScreenQuad, DecomposedQuadPutsEveryCornerBack) {
+  struct Case {
+    const char* name;
+    Vec2 origin, alongWidth, alongHeight;
+  };
+  const Case cases[] = {
+      {"plain", {10, 20}, {100, 0}, {0, 50}},
+      {"quarter turn", {100, 0}, {0, 100}, {-50, 0}},
+      {"mirrored in y", {0, 50}, {100, 0}, {0, -50}},
+      {"mirrored in x", {100, 0}, {-100, 0}, {0, 50}},
+      {"turned, stretched and mirrored", {300, 200}, {70.7f, 70.7f}, {30, -30}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ScreenQuad quad = DecomposeQuad(c.origin, c.alongWidth, c.alongHeight);
+    const Vec2 expected[3] = {c.origin, c.origin + c.alongWidth, c.origin + c.alongHeight};
+    const Vec2 actual[3] = {CornerOnScreen(quad, 0, 0), CornerOnScreen(quad, 1, 0), CornerOnScreen(quad, 0, 1)};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_NEAR(actual[i].x, expected[i].x, 1e-2) << "corner " << i;
+      EXPECT_NEAR(actual[i].y, expected[i].y, 1e-2) << "corner " << i;
+    }
+  }
+}
+
+TEST(UvWrap, SplitsTheSampledRangeAtWholeCopies) {
+  struct Case {
+    const char* name;
+    float start, length;
+    std::vector<UvSpan> spans;
+  };
+  const Case cases[] = {
+      {"no scroll", 0, 1, {{0, 1, 0, 1}}},
+      {"quarter scroll", 0.25f, 1, {{0, 0.75f, 0.25f, 1}, {0.75f, 1, 0, 0.25f}}},
+      {"negative scroll", -0.25f, 1, {{0, 0.25f, 0.75f, 1}, {0.25f, 1, 0, 0.75f}}},
+      {"two copies", 3, 2, {{0, 0.5f, 0, 1}, {0.5f, 1, 0, 1}}},
+      {"mirrored", 0.5f, -1, {{1, 0.5f, 0.5f, 1}, {0.5f, 0, 0, 0.5f}}},
+      {"nothing sampled", 0.5f, 0, {}},
+      {"not a number", NAN, 1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<UvSpan> spans = SplitWrapped(c.start, c.length);
+    ASSERT_EQ(spans.size(), c.spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      EXPECT_NEAR(spans[i].localStart, c.spans[i].localStart, 1e-5);
+      EXPECT_NEAR(spans[i].localEnd, c.spans[i].localEnd, 1e-5);
+      EXPECT_NEAR(spans[i].texStart, c.spans[i].texStart, 1e-5);
+      EXPECT_NEAR(spans[i].texEnd, c.spans[i].texEnd, 1e-5);
+    }
+  }
+  EXPECT_EQ(SplitWrapped(0, 1e6f).size(), 32u) << "a runaway tiling count is capped";
+}
+
+// ---- text layout ----
+
+// Ten pixels per code point.
+int FakeMeasure(std::string_view text) { return 10 * static_cast<int>(RecordingCanvas::CodePoints(text)); }
+
+std::vector<std::string> LineTexts(const TextLayout& layout) {
+  std::vector<std::string> lines;
+  for (const LaidOutLine& line : layout.lines) {
+    std::string text;
+    for (const LaidOutSegment& segment : line.segments) text += segment.text;
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+TEST(TextLayout, WrapsGreedilyAtTheWidth) {
+  const Color white{}, red{1, 0, 0, 1};
+  struct Case {
+    const char* name;
+    std::vector<TextRun> runs;
+    int maxWidth;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"fits exactly", {{"aa bb cc", white}}, 50, {"aa bb", "cc"}},
+      {"one word a line", {{"aa bb cc", white}}, 40, {"aa", "bb", "cc"}},
+      {"no wrap width", {{"aa bb cc", white}}, 0, {"aa bb cc"}},
+      {"spaces at a wrap vanish", {{"aa   bb", white}}, 30, {"aa", "bb"}},
+      {"an opening indent stays", {{"  a", white}}, 0, {"  a"}},
+      {"newlines, empty lines too", {{"a\n\nb\n", white}}, 0, {"a", "", "b", ""}},
+      {"a long word breaks between letters", {{"abcdefgh", white}}, 30, {"abc", "def", "gh"}},
+      {"breaks between code points, not bytes", {{"ããã", white}}, 20, {"ãã", "ã"}},
+      {"a word across runs breaks only at need", {{"ab", red}, {"cd e", white}}, 30, {"abc", "d e"}},
+      {"nothing", {}, 100, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextLayout layout = LayoutText(c.runs, c.maxWidth, {12, 15}, 1.0f, FakeMeasure);
+    EXPECT_EQ(LineTexts(layout), c.lines);
+    for (const LaidOutLine& line : layout.lines) {
+      if (c.maxWidth > 0) {
+        EXPECT_LE(line.width, c.maxWidth);
+      }
+    }
+  }
+}
+
+TEST(TextLayout, KeepsRunColoursAndPlacesLines) {
+  const Color red{1, 0, 0, 1}, blue{0, 0, 1, 1};
+  const TextLayout layout = LayoutText({{"Olá ", red}, {"ação", blue}, {" x\nyy", red}}, 0, {12, 15}, 2.0f,
+                                       FakeMeasure);
+  ASSERT_EQ(layout.lines.size(), 2u);
+  const auto& first = layout.lines[0].segments;
+  ASSERT_EQ(first.size(), 3u);
+  EXPECT_EQ(first[0].text, "Olá ");
+  EXPECT_EQ(first[0].color, red);
+  EXPECT_EQ(first[1].text, "ação");
+  EXPECT_EQ(first[1].color, blue);
+  EXPECT_EQ(first[1].x, 40);
+  EXPECT_EQ(first[2].x, 80);
+  EXPECT_EQ(layout.lines[0].width, 100);
+  EXPECT_EQ(layout.width, 100);
+  EXPECT_EQ(layout.lineAdvance, 30);
+  EXPECT_EQ(layout.height, 12 + 30);
+  EXPECT_EQ(AlignedLineX(layout, layout.lines[1], HorizontalAlign::Center), 40);
+  EXPECT_EQ(AlignedLineX(layout, layout.lines[1], HorizontalAlign::Right), 80);
+}
+
+// ---- frame pacing ----
+
+// A clock that moves only when the frame "works" or the pacer sleeps (with a fixed overshoot).
+struct FakeTime {
+  double now = 0;
+  double overshoot = 0;
+  std::vector<double> sleeps;
+  FramePacer Pacer(int fps) {
+    return FramePacer(fps, [this] { return now; }, [this](double s) {
+      sleeps.push_back(s);
+      now += s + overshoot;
+    });
+  }
+};
+
+TEST(FramePacer, SleepsOutShortFramesWithoutDrift) {
+  FakeTime time;
+  time.overshoot = 0.001;
+  FramePacer pacer = time.Pacer(60);
+  for (int frame = 0; frame < 10; ++frame) {
+    time.now += 0.002;
+    pacer.EndFrame();
+  }
+  ASSERT_EQ(time.sleeps.size(), 10u);
+  // Overshoot is paid back by the next frame, so ten frames take ten periods (plus the last overshoot).
+  EXPECT_NEAR(time.now, 10.0 / 60 + 0.001, 1e-9);
+}
+
+TEST(FramePacer, LeavesVsyncedAndLateFramesAlone) {
+  FakeTime time;
+  FramePacer pacer = time.Pacer(60);
+  time.now += 0.0166;  // vsync paced this one
+  EXPECT_NEAR(pacer.EndFrame(), 0.0166, 1e-9);
+  time.now += 0.05;  // a slow frame
+  EXPECT_NEAR(pacer.EndFrame(), 0.05, 1e-9);
+  EXPECT_TRUE(time.sleeps.empty());
+  time.now += 0.002;  // the next fast frame gets a whole period, not a catch-up sprint
+  EXPECT_NEAR(pacer.EndFrame(), 1.0 / 60, 1e-9);
+
+  FakeTime unpaced;
+  FramePacer free = unpaced.Pacer(0);
+  unpaced.now += 0.001;
+  EXPECT_NEAR(free.EndFrame(), 0.001, 1e-9);
+  EXPECT_TRUE(unpaced.sleeps.empty());
+}
+
+// ---- recording canvas ----
+
+TEST(RecordingCanvas, RecordsWorldBoundsAndMeasuresByCodePoint) {
+  RecordingCanvas canvas;
+  const Sprite sprite{"Bee", {}, {10, 10}};
+  canvas.DrawSprite(sprite, Affine::Translate(100, 50) * Affine::RotateDegrees(90), {-20, -10, 40, 20},
+                    {1, 0, 0, 0.5f}, {0, 0.25f});
+  const RecordedDraw* draw = canvas.FindSprite("Bee");
+  ASSERT_TRUE(draw);
+  EXPECT_NEAR(draw->worldRect.x, 90, 1e-4);
+  EXPECT_NEAR(draw->worldRect.y, 30, 1e-4);
+  EXPECT_NEAR(draw->worldRect.width, 20, 1e-4);
+  EXPECT_NEAR(draw->worldRect.height, 40, 1e-4);
+  EXPECT_EQ(draw->uvOffset, (Vec2{0, 0.25f}));
+
+  TextStyle style;
+  style.fontSize = 40;
+  EXPECT_EQ(canvas.MeasureText({{"ação", {}}}, style, 0), (Vec2{80, 40}));
+  style.wrap = true;
+  EXPECT_EQ(canvas.MeasureText({{"abcdefgh", {}}, {"\nab", {}}}, style, 100), (Vec2{100, 120}));
+}
+
+// ---- drawing through SDL ----
+
+struct Rgb {
+  int r, g, b;
+};
+
+class RenderWindowTest : public AssetsFolderTest, public ::testing::WithParamInterface<WindowMode> {
+ protected:
+  void SetUp() override {
+    AssetsFolderTest::SetUp();
+    window = Window::Open({"Tavrin", 600, 960, GetParam(), false});
+    if (!window) GTEST_SKIP() << "no SDL video driver or software renderer can start here";
+  }
+  void TearDown() override {
+    window.reset();
+    AssetsFolderTest::TearDown();
+  }
+
+  SpritePtr Svg(const std::string& name, std::string_view body, int width = 100, int height = 100) {
+    WriteFile(dir / "Sprites" / (name + ".svg"),
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) + "\" height=\"" +
+                  std::to_string(height) + "\">" + std::string(body) + "</svg>");
+    return LoadSpriteFile(dir / "Sprites" / (name + ".svg"));
+  }
+
+  // Presents the frame, saves it as a screenshot and reads that back.
+  PixelImage Capture() {
+    window->Canvas().EndFrame();
+    window->Present();
+    const fs::path shot = dir / "shots" / "frame.png";
+    EXPECT_TRUE(window->SaveScreenshot(shot));
+    std::optional<PixelImage> image = LoadImagePixels(shot);
+    EXPECT_TRUE(image);
+    return image ? *image : PixelImage{};
+  }
+
+  static Rgb At(const PixelImage& image, int x, int y) {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {-1, -1, -1};
+    const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
+    return {image.rgba[at], image.rgba[at + 1], image.rgba[at + 2]};
+  }
+
+  static void ExpectColor(const PixelImage& image, int x, int y, Rgb expected, const char* what) {
+    const Rgb actual = At(image, x, y);
+    EXPECT_TRUE(std::abs(actual.r - expected.r) <= 12 && std::abs(actual.g - expected.g) <= 12 &&
+                std::abs(actual.b - expected.b) <= 12)
+        << what << " at (" << x << ", " << y << "): got " << actual.r << "," << actual.g << "," << actual.b
+        << " expected " << expected.r << "," << expected.g << "," << expected.b;
+  }
+
+  std::unique_ptr<Window> window;
+};
+
+constexpr Rgb kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kYellow{255, 255, 0}, kWhite{255, 255, 255},
+    kBlack{0, 0, 0};
+const Rgb kBar{ColorByte(SdlCanvas::kBarColor.r), ColorByte(SdlCanvas::kBarColor.g), ColorByte(SdlCanvas::kBarColor.b)};
+
+// 600 x 960 pixels: the canvas is at half scale with bars of 30 pixels at the sides, so design
+// point (x, y) lands on pixel (300 + x / 2, 480 - y / 2).
+TEST_P(RenderWindowTest, FillsSpritesTintsAndRotationsLandWhereTheyBelong) {
+  EXPECT_EQ(window->PixelWidth(), 600);
+  EXPECT_EQ(window->PixelHeight(), 960);
+  const SpritePtr green = Svg("Green", R"(<rect width="100" height="100" fill="#00ff00"/>)");
+  const SpritePtr white = Svg("White", R"(<rect width="100" height="100" fill="#ffffff"/>)");
+  // Red on the left, blue on the right: shows which way a rotation went.
+  const SpritePtr halves = Svg("Halves", R"(<rect width="100" height="100" fill="#ff0000"/>)"
+                                         R"(<rect x="100" width="100" height="100" fill="#0000ff"/>)", 200, 100);
+  ASSERT_TRUE(green && white && halves);
+
+  SdlCanvas& canvas = window->Canvas();
+  canvas.BeginFrame();
+  canvas.FillRect(Affine::Translate(-440, 860), {-100, -100, 200, 200}, {1, 0, 0, 1});
+  canvas.DrawSprite(*green, Affine::Translate(200, -400), {-100, -100, 200, 200}, {});
+  canvas.DrawSprite(*white, Affine::Translate(-200, -400), {-100, -100, 200, 200}, {0, 0, 1, 1});
+  canvas.DrawSprite(*white, Affine::Translate(-200, 400), {-100, -100, 200, 200}, {1, 1, 1, 0.5f});
+  canvas.DrawSprite(*halves, Affine::Translate(200, 300) * Affine::RotateDegrees(90), {-100, -50, 200, 100}, {});
+  canvas.DrawSprite(*halves, Affine::Translate(0, 0) * Affine::Scale(-1, 1), {-100, -50, 200, 100}, {});
+  const PixelImage image = Capture();
+  ASSERT_EQ(image.width, 600);
+
+  ExpectColor(image, 10, 480, kBar, "left bar");
+  ExpectColor(image, 590, 100, kBar, "right bar");
+  ExpectColor(image, 300, 700, kBlack, "empty canvas");
+  ExpectColor(image, 80, 50, kRed, "fill");
+  ExpectColor(image, 140, 50, kBlack, "beside the fill");
+  ExpectColor(image, 400, 680, kGreen, "sprite");
+  ExpectColor(image, 200, 680, kBlue, "tinted sprite");
+  ExpectColor(image, 200, 280, {128, 128, 128}, "half-transparent sprite");
+  // Turned a quarter anticlockwise: the left (red) half now points down.
+  ExpectColor(image, 400, 330 + 20, kRed, "rotated sprite, lower half");
+  ExpectColor(image, 400, 330 - 20, kBlue, "rotated sprite, upper half");
+  // Mirrored in x: red on the right.
+  ExpectColor(image, 300 - 20, 480, kBlue, "mirrored sprite, left half");
+  ExpectColor(image, 300 + 20, 480, kRed, "mirrored sprite, right half");
+}
+
+TEST_P(RenderWindowTest, ScrolledTextureWrapsAround) {
+  // Blue over yellow, in texture terms: v from 0.5 to 1 is blue.
+  const SpritePtr strip = Svg("Strip", R"(<rect width="100" height="50" fill="#0000ff"/>)"
+                                       R"(<rect y="50" width="100" height="50" fill="#ffff00"/>)");
+  ASSERT_TRUE(strip);
+  SdlCanvas& canvas = window->Canvas();
+  canvas.BeginFrame();
+  // Scrolled by half a copy: the halves swap.
+  canvas.DrawSprite(*strip, Affine::Translate(-200, 0), {-100, -200, 200, 400}, {}, {0, 0.5f});
+  // Two copies stacked.
+  canvas.DrawSprite(*strip, Affine::Translate(200, 0), {-100, -200, 200, 400}, {}, {0, 0}, {1, 2});
+  const PixelImage image = Capture();
+
+  ExpectColor(image, 200, 480 - 50, kYellow, "scrolled, upper half");
+  ExpectColor(image, 200, 480 + 50, kBlue, "scrolled, lower half");
+  const int quarters[4] = {480 - 75, 480 - 25, 480 + 25, 480 + 75};  // top to bottom
+  ExpectColor(image, 400, quarters[0], kBlue, "tiled, top quarter");
+  ExpectColor(image, 400, quarters[1], kYellow, "tiled, second quarter");
+  ExpectColor(image, 400, quarters[2], kBlue, "tiled, third quarter");
+  ExpectColor(image, 400, quarters[3], kYellow, "tiled, bottom quarter");
+}
+
+TEST_P(RenderWindowTest, ClipsIntersectAndPop) {
+  SdlCanvas& canvas = window->Canvas();
+  canvas.BeginFrame();
+  canvas.PushClip({-540, -960, 540, 1920});  // left half
+  canvas.PushClip({-540, 0, 1080, 960});     // top half: only the top-left quarter is left
+  canvas.FillRect({}, {-540, -960, 1080, 1920}, {1, 1, 1, 1});
+  canvas.PopClip();
+  canvas.PopClip();
+  canvas.FillRect({}, {300, -700, 100, 100}, {1, 0, 0, 1});
+  canvas.FillRect({}, {-2000, -2000, 4000, 100}, {0, 1, 0, 1});  // past the canvas: the bars stay bars
+  LogCapture log;
+  canvas.PopClip();
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "PopClip Error : no clip pushed."));
+  const PixelImage image = Capture();
+
+  ExpectColor(image, 150, 240, kWhite, "top-left quarter");
+  ExpectColor(image, 450, 240, kBlack, "top-right quarter");
+  ExpectColor(image, 150, 720, kBlack, "bottom-left quarter");
+  ExpectColor(image, 475, 805, kRed, "drawn after the pops");
+  ExpectColor(image, 10, 925, kBar, "bar beside a wide fill");
+}
+
+TEST_P(RenderWindowTest, SpritesRasteriseOncePerSizeBucket) {
+  const SpritePtr sprite = Svg("Dot", R"(<circle cx="50" cy="50" r="50" fill="#ff00ff"/>)");
+  ASSERT_TRUE(sprite);
+  SdlCanvas& canvas = window->Canvas();
+  // 200 design units at half scale: 100 pixels for 100 native units, a scale of 1.
+  const auto frameAt = [&](float scale) {
+    canvas.BeginFrame();
+    canvas.DrawSprite(*sprite, Affine::Scale(scale, scale), {-100, -100, 200, 200}, {});
+    canvas.EndFrame();
+  };
+  frameAt(1.0f);
+  frameAt(0.9f);
+  frameAt(0.95f);
+  EXPECT_EQ(canvas.Stats().rasterisations, 1u) << "a small animated scale stays in its bucket";
+  if (GetParam() == WindowMode::Surface) {
+    frameAt(2.0f);
+    EXPECT_EQ(canvas.Stats().rasterisations, 2u) << "drawn twice as large";
+  } else {
+    window->SetSize(1200, 1920);
+    window->PollEvents();
+    EXPECT_EQ(window->PixelWidth(), 1200);
+    frameAt(1.0f);
+    EXPECT_FLOAT_EQ(canvas.Mapping().scale, 1.0f);
+    EXPECT_EQ(canvas.Stats().rasterisations, 2u) << "a resize renders at the new scale";
+    frameAt(0.5f);
+    EXPECT_EQ(canvas.Stats().rasterisations, 2u) << "the same pixel size as before the resize";
+  }
+  EXPECT_EQ(canvas.Stats().cachedSpriteTextures, 2u);
+  for (int i = 0; i < SdlCanvas::kKeepFrames + 30; ++i) {
+    canvas.BeginFrame();
+    canvas.EndFrame();
+  }
+  EXPECT_EQ(canvas.Stats().cachedSpriteTextures, 0u) << "sprites not drawn for a while are released";
+}
+
+TEST_P(RenderWindowTest, PixelsUploadOnlyWhenTheirRevisionChanges) {
+  PixelImage mask{4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 255), 1};
+  for (std::size_t i = 0; i < mask.rgba.size(); i += 4) mask.rgba[i + 1] = mask.rgba[i + 2] = 0;  // red
+  SdlCanvas& canvas = window->Canvas();
+  for (int frame = 0; frame < 3; ++frame) {
+    canvas.BeginFrame();
+    canvas.DrawPixels(mask, {}, {-100, -100, 200, 200}, {});
+    canvas.EndFrame();
+  }
+  EXPECT_EQ(canvas.Stats().pixelUploads, 1u);
+  for (std::size_t i = 0; i < mask.rgba.size(); i += 4) mask.rgba[i] = 0, mask.rgba[i + 1] = 255;  // green
+  ++mask.revision;
+  canvas.BeginFrame();
+  canvas.DrawPixels(mask, {}, {-100, -100, 200, 200}, {});
+  EXPECT_EQ(canvas.Stats().pixelUploads, 2u);
+  PixelImage broken{64, 64, std::vector<std::uint8_t>(16), 1};  // far fewer bytes than 64 x 64 pixels
+  LogCapture log;
+  canvas.DrawPixels(broken, {}, {300, 300, 100, 100}, {});
+  canvas.DrawPixels(broken, {}, {300, 300, 100, 100}, {});
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  const PixelImage image = Capture();
+  ExpectColor(image, 300, 480, kGreen, "uploaded pixels");
+}
+
+TEST_P(RenderWindowTest, ScreenshotFailureIsReported) {
+  window->Canvas().BeginFrame();
+  LogCapture log;
+  EXPECT_FALSE(window->SaveScreenshot("/proc/no-such-folder/shot.png"));
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("SaveScreenshot /proc/no-such-folder/shot.png Error : "), std::string::npos);
+}
+
+// The bundled font when it is there, else the system's copy of the same family.
+bool InstallFont(const fs::path& assets) {
+  for (const fs::path& source : {fs::path(TAVRIN_ASSETS_DIR) / "Fonts/NotoSans-Regular.ttf",
+                                fs::path("/usr/share/fonts/truetype/noto/NotoSans-Regular.ttf")}) {
+    std::error_code ec;
+    if (!fs::is_regular_file(source, ec)) continue;
+    fs::create_directories(assets / "Fonts");
+    fs::copy_file(source, assets / "Fonts/NotoSans-Regular.ttf", ec);
+    return !ec;
+  }
+  return false;
+}
+
+TEST_P(RenderWindowTest, TextDrawsColouredRunsAtTheMeasuredSize) {
+  if (!InstallFont(dir)) GTEST_SKIP() << "no NotoSans-Regular.ttf to draw with";
+  SdlCanvas& canvas = window->Canvas();
+  const std::vector<TextRun> runs{{"Olá ", {1, 0, 0, 1}}, {"ação", {0, 0, 1, 1}}};
+  TextStyle style;
+  style.fontSize = 80;
+  style.horizontal = HorizontalAlign::Left;
+  style.vertical = VerticalAlign::Top;
+  const Rect rect{-500, 0, 1000, 400};  // pixels x 50..550, y 280..480
+
+  const Vec2 size = canvas.MeasureText(runs, style, rect.width);
+  EXPECT_GT(size.x, 200);
+  EXPECT_LT(size.x, 800);
+  EXPECT_NEAR(size.y, 80 * 1.36, 80 * 0.2) << "one line of Noto Sans";
+  style.wrap = true;
+  const Vec2 wrapped = canvas.MeasureText(runs, style, size.x * 0.75f);
+  EXPECT_LE(wrapped.x, size.x * 0.75f);
+  EXPECT_GT(wrapped.y, size.y * 1.5f) << "two lines";
+  style.wrap = false;
+
+  canvas.BeginFrame();
+  canvas.DrawText(runs, style, {}, rect, 1);
+  const PixelImage image = Capture();
+  // Every lit pixel lies inside the measured box at the top-left of the rect.
+  int reds = 0, blues = 0, redRight = 0, blueLeft = 600;
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) {
+      const Rgb c = At(image, x, y);
+      if (c.r < 40 && c.g < 40 && c.b < 40) continue;
+      if (x < 30 || x >= 570) continue;  // bars
+      EXPECT_TRUE(x >= 50 && x <= 50 + size.x / 2 + 1 && y >= 280 && y <= 280 + size.y / 2 + 1)
+          << "lit pixel (" << x << ", " << y << ") outside the measured box";
+      if (c.r > 150 && c.b < 80) reds++, redRight = std::max(redRight, x);
+      if (c.b > 150 && c.r < 80) blues++, blueLeft = std::min(blueLeft, x);
+      if (::testing::Test::HasFailure()) return;
+    }
+  }
+  EXPECT_GT(reds, 50);
+  EXPECT_GT(blues, 50);
+  EXPECT_LT(redRight, blueLeft) << "the red run comes first";
+
+  EXPECT_EQ(canvas.Stats().textRenders, 1u);
+  for (int frame = 0; frame < 3; ++frame) {
+    canvas.BeginFrame();
+    canvas.DrawText(runs, style, {}, rect, 1);
+    canvas.EndFrame();
+  }
+  EXPECT_EQ(canvas.Stats().textRenders, 1u) << "an unchanged text is not rendered again";
+  canvas.BeginFrame();
+  canvas.DrawText({{"Olá!", {1, 1, 1, 1}}}, style, {}, rect, 1);
+  EXPECT_EQ(canvas.Stats().textRenders, 2u);
+}
+
+TEST_P(RenderWindowTest, MissingFontDrawsNothingAndSaysSo) {
+  LogCapture log;
+  window->Canvas().BeginFrame();
+  window->Canvas().DrawText({{"sem fonte", {}}}, {}, {}, {-500, -100, 1000, 200}, 1);
+  EXPECT_EQ(window->Canvas().MeasureText({{"sem fonte", {}}}, {}, 0), (Vec2{0, 0}));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Load font " + (dir / "Fonts/NotoSans-Regular.ttf").string() +
+                                                " Error : file not found or empty."));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RenderWindowTest, ::testing::Values(WindowMode::Offscreen, WindowMode::Surface),
+                         [](const auto& info) { return info.param == WindowMode::Offscreen ? "Offscreen" : "Surface"; });
+
+}  // namespace
+}  // namespace engine
