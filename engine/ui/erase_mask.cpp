@@ -1,0 +1,95 @@
+#include "engine/ui/erase_mask.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/node.h"
+
+namespace engine {
+
+namespace {
+// Keeps a mistyped resolution from asking for an enormous mask.
+constexpr int kMaxSide = 2048;
+constexpr float kDefaultUnitsPerPixel = 4;
+
+int Side(float units, float unitsPerPixel) {
+  if (!(units > 0)) return 0;
+  return std::clamp(static_cast<int>(std::ceil(units / unitsPerPixel)), 1, kMaxSide);
+}
+}  // namespace
+
+void EraseMask::Reset() {
+  const float perPixel = unitsPerPixel > 0 ? unitsPerPixel : kDefaultUnitsPerPixel;
+  const Vec2 size = GetNode()->Size();
+  mask_.width = Side(size.x, perPixel);
+  mask_.height = Side(size.y, perPixel);
+  mask_.rgba.assign(static_cast<std::size_t>(mask_.width) * mask_.height * 4, 255);
+  erased_ = 0;
+  ++mask_.revision;
+}
+
+void EraseMask::MatchNodeSize() {
+  const float perPixel = unitsPerPixel > 0 ? unitsPerPixel : kDefaultUnitsPerPixel;
+  const Vec2 size = GetNode()->Size();
+  if (Side(size.x, perPixel) != mask_.width || Side(size.y, perPixel) != mask_.height) Reset();
+}
+
+float EraseMask::ErasedFraction() const {
+  const std::size_t total = static_cast<std::size_t>(mask_.width) * mask_.height;
+  return total == 0 ? 0.0f : static_cast<float>(erased_) / static_cast<float>(total);
+}
+
+void EraseMask::StampLocal(Vec2 local) {
+  const Rect rect = GetNode()->LocalRect();
+  if (mask_.width == 0 || mask_.height == 0 || !(brushRadius > 0)) return;
+  const float cellW = rect.width / mask_.width, cellH = rect.height / mask_.height;
+  // Mask rows run from the top of the rect down.
+  const float px = (local.x - rect.x) / cellW;
+  const float py = (rect.y + rect.height - local.y) / cellH;
+  const float rx = brushRadius / cellW, ry = brushRadius / cellH;
+  // Also keeps far-off points from overflowing the integer casts below.
+  if (px + rx < 0 || px - rx > mask_.width || py + ry < 0 || py - ry > mask_.height) return;
+  auto cell = [](float v, int count) { return static_cast<int>(std::clamp(v, 0.0f, static_cast<float>(count - 1))); };
+  const int x0 = cell(std::floor(px - rx), mask_.width), x1 = cell(std::ceil(px + rx), mask_.width);
+  const int y0 = cell(std::floor(py - ry), mask_.height), y1 = cell(std::ceil(py + ry), mask_.height);
+  bool changed = false;
+  for (int y = y0; y <= y1; ++y) {
+    const float dy = (y + 0.5f - py) * cellH;
+    for (int x = x0; x <= x1; ++x) {
+      const float dx = (x + 0.5f - px) * cellW;
+      if (dx * dx + dy * dy > brushRadius * brushRadius) continue;
+      std::uint8_t& alpha = mask_.rgba[(static_cast<std::size_t>(y) * mask_.width + x) * 4 + 3];
+      if (alpha == 0) continue;
+      alpha = 0;
+      ++erased_;
+      changed = true;
+    }
+  }
+  if (changed) ++mask_.revision;
+}
+
+void EraseMask::Stamp(Vec2 worldPoint) { StampLine(worldPoint, worldPoint); }
+
+void EraseMask::StampLine(Vec2 worldFrom, Vec2 worldTo) {
+  MatchNodeSize();
+  const Affine toLocal = GetNode()->LocalToWorld().Inverse();
+  const Vec2 from = toLocal.Apply(worldFrom), to = toLocal.Apply(worldTo);
+  if (!std::isfinite(from.x) || !std::isfinite(from.y) || !std::isfinite(to.x) || !std::isfinite(to.y)) return;
+  if (!(brushRadius > 0)) return;
+  const float length = (to - from).Length();
+  // Discs half a radius apart leave no uncovered notch between them.
+  const int steps = std::min(4096, static_cast<int>(std::ceil(length / (brushRadius * 0.5f))));
+  for (int i = 0; i <= steps; ++i) {
+    const float t = steps == 0 ? 0 : static_cast<float>(i) / steps;
+    StampLocal(from + (to - from) * t);
+  }
+}
+
+void EraseMask::Draw(Canvas2D& canvas, float alpha) const {
+  const Color tint = DrawColor(alpha);
+  if (tint.a <= 0 || mask_.rgba.empty()) return;
+  const Node& node = *GetNode();
+  canvas.DrawPixels(mask_, node.LocalToWorld(), node.LocalRect(), tint);
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// The scratch cover: a CPU-side alpha mask over the node's rect, opaque at first, cleared by a
+// round brush along the player's stroke. It draws as its colour wherever the mask is still
+// opaque, through Canvas2D::DrawPixels, so it needs no GPU render target and works headless.
+#include <cstddef>
+
+#include "engine/render/canvas.h"
+#include "engine/ui/graphic.h"
+
+namespace engine {
+
+class EraseMask : public Graphic {
+ public:
+  EraseMask() { raycastTarget = true; }
+
+  // Brush radius, in the node's local units.
+  float brushRadius = 40;
+  // Mask resolution: local units per mask pixel.
+  float unitsPerPixel = 4;
+
+  // Clears the disc of the brush at a world point.
+  void Stamp(Vec2 worldPoint);
+  // Clears every disc along the segment, closely enough spaced to leave no gaps.
+  void StampLine(Vec2 worldFrom, Vec2 worldTo);
+  // The share of mask pixels cleared, 0..1.
+  float ErasedFraction() const;
+  // Opaque again, sized to the node's current rect.
+  void Reset();
+
+  // RGBA, rows from the top of the rect down; white with the coverage in alpha.
+  const PixelImage& Mask() const { return mask_; }
+
+  void Draw(Canvas2D& canvas, float alpha) const override;
+
+ protected:
+  void OnCreate() override { Reset(); }
+
+ private:
+  void MatchNodeSize();
+  void StampLocal(Vec2 local);
+
+  PixelImage mask_;
+  std::size_t erased_ = 0;
+};
+
+}  // namespace engine

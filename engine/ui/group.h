@@ -1,0 +1,27 @@
+#pragma once
+// A group ("canvas group") over a subtree: its alpha multiplies down the subtree; a group that is
+// not interactable keeps every control below it from reacting (it still blocks the pointer); a
+// group that does not block input lets the pointer through everything below it.
+#include "engine/scene/component.h"
+
+namespace engine {
+
+class Node;
+
+class Group : public Component {
+ public:
+  float alpha = 1;
+  bool interactable = true;
+  bool blocksInput = true;
+};
+
+// The product of the alphas of the enabled groups on `node` and its ancestors, clamped to 0..1.
+float GroupAlphaInHierarchy(const Node& node);
+// False when an enabled group on `node` or an ancestor is not interactable.
+bool GroupsAllowInteraction(const Node& node);
+// The alpha of the enabled groups on `node` alone.
+float OwnGroupAlpha(const Node& node);
+// False when an enabled group on `node` itself does not block input.
+bool OwnGroupsBlockInput(const Node& node);
+
+}  // namespace engine
