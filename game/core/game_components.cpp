@@ -1,0 +1,36 @@
+#include "game/core/game_components.h"
+
+#include "engine/res/component_registry.h"
+#include "engine/scene/node.h"
+#include "game/core/loading_panel.h"
+#include "game/core/tavrin_manager.h"
+#include "game/ui/menu_panel.h"
+#include "game/ui/pop_fly_reward.h"
+
+namespace tavrin {
+
+namespace {
+
+// Game components take no template properties: they bind their widgets by node name when created.
+template <typename T>
+void Register(const char* typeName) {
+  engine::ComponentRegistry::Register(
+      typeName, [typeName](engine::Node& node, const nlohmann::json& properties, std::string& error) -> engine::Component* {
+        if (properties.is_object() && properties.size() > 1) {
+          error = std::string(typeName) + " takes no properties";
+          return nullptr;
+        }
+        return node.AddComponent<T>();
+      });
+}
+
+}  // namespace
+
+void RegisterGameComponents() {
+  Register<TavrinManager>("TavrinManager");
+  Register<LoadingPanel>("LoadingPanel");
+  Register<MenuPanel>("MenuPanel");
+  Register<Pop_FlyReward>("Pop_FlyReward");
+}
+
+}  // namespace tavrin

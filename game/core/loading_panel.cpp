@@ -1,0 +1,72 @@
+#include "game/core/loading_panel.h"
+
+#include "engine/platform/device.h"
+#include "engine/platform/log.h"
+#include "engine/scene/node.h"
+#include "engine/time/frame_time.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+#include "game/core/tavrin_manager.h"
+#include "game/services/localizations.h"
+#include "game/ui/pop_fly_reward.h"
+
+namespace tavrin {
+
+void LoadingPanel::OnCreate() {
+  engine::Node* node = GetNode();
+  auto bind = [node](const char* name) { return node->FindInDescendants(name); };
+  if (engine::Node* n = bind("text_loading")) text_loading = n->GetComponent<engine::TextLabel>();
+  if (engine::Node* n = bind("slider_loading")) slider_loading = n->GetComponent<engine::Slider>();
+  if (engine::Node* n = bind("text_Des")) text_Des = n->GetComponent<engine::TextLabel>();
+  if (!text_loading || !slider_loading || !text_Des) {
+    engine::Log::Error("LoadingPanel Error : template lacks text_loading, slider_loading or text_Des.");
+  }
+}
+
+void LoadingPanel::SetAdId(std::string advertisingId, bool trackingEnabled, std::string errorMsg) {
+  engine::Log::Info("结果：" + std::string(trackingEnabled ? "True" : "False") + "error:" + errorMsg);
+  ifa = std::move(advertisingId);
+}
+
+void LoadingPanel::ShowProgress(int percent) {
+  if (text_loading) text_loading->SetText(Localizations::GetTXT("Loading") + "..." + std::to_string(percent) + "%");
+}
+
+void LoadingPanel::OnFirstFrame() {
+  if (slider_loading) slider_loading->SetValue(0);
+  engine::Device::Current().RequestAdvertisingId(
+      [this](std::string id, bool tracking, std::string error) { SetAdId(std::move(id), tracking, std::move(error)); });
+  if (text_Des) text_Des->SetText(TavrinManager::Instance->Get_Save_PackB() ? Localizations::GetTXT("GoogleTips") : "");
+  ShowProgress(0);
+  StartRoutine(WaitLoad(), "WaitLoad");
+}
+
+engine::Routine LoadingPanel::WaitLoad() {
+  TavrinManager& manager = *TavrinManager::Instance;
+  engine::RoutineHandle switchCheck;
+  if (!manager.Get_Save_PackB()) switchCheck = StartRoutine(WaitFor(), "WaitFor");
+  float maxWaitTime = 5.0f;
+  int progress = 0;
+  int speed = 1;
+  co_await engine::NextFrame{};
+  while (true) {
+    if (slider_loading->Value() >= 1) {
+      manager.loadEnd = true;
+      if (manager.flyReward) manager.flyReward->Init();
+      StopRoutine(switchCheck);
+      manager.ShowMenuPanel();
+      GetNode()->Destroy();
+      co_return;
+    }
+    progress = std::clamp(progress + speed, 0, 1000);
+    slider_loading->SetValue(progress * 0.001f);
+    ShowProgress(progress / 10);
+    if (manager.Get_Save_PackB()) speed = 10;
+    // Real seconds: a slowed game still finishes loading on time.
+    maxWaitTime -= engine::Time::DeltaTime() / engine::Time::TimeScale();
+    if (maxWaitTime <= 0) speed = 50;
+    co_await engine::NextFrame{};
+  }
+}
+
+}  // namespace tavrin

@@ -1,0 +1,83 @@
+#include "game/core/tavrin_manager.h"
+
+#include "engine/platform/log.h"
+#include "engine/platform/prefs_store.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
+#include "engine/time/frame_time.h"
+#include "engine/time/wall_clock.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/setting.h"
+#include "game/luckydraw/ld_save.h"
+#include "game/services/audio_manager.h"
+#include "game/services/localizations.h"
+#include "game/ui/ui_manager.h"
+
+namespace tavrin {
+
+TavrinManager::~TavrinManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void TavrinManager::OnCreate() {
+  Instance = this;
+  engine::Time::SetTargetFrameRate(60);
+  engine::Node* node = GetNode();
+  node->AddComponent<UIManager>()->Init(node->Child(0), node->Child(1), node->Child(2));
+  node->AddComponent<AudioManager>()->Init(node->Find("AudioRoot"));
+  ReadGameConfigs();
+  InitReporter();
+  next_GuideType = GuideType::Null;
+}
+
+void TavrinManager::ReadGameConfigs() {
+  Game_Config = LoadTavrinConfig();
+  Localizations::Agent().Init();
+}
+
+void TavrinManager::InitReporter() {
+  engine::Scene* scene = GetNode()->GetScene();
+  engine::Node* reporter = scene ? scene->Find("Reporter") : nullptr;
+  if (!reporter || !reporter->IsShown()) return;
+  reporter->SetShown(Setting::setting().isDebug);
+}
+
+void TavrinManager::OnFirstFrame() { DailyReset(); }
+
+void TavrinManager::DailyReset() {
+  if (!engine::PrefsStore::Current().HasKey("ScratchTicketTime")) {
+    ScratchSaver::ScratchTicketTime("2019-01-01");
+    LD_Save::PhoneTaskTip1(0);
+    LD_Save::PhoneTaskTip2(0);
+    LD_Save::PhoneTaskTip3(0);
+    LD_Save::PhoneTaskTip4(0);
+    LD_Save::PhoneTaskTip5(0);
+    LD_Save::PhoneTaskTip6(0);
+  }
+  const engine::DateTime now = engine::WallClock::CurrentNow();
+  const std::string stamp = ScratchSaver::ScratchTicketTime();
+  const std::optional<engine::DateTime> last = engine::DateTime::Parse(stamp);
+  if (!last) {
+    // A stamp the game did not write: treat the reset as due rather than never running it again.
+    engine::Log::Error("Read ScratchTicketTime Error : stored text \"" + stamp + "\" is not a date-time.");
+  } else if (now.DaysSince(*last) < 1.0) {
+    return;
+  }
+  Add_Save_ActiveTime(1);
+  ScratchSaver::ScratchTicketTime(now.ToString());
+  if (ScratchSaver::ScratchTickets() <= 4) Add_Save_ScratchTicket(5);
+  LD_Save::RefreshTask(1);
+  LD_Save::PhoneTaskSign(0);
+  LD_Data record = LD_Save::Get_LD_Data();
+  record.todayPlayDiceTime = 0;
+  record.todayPlayDiceCircle = 0;
+  record.todayWatchVideoTime = 0;
+  record.scratchCount = 0;
+  record.wheelCount = 0;
+  record.slotsCount = 0;
+  LD_Save::Save_LD_Data(record);
+}
+
+void TavrinManager::ShowMenuPanel() { UIManager::Instance->ShowMenuPanel(); }
+
+}  // namespace tavrin

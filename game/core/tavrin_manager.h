@@ -1,0 +1,124 @@
+#pragma once
+// The game's root component: it builds the screen machinery at creation, runs the once-a-day reset
+// on its first frame, carries the run-time flags the panels share, and hosts the reward ledger, the
+// ad wrappers, the event senders and the games' outcome draws. Its operations are spread over one
+// source file per concern:
+//   tavrin_manager.cpp  creation, configs, the daily reset, the menu hand-over
+//   ledger.cpp          balances (Add_Save_*), queries, pop-up requests, phone reminders, sounds, web
+//   ad_wrappers.cpp     ShowRV / ShowIV
+//   events.cpp          analytics events and the package switch
+//   dice_rules_ops.cpp  the dice board's configuration look-ups and energy
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/scene/component.h"
+#include "engine/scene/math.h"
+#include "game/core/guide_type.h"
+#include "game/core/reward_types.h"
+#include "game/core/tavrin_config.h"
+
+namespace engine {
+class AudioSource;
+class ParticleEffect;
+}  // namespace engine
+
+namespace tavrin {
+
+class Pop_FlyReward;
+
+class TavrinManager : public engine::Component {
+ public:
+  struct Wheel_RandomInfo {
+    bool hasThis = false;
+    std::int32_t startIndex = 0;
+    std::int32_t endIndex = 0;
+  };
+
+  static inline TavrinManager* Instance = nullptr;
+
+  bool canChangeGame = true;
+  bool loadEnd = false;
+  Pop_FlyReward* flyReward = nullptr;
+  bool willRateus = false;
+  bool hasGift = false;
+  GuideType next_GuideType = GuideType::Null;
+  bool isGuide = false;
+  engine::ParticleEffect* ps_effectL = nullptr;
+  engine::ParticleEffect* ps_effectR = nullptr;
+
+  ~TavrinManager() override;
+
+  // Start-up.
+  void ReadGameConfigs();
+  void InitReporter();
+  void ShowMenuPanel();
+  void DailyReset();
+  // The tuning asset; empty when it failed to load (every reader then fails, and says so).
+  const std::optional<Tavrin_Config>& GameConfig() const { return Game_Config; }
+
+  // Ledger.
+  void Add_Save_Cash(int value);
+  void Add_Save_Gold(int value);
+  void Add_Save_777(int value);
+  void Add_Save_Amazon(int value);
+  void Add_Save_Diamond(int value);
+  void Add_Save_ScratchTicket(int value);
+  void Add_Save_Fruits(int value);
+  void Add_Save_WheelTickets(int value);
+  void Add_Save_DiceLife(int value);
+  void Add_Save_DiceTotalTimes(int value);
+  void Add_Save_RVTime(int value);
+  void Add_Save_ActiveTime(int value);
+  bool Get_Save_WetherSign() const;
+  bool Get_Save_TaskDone() const;
+  bool Get_Save_PackB() const;
+
+  // Pop-up requests.
+  void Show_PopCashOutPanel_Reward(int rewardNum);
+  void Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType);
+  void Show_PopDoublePanel_Reward(PopDoublePanel_RewardType rewardType, int rewardNum);
+  void Show_PopTipsPanel(const std::string& content, float time);
+  void Show_SignReward(PopRewardPanel_RewardType rewardType, int rewardNum, float rewardMutiple);
+  void ShowPhonePanel();
+
+  // Ads. The callback is the reward or the continuation (see ad_wrappers.cpp).
+  static bool ShowRV(std::function<void()> callback, int clickTime, const std::string& des);
+  static void ShowIV(std::function<void()> callback, const std::string& des);
+
+  // Effects and sounds.
+  void Play_Effect();
+  static engine::AudioSource* Play_ButtonClick();
+  static engine::AudioSource* Play_SpinDice();
+  static engine::AudioSource* Play_CaiDaiSound();
+  static engine::AudioSource* Play_FlyOver();
+  static engine::AudioSource* Play_SpinSlots();
+  void AccessWeb();
+
+  // Analytics events and the package switch.
+  void Set_Save_isPackB();
+  void SendPackBEvent();
+  void SendGameStartEvent();
+  void SendPlayAdEvent(bool hasAd, bool isRewardAd, const std::string& adByWay);
+  void SendDiceEvent();
+
+  // Dice board configuration and energy.
+  std::map<std::int32_t, DiceConfig> GetConfig_Dice() const;
+  int Get_Config_NextGiftStep() const;
+  int Get_Config_DiceRewardRangeIndex() const;
+  int Get_OfflineDiceLifeAndNextRevertTime(int& nextNeedseconds);
+  int AddEnergyNatural(int value);
+
+ protected:
+  void OnCreate() override;
+  void OnFirstFrame() override;
+
+ private:
+  std::optional<Tavrin_Config> Game_Config;
+  std::map<std::int32_t, SlotsConfig> dic_type_slotsConfigs;
+  std::vector<Wheel_RandomInfo> list_index_info;
+};
+
+}  // namespace tavrin

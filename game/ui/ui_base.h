@@ -1,0 +1,41 @@
+#pragma once
+// The base of every screen: the lifecycle the panel manager drives, the panel's group, its payload,
+// and the two standard pop-up transitions.
+#include <any>
+
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "engine/scene/node.h"
+#include "engine/ui/group.h"
+
+namespace tavrin {
+
+class UIBase : public engine::Component {
+ public:
+  virtual engine::Routine OnEnter() = 0;
+  virtual void OnPause() = 0;
+  virtual void OnResume() = 0;
+  virtual engine::Routine OnExit() = 0;
+
+  void SetData(std::any payload) { data = std::move(payload); }
+  const std::any& Data() const { return data; }
+  engine::Group* CanvasGroup() const { return canvasGroup; }
+
+ protected:
+  // Derived panels that override this call it first, so canvasGroup is set before anything else.
+  void OnCreate() override;
+
+  // Grows the node (the panel's second child when none is given) from 80 % to full size while the
+  // group fades in; the pop-up blocks input below from the first frame and takes taps only at the end.
+  engine::Routine PopFadeIn(engine::Node* destTransfrom);
+  engine::Routine PopFadeOut(engine::Node* destTransfrom);
+
+  engine::Group* canvasGroup = nullptr;
+  std::any data;
+
+ private:
+  friend class UIManager;
+  engine::Node* FadeTarget(engine::Node* destTransfrom) const;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,277 @@
+#include "game/ui/ui_manager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/res/template.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/tavrin_manager.h"
+#include "game/services/localizations.h"
+#include "game/ui/menu_panel.h"
+
+namespace tavrin {
+
+namespace {
+
+std::string PopMessage(const char* verb, int n, const char* fault) {
+  return std::string(verb) + " PopPanel-" + std::to_string(n) + " Error : " + fault;
+}
+
+}  // namespace
+
+UIManager::UIManager()
+    : PanelPrefabPath_Dic{
+          {static_cast<int>(GamePanelType::ScratchPanel), "Prefabs/GamePanels/GamePanelScratch"},
+          {static_cast<int>(GamePanelType::DicePanel), "Prefabs/GamePanels/GamePanelDice"},
+          {static_cast<int>(GamePanelType::SlotsPanel), "Prefabs/GamePanels/GamePanelSlots"},
+          {static_cast<int>(GamePanelType::WheelPanel), "Prefabs/GamePanels/GamePanelWheel"},
+          {static_cast<int>(PopPanelType::SignPanel), "Prefabs/PopPanels/PopPanel_Sign"},
+          {static_cast<int>(PopPanelType::SettingPanel), "Prefabs/PopPanels/PopPanel_Setting"},
+          {static_cast<int>(PopPanelType::DiceRewardPanel), "Prefabs/PopPanels/PopPanel_DiceReward"},
+          {static_cast<int>(PopPanelType::DiceSlotsPanel), "Prefabs/PopPanels/PopPanel_DiceSlots"},
+          {static_cast<int>(PopPanelType::ExtraRewardPanel), "Prefabs/PopPanels/PopPanel_ExtraReward"},
+          {static_cast<int>(PopPanelType::BuyDiceEnergy), "Prefabs/PopPanels/PopPanel_DiceBuyEnergy"},
+          {static_cast<int>(PopPanelType::DoublePanel), "Prefabs/PopPanels/PopPanel_Double"},
+          {static_cast<int>(PopPanelType::CashoutPanel), "Prefabs/PopPanels/PopPanel_Cashout"},
+          {static_cast<int>(PopPanelType::Tips), "Prefabs/PopPanels/PopPanel_Tips"},
+          {static_cast<int>(PopPanelType::Rateus), "Prefabs/PopPanels/PopPanel_Rateus"},
+          {static_cast<int>(PopPanelType::PhonePanel), "Prefabs/PopPanels/PopPanel_Phone"},
+          {static_cast<int>(PopPanelType::Exchange), "Prefabs/PopPanels/PopPanel_Exchange"},
+          {static_cast<int>(PopPanelType::ExchangeTask), "Prefabs/PopPanels/PopPanel_ExchangeTask"},
+          {static_cast<int>(PopPanelType::Terms), "Prefabs/PopPanels/PopPanel_Terms"},
+          {static_cast<int>(PopPanelType::LD_Main), "LuckyDraw/LD_Prefabs/LD_Main"},
+          {static_cast<int>(PopPanelType::LD_Pop), "LuckyDraw/LD_Prefabs/LD_Pop"},
+      },
+      Type_SAPath_Dic{
+          {static_cast<int>(SpriteAtlasType::FlyReward), "SpriteAtlas/FlyRewardAtlas"},
+          {static_cast<int>(SpriteAtlasType::Bee), "SpriteAtlas/BeeAtlas"},
+          {static_cast<int>(SpriteAtlasType::Dice), "SpriteAtlas/DiceAtlas"},
+          {static_cast<int>(SpriteAtlasType::DiceStep), "SpriteAtlas/DiceStepAtlas"},
+          {static_cast<int>(SpriteAtlasType::Menu), "SpriteAtlas/MenuAtlas"},
+          {static_cast<int>(SpriteAtlasType::PanelReward), "SpriteAtlas/PanelRewardAtlas"},
+          {static_cast<int>(SpriteAtlasType::Scratch), "SpriteAtlas/ScratchAtlas"},
+          {static_cast<int>(SpriteAtlasType::Pack_EN), "SpriteAtlas/Pack_EN"},
+          {static_cast<int>(SpriteAtlasType::Pack_PT), "SpriteAtlas/Pack_PT"},
+      } {}
+
+UIManager::~UIManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::Init(engine::Node* gamePanelRoot, engine::Node* menuPanelRoot, engine::Node* popPanelRoot) {
+  GamePanelRoot = gamePanelRoot;
+  MenuPanelRoot = menuPanelRoot;
+  PopPanelRoot = popPanelRoot;
+  Instance = this;
+}
+
+UIBase* UIManager::InstantiatePanel(const std::string& path, engine::Node* root, std::string& error) {
+  if (!root) {
+    error = "its root node is missing";
+    return nullptr;
+  }
+  engine::Node* node = engine::Template::Instantiate(path, *root);
+  if (!node) {
+    error = "template " + path + " could not be loaded.";
+    return nullptr;
+  }
+  auto* panel = node->GetComponent<UIBase>();
+  if (!panel) {
+    error = "template " + path + " has no panel component on its root node.";
+    node->Destroy();
+    return nullptr;
+  }
+  return panel;
+}
+
+bool UIManager::ShowMenuPanel() {
+  if (menuPanel) {
+    engine::Log::Warning("Show MenuPanel Error : panel has show.");
+    return false;
+  }
+  APPSaver::Current_GamePanel(static_cast<int>(GamePanelType::DicePanel));
+  std::string error;
+  UIBase* panel = InstantiatePanel(MenuPanelPath, MenuPanelRoot, error);
+  menuPanel = dynamic_cast<MenuPanel*>(panel);
+  if (menuPanel) {
+    StartRoutine(menuPanel->OnEnter());
+  } else {
+    engine::Log::Error("Show MenuPanel Error : " + (panel ? std::string("its root carries no MenuPanel.") : error));
+  }
+  ShowGamePanel(GamePanelType::DicePanel);
+  return menuPanel != nullptr;
+}
+
+bool UIManager::ShowGamePanel(GamePanelType _PanelType) {
+  APPSaver::Current_GamePanel(static_cast<int>(_PanelType));
+  const int n = static_cast<int>(_PanelType);
+  const std::string prefix = "Show GamePanel-" + std::string(GamePanelTypeName(_PanelType)) + " Error : ";
+  if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) {
+    UIBase* stored = loaded->second;
+    if (!stored) {
+      engine::Log::Error(prefix + "loadedDic has key , but content is null.");
+      return false;
+    }
+    if (stored == Current_GamePanel) return false;
+    if (Current_GamePanel) StartRoutine(Current_GamePanel->OnExit());
+    StartRoutine(stored->OnEnter());
+    Current_GamePanel = stored;
+    return true;
+  }
+  auto path = PanelPrefabPath_Dic.find(n);
+  if (path == PanelPrefabPath_Dic.end() || path->second.empty()) {
+    engine::Log::Error(prefix + "panelPathDic content is null or empty.");
+    return false;
+  }
+  std::string error;
+  UIBase* panel = InstantiatePanel(path->second, GamePanelRoot, error);
+  if (!panel) {
+    engine::Log::Error(prefix + error);
+    return false;
+  }
+  if (Current_GamePanel) StartRoutine(Current_GamePanel->OnExit());
+  panel->GetNode()->SetAsLastSibling();
+  StartRoutine(panel->OnEnter());
+  LoadedPanel_Dic[n] = panel;
+  Current_GamePanel = panel;
+  return true;
+}
+
+UIBase* UIManager::Get_UIPanel(int index) {
+  auto it = LoadedPanel_Dic.find(index);
+  if (it == LoadedPanel_Dic.end()) {
+    engine::Log::Warning("Get UIPanel Error : panel has not show.");
+    return nullptr;
+  }
+  return it->second;
+}
+
+void UIManager::ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data) {
+  Queue_PopPanel.push_back({_PopPanelType, true, std::move(data)});
+  EnsureTaskRoutine();
+}
+
+void UIManager::ClosePopPanelAsync(PopPanelType _PopPanelType) {
+  Queue_PopPanel.push_back({_PopPanelType, false, {}});
+  EnsureTaskRoutine();
+}
+
+bool UIManager::CloseTopPopPanelAsync() {
+  if (Panel_Stack.empty()) return false;
+  UIBase* top = Panel_Stack.back();
+  for (const auto& [key, panel] : LoadedPanel_Dic) {
+    if (panel == top) {
+      ClosePopPanelAsync(static_cast<PopPanelType>(key));
+      return true;
+    }
+  }
+  return false;
+}
+
+void UIManager::EnsureTaskRoutine() {
+  if (taskRoutineActive) return;
+  taskRoutineActive = true;
+  Cor_PopPanelTask = StartRoutine(ExcuteTask());
+}
+
+engine::Routine UIManager::ExcuteTask() {
+  while (!Queue_PopPanel.empty()) {
+    PanelTask task = std::move(Queue_PopPanel.front());
+    Queue_PopPanel.pop_front();
+    const int n = static_cast<int>(task.panelType);
+    const char* verb = task.open ? "Show" : "Close";
+    if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) {
+      UIBase* panel = loaded->second;
+      if (!panel) {
+        engine::Log::Warning(PopMessage(verb, n, "loadedDic has key , but content is null."));
+        continue;
+      }
+      panel->data = std::move(task.data);  // before the checks: a refused show still leaves its payload
+      const bool shown = std::find(Panel_Stack.begin(), Panel_Stack.end(), panel) != Panel_Stack.end();
+      if (shown && task.open) {
+        engine::Log::Warning(PopMessage("Show", n, "panel has showed."));
+      } else if (shown) {
+        co_await StartRoutine(CloseSequence(panel));
+      } else if (task.open) {
+        co_await StartRoutine(ShowSequence(n, panel, {}));
+      } else {
+        engine::Log::Warning(PopMessage("Close", n, "panel has not show."));
+      }
+      continue;
+    }
+    if (!task.open) {
+      engine::Log::Warning(PopMessage("Close", n, "panel has not loaded or show."));
+      continue;
+    }
+    auto path = PanelPrefabPath_Dic.find(n);
+    if (path == PanelPrefabPath_Dic.end() || path->second.empty()) {
+      engine::Log::Warning(PopMessage("Show", n, "panelPathDic content is null or empty."));
+      continue;
+    }
+    co_await StartRoutine(ShowSequence(n, nullptr, std::move(task.data)));
+  }
+  Cor_PopPanelTask = {};
+  taskRoutineActive = false;
+}
+
+UIBase* UIManager::PauseTarget() const {
+  return Panel_Stack.empty() ? static_cast<UIBase*>(menuPanel) : Panel_Stack.back();
+}
+
+engine::Routine UIManager::CloseSequence(UIBase* target) {
+  while (!Panel_Stack.empty()) {
+    UIBase* panel = Panel_Stack.back();
+    Panel_Stack.pop_back();
+    co_await StartRoutine(panel->OnExit());
+    if (TavrinManager::Instance && TavrinManager::Instance->next_GuideType != GuideType::Null) {
+      TavrinManager::Instance->isGuide = true;
+    }
+    if (UIBase* exposed = PauseTarget()) exposed->OnResume();
+    if (panel == target) break;
+  }
+}
+
+engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
+  while (TavrinManager::Instance && TavrinManager::Instance->isGuide) co_await engine::NextFrame{};
+  if (UIBase* below = PauseTarget()) below->OnPause();
+  UIBase* panel = loaded;
+  if (!panel) {
+    std::string error;
+    panel = InstantiatePanel(PanelPrefabPath_Dic[n], PopPanelRoot, error);
+    if (!panel) {
+      engine::Log::Warning(PopMessage("Show", n, error.c_str()));
+      co_return;
+    }
+    panel->data = std::move(data);
+    LoadedPanel_Dic[n] = panel;
+  }
+  panel->GetNode()->SetAsLastSibling();
+  Panel_Stack.push_back(panel);
+  co_await StartRoutine(panel->OnEnter());
+}
+
+std::shared_ptr<engine::SpriteAtlas> UIManager::GetSpriteAtlas(SpriteAtlasType type) {
+  const int n = static_cast<int>(type);
+  if (auto loaded = LoadedSpriteAtlas_Dic.find(n); loaded != LoadedSpriteAtlas_Dic.end()) {
+    if (loaded->second) return loaded->second;
+    engine::Log::Warning("Get SpriteAtlas-" + std::to_string(n) + " Error : loadedDic has key , but content is null.");
+    LoadedSpriteAtlas_Dic.erase(loaded);
+    return nullptr;
+  }
+  auto path = Type_SAPath_Dic.find(n);
+  if (path == Type_SAPath_Dic.end() || path->second.empty()) {
+    engine::Log::Warning("Get SpriteAtlas-" + std::to_string(n) + " Error : SAPathDic content is null or empty.");
+    return nullptr;
+  }
+  std::shared_ptr<engine::SpriteAtlas> atlas = engine::SpriteAtlas::Load(path->second);
+  LoadedSpriteAtlas_Dic[n] = atlas;
+  return atlas;
+}
+
+std::shared_ptr<engine::SpriteAtlas> UIManager::GetLocalizationAtlas() {
+  return GetSpriteAtlas(Localizations::Agent().CurrentLanguage() == Language::Portuguese ? SpriteAtlasType::Pack_PT
+                                                                                         : SpriteAtlasType::Pack_EN);
+}
+
+}  // namespace tavrin

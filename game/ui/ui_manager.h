@@ -1,0 +1,83 @@
+#pragma once
+// The only way a screen is shown. Panels are created from templates on first use and kept for the
+// run; one game panel is current; pop-ups stack above the menu. Pop-up requests queue up as tasks
+// that one routine carries out in order, each waiting for the previous panel's enter or exit.
+#include <any>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/sprite.h"
+#include "engine/routine/routine.h"
+#include "engine/scene/component.h"
+#include "game/ui/panel_types.h"
+#include "game/ui/ui_base.h"
+
+namespace tavrin {
+
+class MenuPanel;
+
+class UIManager : public engine::Component {
+ public:
+  struct PanelTask {
+    PopPanelType panelType;
+    bool open;
+    std::any data;
+  };
+
+  static inline UIManager* Instance = nullptr;
+  static constexpr const char* MenuPanelPath = "Prefabs/MenuPanel";
+
+  UIManager();
+  ~UIManager() override;
+
+  void Init(engine::Node* gamePanelRoot, engine::Node* menuPanelRoot, engine::Node* popPanelRoot);
+
+  bool ShowMenuPanel();
+  MenuPanel* GetMenuPanel() const { return menuPanel; }
+  bool ShowGamePanel(GamePanelType _PanelType);
+  UIBase* Get_UIPanel(int index);
+
+  void ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data = {});
+  void ClosePopPanelAsync(PopPanelType _PopPanelType);
+  bool CloseTopPopPanelAsync();
+
+  std::shared_ptr<engine::SpriteAtlas> GetSpriteAtlas(SpriteAtlasType type);
+  std::shared_ptr<engine::SpriteAtlas> GetLocalizationAtlas();
+
+  // The pop-ups shown now, bottom first; for the automation dump and tests.
+  const std::vector<UIBase*>& PopStack() const { return Panel_Stack; }
+  UIBase* CurrentGamePanel() const { return Current_GamePanel; }
+  bool IsTaskRunning() const { return taskRoutineActive; }
+  std::size_t PendingTaskCount() const { return Queue_PopPanel.size(); }
+
+  // The menu panel once shown (other screens read this field directly).
+  MenuPanel* menuPanel = nullptr;
+
+ private:
+  engine::Routine ExcuteTask();
+  engine::Routine CloseSequence(UIBase* target);
+  engine::Routine ShowSequence(int n, UIBase* loaded, std::any data);
+  void EnsureTaskRoutine();
+  UIBase* InstantiatePanel(const std::string& path, engine::Node* root, std::string& error);
+  UIBase* PauseTarget() const;
+
+  engine::Node* GamePanelRoot = nullptr;
+  engine::Node* PopPanelRoot = nullptr;
+  engine::Node* MenuPanelRoot = nullptr;
+  std::vector<UIBase*> Panel_Stack;  // back() is the top
+  std::map<int, UIBase*> LoadedPanel_Dic;
+  std::map<int, std::string> PanelPrefabPath_Dic;
+  UIBase* Current_GamePanel = nullptr;
+  engine::RoutineHandle Cor_PopPanelTask;
+  // Set before the task routine starts: a request made during its first step (a panel's enter
+  // asking for the next pop-up) must join this run, not start a second one.
+  bool taskRoutineActive = false;
+  std::deque<PanelTask> Queue_PopPanel;
+  std::map<int, std::shared_ptr<engine::SpriteAtlas>> LoadedSpriteAtlas_Dic;
+  std::map<int, std::string> Type_SAPath_Dic;
+};
+
+}  // namespace tavrin
