@@ -1,5 +1,7 @@
 #include "game/core/loading_panel.h"
 
+#include <algorithm>
+
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"
@@ -48,9 +50,12 @@ engine::Routine LoadingPanel::WaitLoad() {
   float maxWaitTime = 5.0f;
   int progress = 0;
   int speed = 1;
+  // The bar's value as set in the previous frame, kept here too so a template without a slider
+  // still finishes loading.
+  float barValue = 0;
   co_await engine::NextFrame{};
   while (true) {
-    if (slider_loading->Value() >= 1) {
+    if (barValue >= 1) {
       manager.loadEnd = true;
       if (manager.flyReward) manager.flyReward->Init();
       StopRoutine(switchCheck);
@@ -59,11 +64,13 @@ engine::Routine LoadingPanel::WaitLoad() {
       co_return;
     }
     progress = std::clamp(progress + speed, 0, 1000);
-    slider_loading->SetValue(progress * 0.001f);
+    barValue = progress * 0.001f;
+    if (slider_loading) slider_loading->SetValue(barValue);
     ShowProgress(progress / 10);
     if (manager.Get_Save_PackB()) speed = 10;
-    // Real seconds: a slowed game still finishes loading on time.
-    maxWaitTime -= engine::Time::DeltaTime() / engine::Time::TimeScale();
+    // Real seconds (frame time divided by the time scale), read unscaled so a time scale of 0
+    // cannot divide by zero.
+    maxWaitTime -= engine::Time::UnscaledDeltaTime();
     if (maxWaitTime <= 0) speed = 50;
     co_await engine::NextFrame{};
   }
