@@ -163,8 +163,8 @@ struct Lifecycle : Component {
 
 TEST(SceneTest, ComponentStepsRunInFrameOrderAndHiddenNodesSkipUpdates) {
   Time::Reset();
+  std::vector<std::string> trace;  // outlives the scene: its destroy steps still write here
   Scene scene;
-  std::vector<std::string> trace;
   Node* shown = scene.Root().CreateChild("shown");
   Node* hidden = scene.Root().CreateChild("hidden");
   hidden->SetShown(false);
