@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/window_event.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
 #include "engine/ui/button.h"
@@ -61,6 +62,26 @@ void InputRouter::Forget(const Node* node) {
 }
 
 Node* InputRouter::HitTest(Vec2 position) const { return engine::HitTest(scene_.Root(), position); }
+
+void InputRouter::HandleWindowEvent(const WindowEvent& event) {
+  switch (event.type) {
+    case WindowEventType::PointerDown:
+      if (windowPointer_ >= 0) return;
+      windowPointer_ = event.pointerId;
+      PointerDown(event.position);
+      break;
+    case WindowEventType::PointerMove:
+      if (event.pointerId == windowPointer_) PointerMove(event.position);
+      break;
+    case WindowEventType::PointerUp:
+      if (event.pointerId != windowPointer_) return;
+      windowPointer_ = -1;
+      PointerUp(event.position);
+      break;
+    default:
+      break;
+  }
+}
 
 void InputRouter::Tap(Vec2 position) {
   PointerDown(position);

@@ -20,6 +20,7 @@ namespace engine {
 class Component;
 class Node;
 class Scene;
+struct WindowEvent;
 
 class InputRouter {
  public:
@@ -29,6 +30,9 @@ class InputRouter {
   explicit InputRouter(Scene& scene);
   InputRouter(const InputRouter&) = delete;
   InputRouter& operator=(const InputRouter&) = delete;
+
+  // Takes the window's pointer events; while one pointer is down, other fingers are ignored.
+  void HandleWindowEvent(const WindowEvent& event);
 
   void PointerDown(Vec2 position) { queue_.push_back({EventKind::Down, position}); }
   void PointerMove(Vec2 position) { queue_.push_back({EventKind::Move, position}); }
@@ -89,6 +93,7 @@ class InputRouter {
   Vec2 lastPosition_{};
   Target press_;
   Target drag_;
+  int windowPointer_ = -1;  // the window pointer that is down, as the events arrive
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/window_event.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
@@ -185,6 +186,26 @@ TEST(UiInput, ClickNeedsDownAndUpOverTheSameButton) {
   press({{-150, 0}, {0, 400}});               // down on A, up on nothing
   EXPECT_TRUE(w.clicks.empty());
   press({{-150, 0}, {150, 0}, {-150, 0}});    // wanders off and back: no drag handler, still a click
+  EXPECT_EQ(w.clicks, Clicks{"A"});
+}
+
+TEST(UiInput, WindowPointerEventsFollowTheFirstFingerOnly) {
+  World w;
+  w.AddButton(w.scene.Root(), "A", {-150, 0});
+  w.AddButton(w.scene.Root(), "B", {150, 0});
+  auto send = [&](WindowEventType type, int finger, Vec2 at) {
+    WindowEvent event;
+    event.type = type;
+    event.pointerId = finger;
+    event.position = at;
+    w.router.HandleWindowEvent(event);
+  };
+  send(WindowEventType::PointerMove, 0, {150, 0});  // hovering: nothing pressed
+  send(WindowEventType::PointerDown, 0, {-150, 0});
+  send(WindowEventType::PointerDown, 1, {150, 0});
+  send(WindowEventType::PointerUp, 1, {150, 0});
+  send(WindowEventType::PointerUp, 0, {-150, 0});
+  w.Frames();
   EXPECT_EQ(w.clicks, Clicks{"A"});
 }
 
