@@ -74,8 +74,11 @@ void SdlCanvas::BeginFrame() {
   SetDrawColor(renderer_, kBarColor);
   SDL_RenderClear(renderer_);
   ApplyClip();
+  // An opaque fill needs no blending, and the software renderer's blended fill is per pixel.
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SetDrawColor(renderer_, kCanvasClearColor);
   SDL_RenderFillRect(renderer_, nullptr);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 void SdlCanvas::EndFrame() {
