@@ -90,6 +90,8 @@ struct DateProperty {
   bool storesFallback;
 };
 
+void PrintTo(const DateProperty& p, std::ostream* os) { *os << p.key; }
+
 class DatePropertyTest : public test_support::StoreFixture, public ::testing::WithParamInterface<DateProperty> {};
 
 TEST_P(DatePropertyTest, AbsentOrDamagedTextFallsBackAndAWrittenValueReadsBack) {
@@ -103,7 +105,9 @@ TEST_P(DatePropertyTest, AbsentOrDamagedTextFallsBackAndAWrittenValueReadsBack) 
   EXPECT_EQ(p.get(), fallback);
   EXPECT_THAT(test_support::ErrorTexts(log),
               ElementsAre("Read " + std::string(p.key) + " Error : stored text is not a date-time."));
-  if (p.storesFallback) EXPECT_EQ(store_->GetString(p.key), fallback.ToString()) << "the damaged text is replaced";
+  if (p.storesFallback) {
+    EXPECT_EQ(store_->GetString(p.key), fallback.ToString()) << "the damaged text is replaced";
+  }
 
   const DateTime written = DateTime::FromCivil(2019, 1, 5, 14, 3, 7);
   p.set(written);

@@ -37,6 +37,8 @@ struct IntProperty {
   bool saves = true;
 };
 
+void PrintTo(const IntProperty& p, std::ostream* os) { *os << p.name; }
+
 const IntProperty kIntProperties[] = {
     {INT_PROPERTY(APPSaver, Current_GamePanel), "Tavrin_GamePanel", 1, {{3, 3}, {-7, -7}}},
     {INT_PROPERTY(DiceSaver, DiceCurrentStep), "Tavrin_DiceStep", 0, {{25, 25}, {26, 0}, {7, 7}, {-1, 0}}},
@@ -102,6 +104,8 @@ struct BoolProperty {
   bool defaultValue;
   std::vector<std::pair<bool, bool>> writes;
 };
+
+void PrintTo(const BoolProperty& p, std::ostream* os) { *os << p.name; }
 
 const BoolProperty kBoolProperties[] = {
     {BOOL_PROPERTY(APPSaver, FirstCome), "Tavrin_FirstCome", true, {{true, true}, {false, false}, {true, false}}},
