@@ -173,7 +173,13 @@ std::vector<WindowEvent> Window::PollEvents() {
       case SDL_MOUSEMOTION:
         out.type = WindowEventType::PointerMove;
         out.position = PointerToDesign(event.motion.x, event.motion.y);
-        out.pointerId = (event.motion.state & SDL_BUTTON_LMASK) ? SDL_BUTTON_LEFT : 0;
+        // The held button, so a drag's moves carry the id its press had.
+        for (const int button : {SDL_BUTTON_LEFT, SDL_BUTTON_MIDDLE, SDL_BUTTON_RIGHT}) {
+          if (event.motion.state & SDL_BUTTON(button)) {
+            out.pointerId = button;
+            break;
+          }
+        }
         break;
       case SDL_KEYDOWN:
         if (event.key.repeat) continue;

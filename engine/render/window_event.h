@@ -13,7 +13,8 @@ enum class Key { Other, Escape, Back, Backquote, Space, Enter, F1, F2, F3, F12 }
 struct WindowEvent {
   WindowEventType type = WindowEventType::Quit;
   Vec2 position;      // pointer events: design units
-  int pointerId = 0;  // pointer events: mouse button or touch finger
+  int pointerId = 0;  // pointer events: the mouse button (1 left, 2 middle, 3 right; touches arrive as
+                      // left); a move carries the button held, 0 when none is
   Key key = Key::Other;
   int pixelWidth = 0, pixelHeight = 0;  // Resized: the new drawable size in pixels
 };

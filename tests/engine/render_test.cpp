@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL2/SDL.h>
+
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -614,6 +616,45 @@ TEST_P(RenderWindowTest, ScreenshotFailureIsReported) {
   EXPECT_FALSE(window->SaveScreenshot("/proc/no-such-folder/shot.png"));
   ASSERT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_NE(log.Lines()[0].text.find("SaveScreenshot /proc/no-such-folder/shot.png Error : "), std::string::npos);
+}
+
+TEST(WindowEvents, PointerPositionsArriveInDesignUnits) {
+  auto window = Window::Open({"Tavrin", 600, 960, WindowMode::Offscreen, false});
+  if (!window || window->Mode() != WindowMode::Offscreen) GTEST_SKIP() << "no SDL video driver can start here";
+  window->PollEvents();  // whatever the window said about itself on opening
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = 350;  // 50 pixels right of the centre and 100 above it, at half scale
+  event.button.y = 380;
+  SDL_PushEvent(&event);
+  event = {};
+  event.type = SDL_MOUSEMOTION;
+  event.motion.state = SDL_BUTTON_LMASK;
+  event.motion.x = 15;  // in the left bar: outside the canvas, still mapped
+  event.motion.y = 960;
+  SDL_PushEvent(&event);
+  event = {};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_F1;
+  SDL_PushEvent(&event);
+  event.key.repeat = 1;  // held down: no second toggle
+  SDL_PushEvent(&event);
+  event = {};
+  event.type = SDL_QUIT;
+  SDL_PushEvent(&event);
+
+  const std::vector<WindowEvent> events = window->PollEvents();
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[0].type, WindowEventType::PointerDown);
+  EXPECT_EQ(events[0].pointerId, 1);
+  EXPECT_EQ(events[0].position, (Vec2{100, 200}));
+  EXPECT_EQ(events[1].type, WindowEventType::PointerMove);
+  EXPECT_EQ(events[1].pointerId, 1) << "a drag's moves carry the pressed button";
+  EXPECT_EQ(events[1].position, (Vec2{-570, -960}));
+  EXPECT_EQ(events[2].type, WindowEventType::KeyDown);
+  EXPECT_EQ(events[2].key, Key::F1);
+  EXPECT_EQ(events[3].type, WindowEventType::Quit);
 }
 
 // The bundled font when it is there, else the system's copy of the same family.
