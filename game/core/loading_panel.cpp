@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/platform/device.h"
+#include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
+#include "engine/platform/url.h"
 #include "engine/scene/node.h"
 #include "engine/time/frame_time.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
+#include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
 #include "game/services/localizations.h"
 #include "game/ui/pop_fly_reward.h"
@@ -73,6 +76,18 @@ engine::Routine LoadingPanel::WaitLoad() {
     maxWaitTime -= engine::Time::UnscaledDeltaTime();
     if (maxWaitTime <= 0) speed = 50;
     co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine LoadingPanel::WaitFor() {
+  const engine::Device& device = engine::Device::Current();
+  const std::string url = engine::BuildUrl(Setting::setting().remoteSwitchBaseUrl, "/event/switch",
+                                           {{"package", device.PackageId()}, {"version", device.Version()}, {"os", "android"}});
+  const engine::HttpResponse response = co_await engine::HttpGet(url);
+  // The exact agreed answer, and only while the loading screen is still up.
+  TavrinManager& manager = *TavrinManager::Instance;
+  if (response.Ok() && response.body == "{\"store_review\": true}" && !manager.loadEnd && !manager.Get_Save_PackB()) {
+    manager.Set_Save_isPackB();
   }
 }
 

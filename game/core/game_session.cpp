@@ -1,0 +1,93 @@
+#include "game/core/game_session.h"
+
+#include "engine/platform/device.h"
+#include "engine/platform/http_client.h"
+#include "engine/res/paths.h"
+#include "engine/res/template.h"
+#include "engine/routine/routine.h"
+#include "engine/time/frame_time.h"
+#include "engine/time/random.h"
+#include "engine/ui/animation/animation_components.h"
+#include "engine/ui/ui_components.h"
+#include "game/core/game_components.h"
+#include "game/core/setting.h"
+
+namespace tavrin {
+
+namespace {
+
+void RegisterComponentsOnce() {
+  static const bool registered = [] {
+    engine::RegisterUiComponents();
+    engine::RegisterAnimationComponents();
+    RegisterGameComponents();
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace
+
+std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, std::string& error) {
+  std::unique_ptr<GameSession> session(new GameSession());
+  engine::Paths::SetAssets(options.assetsDir);
+  engine::Paths::SetPersistentData(options.dataDir);
+
+  auto opened = engine::SqlitePrefsStore::Open(options.dataDir / "prefs.db");
+  if (!opened.store) {
+    error = opened.error;
+    return nullptr;
+  }
+  session->store_ = std::move(opened.store);
+  engine::PrefsStore::SetCurrent(session->store_.get());
+
+  if (options.clockStart) {
+    session->clock_ = std::make_shared<engine::ManualClock>(*options.clockStart);
+    engine::WallClock::Install(session->clock_);
+  } else {
+    engine::WallClock::Install(nullptr);
+  }
+  if (options.seed) engine::Random::Seed(*options.seed);
+
+  // The settings are cached on first use; a new session reads them afresh.
+  Setting::UseFile(options.settingFile);
+  Setting::Reload();
+
+  engine::Time::Reset();
+  engine::RoutineScheduler::Main().Clear();
+  engine::Scene::SetCurrent(&session->scene_);
+  session->input_ = std::make_unique<engine::InputRouter>(session->scene_);
+  RegisterComponentsOnce();
+
+  if (!engine::Template::Instantiate("Prefabs/Main", session->scene_.Root())) {
+    error = "Start Error : the game scene \"Prefabs/Main\" could not be built (see the log above).";
+    return nullptr;
+  }
+  return session;
+}
+
+GameSession::~GameSession() {
+  // Routines hold pointers into the scene; end them before the scene goes.
+  engine::RoutineScheduler::Main().Clear();
+  if (clock_) engine::WallClock::Install(nullptr);
+  if (engine::Scene::Current() == &scene_) engine::Scene::SetCurrent(nullptr);
+  if (engine::PrefsStore::HasCurrent() && &engine::PrefsStore::Current() == store_.get()) {
+    engine::PrefsStore::SetCurrent(nullptr);
+  }
+}
+
+void GameSession::Tick(float seconds) {
+  engine::Device::Current().Poll();
+  engine::HttpClient::Current().Poll();
+  if (clock_) clock_->Advance(seconds);
+  scene_.Tick(seconds);
+  ++frames_;
+}
+
+bool GameSession::JumpClock(double seconds) {
+  if (!clock_) return false;
+  clock_->Advance(seconds);
+  return true;
+}
+
+}  // namespace tavrin

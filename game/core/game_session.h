@@ -1,0 +1,58 @@
+#pragma once
+// One run of the game, without the window: the player's store, the wall clock, the registered
+// components, the scene built from "Prefabs/Main" and the pointer router. The desktop app adds a
+// window and a sound device around it; tests and tools drive it headless frame by frame. Platform
+// services (device, http, audio, ads) are installed by the caller before Start.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/sqlite_prefs_store.h"
+#include "engine/scene/scene.h"
+#include "engine/time/date_time.h"
+#include "engine/time/wall_clock.h"
+#include "engine/ui/input_router.h"
+
+namespace tavrin {
+
+struct SessionOptions {
+  std::filesystem::path assetsDir;
+  std::filesystem::path dataDir;
+  std::filesystem::path settingFile;  // empty: StreamingAssets/setting.json
+  // A start time makes the wall clock manual: it then moves with the frames and with Jump only.
+  std::optional<engine::DateTime> clockStart;
+  std::optional<std::uint32_t> seed;
+};
+
+class GameSession {
+ public:
+  // nullptr with `error` set (naming the path and the reason) when the store cannot be opened or the
+  // scene template cannot be built.
+  static std::unique_ptr<GameSession> Start(const SessionOptions& options, std::string& error);
+  ~GameSession();
+  GameSession(const GameSession&) = delete;
+  GameSession& operator=(const GameSession&) = delete;
+
+  // One frame of `seconds` real time: platform answers, then the scene's frame.
+  void Tick(float seconds);
+  // Moves a manual wall clock ahead (a script's "clock +SECONDS"); false with the system clock.
+  bool JumpClock(double seconds);
+
+  engine::Scene& Scene() { return scene_; }
+  engine::InputRouter& Input() { return *input_; }
+  engine::PrefsStore& Store() { return *store_; }
+  std::int64_t FrameCount() const { return frames_; }
+
+ private:
+  GameSession() = default;
+
+  std::unique_ptr<engine::SqlitePrefsStore> store_;
+  std::shared_ptr<engine::ManualClock> clock_;  // null: the system clock
+  engine::Scene scene_;
+  std::unique_ptr<engine::InputRouter> input_;
+  std::int64_t frames_ = 0;
+};
+
+}  // namespace tavrin

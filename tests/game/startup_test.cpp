@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <vector>
+
+#include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/sdk_saver.h"
+#include "game/luckydraw/ld_save.h"
+#include "game/ui/menu_panel.h"
+#include "game/ui/ui_manager.h"
+#include "support/game_fixture.h"
+
+namespace tavrin {
+namespace {
+
+using test_support::GameFixture;
+
+struct LoadingFrame {
+  float bar;
+  std::string text;
+};
+
+// Records the bar and its text after every frame until the menu takes over.
+std::vector<LoadingFrame> RunLoading(GameFixture& fixture, engine::Node* panel, int maxFrames,
+                                     void (*frame)(GameFixture&)) {
+  auto* slider = panel->FindInDescendants("slider_loading")->GetComponent<engine::Slider>();
+  auto* text = panel->FindInDescendants("text_loading")->GetComponent<engine::TextLabel>();
+  std::vector<LoadingFrame> frames;
+  for (int i = 0; i < maxFrames && !TavrinManager::Instance->loadEnd; ++i) {
+    frame(fixture);
+    if (TavrinManager::Instance->loadEnd) break;
+    frames.push_back({slider->Value(), text->Text()});
+  }
+  return frames;
+}
+
+class LoadingTest : public GameFixture {
+ public:
+  static void OneFrame(GameFixture& fixture) { static_cast<LoadingTest&>(fixture).Frames(1); }
+};
+
+TEST_F(LoadingTest, PackageABarCreepsForFiveRealSecondsThenRushes) {
+  engine::Node* panel = Find("LoadingPanel");
+  ASSERT_NE(panel, nullptr);
+  const auto frames = RunLoading(*this, panel, 2000, &LoadingTest::OneFrame);
+  ASSERT_FALSE(frames.empty());
+  // Frame 1 starts the routine and waits; from frame 2 the bar grows by 0.001 a frame.
+  EXPECT_EQ(frames[0].text, "Loading...0%");
+  EXPECT_NEAR(frames[1].bar, 0.001f, 1e-6);
+  EXPECT_NEAR(frames[100].bar, 0.100f, 1e-6);
+  EXPECT_EQ(frames[100].text, "Loading...10%");
+  // Five real seconds at 60 frames a second: speed 50 from then on.
+  const auto rush = std::find_if(frames.begin() + 1, frames.end(),
+                                 [&](const LoadingFrame& f) { return f.bar - (&f - 1)->bar > 0.04f; });
+  ASSERT_NE(rush, frames.end());
+  EXPECT_NEAR(static_cast<float>(rush - frames.begin()) / 60.0f, 5.0f, 0.05f);
+  // 100 % shows for exactly one frame, then the menu takes over.
+  EXPECT_EQ(frames.back().text, "Loading...100%");
+  EXPECT_NE(frames[frames.size() - 2].text, "Loading...100%");
+  EXPECT_TRUE(TavrinManager::Instance->loadEnd);
+  ASSERT_NE(UIManager::Instance->menuPanel, nullptr);
+  EXPECT_NE(UIManager::Instance->CurrentGamePanel(), nullptr);
+  Frames(1);
+  EXPECT_EQ(Find("LoadingPanel"), nullptr) << "the loading panel destroys itself";
+  // The description line is empty in package A.
+}
+
+class PackageBLoadingTest : public LoadingTest {
+ protected:
+  void Prepare(engine::PrefsStore& store) override { store.SetInt("Tavrin_PackB", 1); }
+};
+
+TEST_F(PackageBLoadingTest, PackageBFillsInAHundredFramesAndShowsTheNotice) {
+  engine::Node* panel = Find("LoadingPanel");
+  ASSERT_NE(panel, nullptr);
+  auto* description = panel->FindInDescendants("text_Des")->GetComponent<engine::TextLabel>();
+  const auto frames = RunLoading(*this, panel, 2000, &LoadingTest::OneFrame);
+  EXPECT_FALSE(description->Text().empty());
+  // Frame 1 waits, frame 2 still runs at speed 1 (the speed is raised after the step), then 10 a frame.
+  EXPECT_NEAR(frames[1].bar, 0.001f, 1e-6);
+  EXPECT_NEAR(frames[2].bar, 0.011f, 1e-6);
+  EXPECT_EQ(frames.size(), 102u);
+  EXPECT_EQ(frames.back().text, "Loading...100%");
+}
+
+class DailyResetTest : public GameFixture {
+ protected:
+  void Prepare(engine::PrefsStore& store) override {
+    if (lastReset.empty()) return;
+    store.SetString("ScratchTicketTime", lastReset);
+    store.SetInt("Tavrin_ScratchToken", tickets);
+    store.SetInt("ActiveTime", 3);
+  }
+  std::string lastReset;
+  int tickets = 20;
+};
+
+TEST_F(DailyResetTest, FirstLaunchStampsResetsAndCountsTheFirstActiveDay) {
+  Frames(1);
+  EXPECT_EQ(SDKSaver::ActiveTime(), 1);
+  EXPECT_EQ(ScratchSaver::ScratchTickets(), 20) << "the default 20 tickets get no top-up";
+  EXPECT_EQ(ScratchSaver::ScratchTicketTime(), DefaultStart().ToString());
+  EXPECT_EQ(LD_Save::PhoneTaskTip1(), 0);
+  EXPECT_EQ(LD_Save::RefreshTask(), 1);
+}
+
+struct ResetCase {
+  const char* lastReset;
+  int tickets;
+  bool runs;
+  int ticketsAfter;
+};
+
+class DailyResetCases : public DailyResetTest, public ::testing::WithParamInterface<ResetCase> {
+ protected:
+  DailyResetCases() {
+    lastReset = GetParam().lastReset;
+    tickets = GetParam().tickets;
+  }
+};
+
+TEST_P(DailyResetCases, RunsOncePerTwentyFourHours) {
+  const ResetCase& c = GetParam();
+  Frames(1);
+  EXPECT_EQ(SDKSaver::ActiveTime(), c.runs ? 4 : 3);
+  EXPECT_EQ(ScratchSaver::ScratchTickets(), c.ticketsAfter);
+  EXPECT_EQ(ScratchSaver::ScratchTicketTime(), c.runs ? DefaultStart().ToString() : std::string(c.lastReset));
+}
+
+// The fixture's clock starts at 2024-05-15 14:30:00.
+INSTANTIATE_TEST_SUITE_P(Stamps, DailyResetCases,
+                         ::testing::Values(ResetCase{"2024-05-14 15:30:00", 4, false, 4},   // 23 hours ago
+                                           ResetCase{"2024-05-14 14:30:00", 4, true, 9},    // 24 hours ago
+                                           ResetCase{"2024-05-13 08:00:00", 5, true, 5},    // 5 tickets stay
+                                           ResetCase{"not a date", 2, true, 7}));           // unreadable: due
+
+}  // namespace
+}  // namespace tavrin

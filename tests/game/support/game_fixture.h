@@ -1,0 +1,113 @@
+#pragma once
+// A fixture that runs the real game headless: the real assets, a real SQLite store in a fresh
+// temporary folder, a manual wall clock, the silent sound device and fake device and network
+// services. Tests tick frames, tap controls by path and read the stored values.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/audio/audio_device.h"
+#include "engine/audio/silent_audio_device.h"
+#include "engine/platform/device.h"
+#include "engine/platform/fake_device.h"
+#include "engine/platform/fake_http_client.h"
+#include "engine/platform/http_client.h"
+#include "engine/platform/log.h"
+#include "engine/scene/node.h"
+#include "game/core/game_session.h"
+#include "game/core/tavrin_manager.h"
+
+namespace tavrin::test_support {
+
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr float kFrame = 1.0f / 60;
+
+  static engine::DateTime DefaultStart() { return engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0); }
+
+  // Suites that need stored values before the game starts override this and write them through
+  // `store` (the session's own store is opened afterwards on the same file).
+  virtual void Prepare(engine::PrefsStore& /*store*/) {}
+
+  void SetUp() override {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dataDir = std::filesystem::temp_directory_path() / ("tavrin-game-" + name);
+    std::filesystem::remove_all(dataDir);
+    std::filesystem::create_directories(dataDir);
+    {
+      auto prepared = engine::SqlitePrefsStore::Open(dataDir / "prefs.db");
+      ASSERT_TRUE(prepared.store) << prepared.error;
+      Prepare(*prepared.store);
+      prepared.store->Save();
+    }
+    device = std::make_shared<engine::FakeDevice>();
+    engine::Device::Install(device);
+    http = std::make_shared<engine::FakeHttpClient>();
+    engine::HttpClient::Install(http);
+    engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
+    SessionOptions options;
+    options.assetsDir = TAVRIN_ASSETS_DIR;
+    options.dataDir = dataDir;
+    options.settingFile = settingFile;
+    options.clockStart = DefaultStart();
+    options.seed = 1234;
+    std::string error;
+    session = GameSession::Start(options, error);
+    ASSERT_TRUE(session) << error;
+  }
+
+  void TearDown() override {
+    session.reset();
+    engine::HttpClient::Install(nullptr);
+    engine::Device::Install(nullptr);
+    engine::AudioDevice::Install(nullptr);
+    std::filesystem::remove_all(dataDir);
+  }
+
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) session->Tick(kFrame);
+  }
+  void Seconds(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
+
+  // Runs frames until the loading screen has handed over to the menu (at most `maxFrames`).
+  bool RunUntilLoaded(int maxFrames = 2000) {
+    for (int i = 0; i < maxFrames; ++i) {
+      if (TavrinManager::Instance && TavrinManager::Instance->loadEnd) return true;
+      Frames(1);
+    }
+    return TavrinManager::Instance && TavrinManager::Instance->loadEnd;
+  }
+
+  engine::Node* Find(const std::string& path) const { return session->Scene().Find(path); }
+
+  // A real press and release at the node's centre, delivered in the next frame. Fails the test
+  // when the node is missing or a pointer there would not reach it.
+  bool Tap(const std::string& path) {
+    engine::Node* node = Find(path);
+    if (!node) {
+      ADD_FAILURE() << "no node " << path;
+      return false;
+    }
+    if (!node->IsShownInHierarchy() || !session->Input().IsReachable(*node)) {
+      ADD_FAILURE() << path << " is hidden or not reachable";
+      return false;
+    }
+    session->Input().Tap(node->WorldBounds().Center());
+    Frames(1);
+    return true;
+  }
+
+  std::filesystem::path dataDir;
+  std::filesystem::path settingFile;  // set before SetUp (in the constructor) to use another setting.json
+  std::shared_ptr<engine::FakeDevice> device;
+  std::shared_ptr<engine::FakeHttpClient> http;
+  std::unique_ptr<GameSession> session;
+};
+
+}  // namespace tavrin::test_support
