@@ -1,1 +1,70 @@
-int main() { return 0; }
+// tavrin: the game, and the tools that testers and designers drive it with.
+//
+//   tavrin [--headless] [--data-dir DIR] [--assets DIR] [--setting FILE] [--lang LANGUAGE] [--seed N]
+//          [--clock "YYYY-MM-DD HH:MM:SS"] [--fixed-dt SECONDS] [--frames N] [--script FILE]
+//          [--screenshot FILE]
+//   tavrin prefs dump --data-dir DIR
+//   tavrin prefs set --data-dir DIR KEY int|text VALUE
+//   tavrin config check [--assets DIR]
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+
+#include "app/config_command.h"
+#include "app/game_runner.h"
+#include "app/options.h"
+#include "app/prefs_command.h"
+
+using namespace tavrin::app;
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Tavrin: a dice-board casual game, with its tools for testers and designers."};
+  cli.require_subcommand(0, 1);
+
+  GameOptions game;
+  cli.add_flag("--headless", game.headless, "Run without a window and without a sound device");
+  cli.add_option("--data-dir", game.dataDir, "Folder of the player's data (default: $XDG_DATA_HOME/tavrin)");
+  cli.add_option("--assets", game.assetsDir, "Assets folder (default: installed beside the game, or the source tree)");
+  cli.add_option("--setting", game.settingFile, "A setting.json to use instead of the shipped one")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--lang", game.language, "Device language to report, e.g. pt-BR or en-US");
+  cli.add_option("--seed", game.seed, "Seed of the random source, for a repeatable run");
+  cli.add_option("--clock", game.clock, "Start the wall clock at this local time, \"YYYY-MM-DD HH:MM:SS\"");
+  cli.add_option("--fixed-dt", game.fixedDt, "Advance every frame by this many seconds (deterministic runs)")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+  cli.add_option("--script", game.script, "Automation script to run, one command a line")->check(CLI::ExistingFile);
+  cli.add_option("--screenshot", game.screenshot, "Write a PNG of the last frame here when the run ends");
+
+  CLI::App* prefs = cli.add_subcommand("prefs", "Read or write the player's stored values");
+  prefs->require_subcommand(1);
+  std::filesystem::path prefsDataDir;
+  CLI::App* dump = prefs->add_subcommand("dump", "Print every stored key and value, \"key<TAB>value\", sorted");
+  dump->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
+  CLI::App* set = prefs->add_subcommand("set", "Write one value and save it (to set up a state to test)");
+  std::string key, kind, value;
+  set->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
+  set->add_option("KEY", key, "Store key")->required();
+  set->add_option("KIND", kind, "int or text")->required()->check(CLI::IsMember({"int", "text"}));
+  set->add_option("VALUE", value, "The value")->required();
+
+  CLI::App* config = cli.add_subcommand("config", "Work with the tuning and text assets");
+  config->require_subcommand(1);
+  std::filesystem::path configAssets;
+  CLI::App* check = config->add_subcommand("check", "Verify the tuning and text assets and name each fault");
+  check->add_option("--assets", configAssets, "Assets folder (default: as for the game)");
+
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::CallForHelp& e) {
+    return cli.exit(e);
+  } catch (const CLI::ParseError& e) {
+    cli.exit(e);
+    return kExitUsage;
+  }
+
+  if (dump->parsed()) return RunPrefsDump(ResolveDataDir(prefsDataDir));
+  if (set->parsed()) return RunPrefsSet(ResolveDataDir(prefsDataDir), key, kind, value);
+  if (check->parsed()) return RunConfigCheck(ResolveAssetsDir(configAssets, argv[0]));
+  return RunGame(game, argv[0]);
+}

@@ -27,6 +27,7 @@
 //   Group       alpha (1), interactable (true), blocksInput (true)
 //   EraseMask   color (the cover colour), brushRadius (40), unitsPerPixel (4), raycastTarget (true)
 //   RectMask    no properties
+//   LogViewer   no properties (the on-screen log console)
 #include "engine/ui/ui_components.h"
 
 #include <functional>
@@ -41,6 +42,7 @@
 #include "engine/ui/erase_mask.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/log_viewer.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
@@ -375,6 +377,14 @@ Component* MakeRectMask(Node& node, const json& json, std::string& error) {
   return building.Add<RectMask>();
 }
 
+Component* MakeLogViewer(Node& node, const json& json, std::string& error) {
+  const Properties props("LogViewer", json);
+  if (!props.Check({}, error)) return nullptr;
+  BatchScope batch(node);
+  Building building{node, "LogViewer", props};
+  return building.Add<LogViewer>();
+}
+
 }  // namespace
 
 void RegisterUiComponents() {
@@ -388,6 +398,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register("Group", MakeGroup);
   ComponentRegistry::Register("EraseMask", MakeEraseMask);
   ComponentRegistry::Register("RectMask", MakeRectMask);
+  ComponentRegistry::Register("LogViewer", MakeLogViewer);
 }
 
 }  // namespace engine

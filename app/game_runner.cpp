@@ -1,0 +1,264 @@
+#include "app/game_runner.h"
+
+
+#include <csignal>
+#include <iostream>
+
+#include "app/script.h"
+#include "app/script_runner.h"
+#include "engine/audio/audio_device.h"
+#include "engine/audio/sdl_mixer_audio_device.h"
+#include "engine/audio/silent_audio_device.h"
+#include "engine/platform/curl_http_client.h"
+#include "engine/platform/device.h"
+#include "engine/platform/http_client.h"
+#include "engine/platform/log.h"
+#include "engine/render/frame_pacer.h"
+#include "engine/render/sdl_canvas.h"
+#include "engine/render/window.h"
+#include "engine/res/paths.h"
+#include "engine/res/resources.h"
+#include "engine/ui/group.h"
+#include "engine/ui/log_viewer.h"
+#include "engine/ui/scene_draw.h"
+#include "engine/ui/text_label.h"
+#include "game/core/game_session.h"
+#include "game/core/setting.h"
+#include "game/core/tavrin_manager.h"
+#include "game/ui/ui_manager.h"
+
+namespace tavrin::app {
+
+namespace {
+
+volatile std::sig_atomic_t g_stopRequested = 0;
+
+void RequestStop(int) { g_stopRequested = 1; }
+
+// Log lines go to stderr (warnings and errors), to the log file and to the on-screen viewer.
+class LogSinks {
+ public:
+  explicit LogSinks(const std::filesystem::path& dataDir) : file_(dataDir / "tavrin.log") {
+    engine::Log::AddSink(&stderr_);
+    engine::Log::AddSink(&file_);
+    engine::Log::AddSink(&ring_);
+    engine::LogViewer::SetSource(&ring_);
+  }
+  ~LogSinks() {
+    engine::LogViewer::SetSource(nullptr);
+    engine::Log::RemoveSink(&ring_);
+    engine::Log::RemoveSink(&file_);
+    engine::Log::RemoveSink(&stderr_);
+  }
+  LogSinks(const LogSinks&) = delete;
+  LogSinks& operator=(const LogSinks&) = delete;
+
+ private:
+  engine::StderrLogSink stderr_{engine::LogLevel::Warning};
+  engine::FileLogSink file_;
+  engine::RingLogSink ring_;
+};
+
+std::string PanelName(const UIBase* panel) { return panel ? panel->GetNode()->Name() : std::string(); }
+
+void CollectShownTexts(const engine::Node& node, nlohmann::json& out) {
+  if (!node.IsShown() || node.IsDestroyRequested()) return;
+  if (const auto* label = node.GetComponent<engine::TextLabel>();
+      label && label->IsEnabled() && engine::GroupAlphaInHierarchy(node) > 0) {
+    out.push_back({{"path", node.Path()}, {"text", label->PlainText()}});
+  }
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectShownTexts(*node.Child(i), out);
+}
+
+// What a script's "dump" writes: the game panel, the pop-ups from the top, the shown texts.
+nlohmann::json DumpState(GameSession& session) {
+  nlohmann::json state;
+  state["frame"] = session.FrameCount();
+  nlohmann::json popups = nlohmann::json::array();
+  if (UIManager* ui = UIManager::Instance) {
+    state["gamePanel"] = PanelName(ui->CurrentGamePanel());
+    const auto& stack = ui->PopStack();
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) popups.push_back(PanelName(*it));
+  } else {
+    state["gamePanel"] = "";
+  }
+  state["popups"] = popups;
+  nlohmann::json texts = nlohmann::json::array();
+  CollectShownTexts(session.Scene().Root(), texts);
+  state["texts"] = texts;
+  return state;
+}
+
+std::optional<engine::DateTime> ParseClockOption(const std::string& text, bool wanted, bool& bad) {
+  bad = false;
+  if (text.empty()) return wanted ? std::optional(engine::SystemClock().Now()) : std::nullopt;
+  auto parsed = engine::DateTime::Parse(text);
+  bad = !parsed;
+  return parsed;
+}
+
+class Frame {
+ public:
+  Frame(GameSession& session, engine::Window* window) : session_(session), window_(window) {}
+  void Draw() {
+    if (!window_) return;
+    engine::SdlCanvas& canvas = window_->Canvas();
+    canvas.BeginFrame();
+    engine::DrawScene(session_.Scene(), canvas);
+    canvas.EndFrame();
+  }
+  bool Screenshot(const std::filesystem::path& file) {
+    if (!window_) {
+      engine::Log::Error("Screenshot Error : no window to draw in.");
+      return false;
+    }
+    Draw();
+    return window_->SaveScreenshot(file);
+  }
+
+ private:
+  GameSession& session_;
+  engine::Window* window_;
+};
+
+}  // namespace
+
+int RunGame(const GameOptions& options, const char* argv0) {
+  const std::filesystem::path assets = ResolveAssetsDir(options.assetsDir, argv0);
+  const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    std::cerr << "tavrin: cannot create the data folder " << dataDir.string() << " (" << ec.message() << ")\n";
+    return kExitFailure;
+  }
+  LogSinks logs(dataDir);
+
+  std::optional<Script> script;
+  if (!options.script.empty()) {
+    std::string error;
+    const std::optional<std::string> text = engine::ReadFileText(options.script);
+    if (!text) {
+      std::cerr << "tavrin: cannot read the script " << options.script.string() << '\n';
+      return kExitUsage;
+    }
+    script = ParseScript(*text, options.script.string(), error);
+    if (!script) {
+      std::cerr << "tavrin: " << error << '\n';
+      return kExitUsage;
+    }
+  }
+  bool badClock = false;
+  // A script or a given start time makes the clock manual, so "clock +SECONDS" can jump it.
+  const std::optional<engine::DateTime> clockStart = ParseClockOption(options.clock, script.has_value(), badClock);
+  if (badClock) {
+    std::cerr << "tavrin: --clock \"" << options.clock << "\" is not \"YYYY-MM-DD HH:MM:SS\"\n";
+    return kExitUsage;
+  }
+
+  const bool wantsPixels = !options.screenshot.empty() || (script && script->TakesScreenshots());
+  std::unique_ptr<engine::Window> window;
+  if (!options.headless) {
+    window = engine::Window::Open({});
+    if (!window) {
+      std::cerr << "tavrin: no display to open a window on. To play without one, run headless, e.g.\n"
+                   "  ./run --headless --frames 600 --screenshot shot.png\n"
+                   "or give a display (DISPLAY=:0, or xvfb-run ./run).\n";
+      return kExitFailure;
+    }
+  } else if (wantsPixels) {
+    engine::WindowOptions offscreen;
+    offscreen.mode = engine::WindowMode::Offscreen;
+    window = engine::Window::Open(offscreen);
+    if (!window) {
+      std::cerr << "tavrin: cannot draw offscreen for the screenshot (see the log)\n";
+      return kExitFailure;
+    }
+  }
+
+  if (!options.headless) {
+    engine::AudioDevice::Install(engine::SdlMixerAudioDevice::Open());
+  } else {
+    engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
+  }
+  engine::HttpClient::Install(std::make_shared<engine::CurlHttpClient>());
+
+  // The device needs the package identity from the settings, which are read from the assets.
+  engine::Paths::SetAssets(assets);
+  Setting::UseFile(options.settingFile);
+  engine::DesktopDevice::Options deviceOptions;
+  deviceOptions.dataDir = dataDir;
+  deviceOptions.languageOverride = options.language;
+  deviceOptions.packageId = Setting::setting().packageName;
+  deviceOptions.version = Setting::setting().version;
+  engine::Device::Install(std::make_shared<engine::DesktopDevice>(deviceOptions));
+
+  SessionOptions sessionOptions;
+  sessionOptions.assetsDir = assets;
+  sessionOptions.dataDir = dataDir;
+  sessionOptions.settingFile = options.settingFile;
+  sessionOptions.clockStart = clockStart;
+  sessionOptions.seed = options.seed;
+  std::string error;
+  std::unique_ptr<GameSession> session = GameSession::Start(sessionOptions, error);
+  if (!session) {
+    std::cerr << "tavrin: " << error << '\n';
+    return kExitFailure;
+  }
+  if (!window) std::cout << "tavrin: running headless (no window, no sound)\n";
+
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  Frame frame(*session, window.get());
+  std::optional<ScriptRunner> runner;
+  if (script) {
+    runner.emplace(std::move(*script), ScriptRunner::Host{session.get(),
+                                                          [&frame](const std::filesystem::path& file) { return frame.Screenshot(file); },
+                                                          [&session] { return DumpState(*session); }});
+  }
+
+  engine::FramePacer pacer(60);
+  const bool paced = window || options.fixedDt <= 0;
+  if (!paced) pacer.SetTargetFrameRate(0);
+  float frameSeconds = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60;
+  int exitCode = kExitOk;
+  bool loggedLoadEnd = false;
+  while (!g_stopRequested) {
+    if (window) {
+      for (const engine::WindowEvent& event : window->PollEvents()) {
+        if (event.type == engine::WindowEventType::Quit) g_stopRequested = 1;
+        session->Input().HandleWindowEvent(event);
+      }
+    }
+    if (runner) {
+      const ScriptRunner::Step step = runner->BeforeFrame(frameSeconds);
+      if (step == ScriptRunner::Step::Failed) {
+        std::cerr << "tavrin: script failed: " << runner->Failure() << '\n';
+        engine::Log::Error("Script Error : " + runner->Failure());
+        exitCode = kExitScriptFailed;
+        break;
+      }
+      if (step == ScriptRunner::Step::Finished) break;
+    }
+    session->Tick(frameSeconds);
+    if (!loggedLoadEnd && TavrinManager::Instance && TavrinManager::Instance->loadEnd) {
+      loggedLoadEnd = true;
+      engine::Log::Info("Loading finished at frame " + std::to_string(session->FrameCount()));
+      if (!window) std::cout << "tavrin: loading finished after " << session->FrameCount() << " frames\n";
+    }
+    frame.Draw();
+    if (window) window->Present();
+    const double measured = pacer.EndFrame();
+    if (options.fixedDt <= 0) frameSeconds = static_cast<float>(measured);
+    if (options.frames > 0 && session->FrameCount() >= options.frames) break;
+  }
+  if (!options.screenshot.empty() && exitCode == kExitOk && !frame.Screenshot(options.screenshot)) {
+    exitCode = kExitFailure;
+  }
+  session.reset();
+  engine::AudioDevice::Install(nullptr);
+  engine::HttpClient::Install(nullptr);
+  return exitCode;
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,125 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <sstream>
+
+namespace tavrin::app {
+
+namespace {
+
+std::vector<std::string> Words(std::string_view line) {
+  std::vector<std::string> words;
+  std::istringstream in{std::string(line)};
+  for (std::string word; in >> word;) words.push_back(word);
+  return words;
+}
+
+bool ParseNumber(const std::string& text, double& out) {
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  if (begin != end && *begin == '+') ++begin;
+  const auto [ptr, ec] = std::from_chars(begin, end, out);
+  return ec == std::errc{} && ptr == end;
+}
+
+// The rest of the line after the first `skip` words, without surrounding quotes.
+std::string RestAfterWords(std::string_view line, int skip) {
+  std::size_t pos = 0;
+  for (int i = 0; i < skip; ++i) {
+    pos = line.find_first_not_of(" \t", pos);
+    pos = line.find_first_of(" \t", pos);
+    if (pos == std::string_view::npos) return {};
+  }
+  pos = line.find_first_not_of(" \t", pos);
+  if (pos == std::string_view::npos) return {};
+  std::string rest(line.substr(pos));
+  while (!rest.empty() && (rest.back() == ' ' || rest.back() == '\t' || rest.back() == '\r')) rest.pop_back();
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') rest = rest.substr(1, rest.size() - 2);
+  return rest;
+}
+
+}  // namespace
+
+bool Script::TakesScreenshots() const {
+  for (const ScriptCommand& command : commands) {
+    if (command.kind == ScriptCommandKind::Screenshot) return true;
+  }
+  return false;
+}
+
+std::optional<Script> ParseScript(std::string_view text, std::string source, std::string& error) {
+  Script script;
+  script.source = std::move(source);
+  int lineNumber = 0;
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (const std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    const std::vector<std::string> words = Words(line);
+    if (words.empty()) continue;
+    auto fail = [&](const std::string& what) {
+      error = script.source + ":" + std::to_string(lineNumber) + ": " + what;
+      return std::nullopt;
+    };
+    const std::string& name = words[0];
+    ScriptCommand command{ScriptCommandKind::Frames, lineNumber};
+    const std::size_t args = words.size() - 1;
+    auto number = [&](std::size_t index, double& out) { return ParseNumber(words[index], out); };
+    if (name == "frames" || name == "seconds") {
+      command.kind = name == "frames" ? ScriptCommandKind::Frames : ScriptCommandKind::Seconds;
+      if (args != 1 || !number(1, command.number) || command.number < 0) {
+        return fail(name + " needs one non-negative number");
+      }
+    } else if (name == "tap") {
+      command.kind = ScriptCommandKind::Tap;
+      if (args != 1) return fail("tap needs one PATH");
+      command.paths = {words[1]};
+    } else if (name == "tap-any") {
+      command.kind = ScriptCommandKind::TapAny;
+      if (args < 1) return fail("tap-any needs at least one PATH");
+      command.paths.assign(words.begin() + 1, words.end());
+    } else if (name == "drag") {
+      command.kind = ScriptCommandKind::Drag;
+      double values[5];
+      bool ok = args == 6;
+      for (int i = 0; ok && i < 5; ++i) ok = number(static_cast<std::size_t>(i) + 2, values[i]);
+      if (!ok || values[4] < 0) return fail("drag needs PATH X1 Y1 X2 Y2 SECONDS");
+      command.paths = {words[1]};
+      command.x1 = static_cast<float>(values[0]);
+      command.y1 = static_cast<float>(values[1]);
+      command.x2 = static_cast<float>(values[2]);
+      command.y2 = static_cast<float>(values[3]);
+      command.number = values[4];
+    } else if (name == "wait-until") {
+      command.kind = ScriptCommandKind::WaitUntil;
+      command.number = 10;
+      if (args < 1 || args > 2 || (args == 2 && (!number(2, command.number) || command.number < 0))) {
+        return fail("wait-until needs PATH and an optional TIMEOUT in seconds");
+      }
+      command.paths = {words[1]};
+    } else if (name == "clock") {
+      command.kind = ScriptCommandKind::Clock;
+      if (args != 1 || words[1].front() != '+' || !number(1, command.number)) {
+        return fail("clock needs +SECONDS, e.g. clock +86400");
+      }
+    } else if (name == "screenshot" || name == "dump") {
+      command.kind = name == "screenshot" ? ScriptCommandKind::Screenshot : ScriptCommandKind::Dump;
+      if (args != 1) return fail(name + " needs one FILE");
+      command.file = words[1];
+    } else if (name == "expect-text") {
+      command.kind = ScriptCommandKind::ExpectText;
+      if (args < 1) return fail("expect-text needs PATH and TEXT");
+      command.paths = {words[1]};
+      command.text = RestAfterWords(line, 2);
+    } else {
+      return fail("unknown command \"" + name + "\"");
+    }
+    script.commands.push_back(std::move(command));
+  }
+  return script;
+}
+
+}  // namespace tavrin::app
