@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include "support/run_tavrin.h"
+
+namespace tavrin {
+namespace {
+
+using test_support::ParsePrefsDump;
+using test_support::RunTavrin;
+using test_support::TempFolder;
+
+const std::vector<std::string> kHeadless = {"--headless", "--fixed-dt", "0.0166667", "--clock", "2024-05-15 14:30:00",
+                                            "--seed", "7"};
+
+std::vector<std::string> With(std::vector<std::string> base, const std::vector<std::string>& more) {
+  base.insert(base.end(), more.begin(), more.end());
+  return base;
+}
+
+TEST(CliTest, AHeadlessRunFromAFreshFolderResetsAndFinishesLoading) {
+  TempFolder data;
+  const auto run = RunTavrin(With(kHeadless, {"--data-dir", data.Path().string(), "--frames", "400"}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_NE(run.output.find("running headless"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("loading finished"), std::string::npos) << run.output;
+  const auto dump = RunTavrin({"prefs", "dump", "--data-dir", data.Path().string()});
+  ASSERT_EQ(dump.exitCode, 0) << dump.output;
+  const auto values = ParsePrefsDump(dump.output);
+  EXPECT_EQ(values.at("ActiveTime"), "1");
+  EXPECT_EQ(values.at("ScratchTicketTime").substr(0, 10), "2024-05-15");
+  EXPECT_EQ(values.at("Tavrin_GamePanel"), "1");
+}
+
+TEST(CliTest, PrefsSetWritesAValueTheGameReads) {
+  TempFolder data;
+  ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Cash", "int", "1234"}).exitCode, 0);
+  ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Note", "text", "a\tb"}).exitCode, 0);
+  const auto values = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.Path().string()}).output);
+  EXPECT_EQ(values.at("Tavrin_Cash"), "1234");
+  EXPECT_EQ(values.at("Note"), "a\\tb") << "a tab inside a text must not break the line format";
+  const auto bad = RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Cash", "int", "12x"});
+  EXPECT_EQ(bad.exitCode, 2) << bad.output;
+  EXPECT_NE(bad.output.find("not a 32-bit integer"), std::string::npos);
+}
+
+TEST(CliTest, ConfigCheckPassesOnTheShippedAssetsAndFailsOnAMissingFolder) {
+  const auto good = RunTavrin({"config", "check", "--assets", TAVRIN_ASSETS_DIR});
+  EXPECT_EQ(good.exitCode, 0) << good.output;
+  TempFolder empty;
+  const auto bad = RunTavrin({"config", "check", "--assets", empty.Path().string()});
+  EXPECT_EQ(bad.exitCode, 1) << bad.output;
+  EXPECT_NE(bad.output.find("fault"), std::string::npos) << bad.output;
+}
+
+struct ScriptCase {
+  const char* name;
+  const char* script;
+  int exitCode;
+  const char* message;  // expected in the output
+};
+
+class ScriptCases : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptCases, ExitCodesAndMessages) {
+  TempFolder data;
+  const ScriptCase& c = GetParam();
+  const auto script = data.Write("play.txt", c.script);
+  const auto run = RunTavrin(With(kHeadless, {"--data-dir", data.Path().string(), "--script", script.string()}));
+  EXPECT_EQ(run.exitCode, c.exitCode) << run.output;
+  EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ScriptCases,
+    ::testing::Values(
+        ScriptCase{"UnknownCommand", "frames 2\nhop 3\n", 2, "play.txt:2: unknown command \"hop\""},
+        ScriptCase{"BadNumber", "# set-up\nframes many\n", 2, "play.txt:2: frames needs one non-negative number"},
+        ScriptCase{"MissingNode", "frames 2\ntap NoSuchButton\n", 3, "play.txt:2: tap NoSuchButton: no node named NoSuchButton"},
+        ScriptCase{"WaitTimesOut", "wait-until NoSuchPanel 0.2\n", 3, "wait-until NoSuchPanel: not shown and reachable"},
+        ScriptCase{"ExpectTextMismatch", "frames 3\nexpect-text text_loading Loading...99%\n", 3,
+                   "expected \"Loading...99%\", shows \"Loading...0%\""},
+        ScriptCase{"ExpectTextMatches", "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\n", 0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CliTest, DumpAndScreenshotWorkWithoutADisplay) {
+  TempFolder data;
+  const auto dumpFile = data.Path() / "state.json";
+  const auto shotFile = data.Path() / "loading.png";
+  const auto script = data.Write("play.txt", "frames 30\ndump " + dumpFile.string() + "\nscreenshot " +
+                                                  shotFile.string() + "\n");
+  const auto run = RunTavrin(With(kHeadless, {"--data-dir", data.Path().string(), "--script", script.string()}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  std::ifstream dump(dumpFile);
+  std::stringstream text;
+  text << dump.rdbuf();
+  EXPECT_NE(text.str().find("LoadingPanel/text_loading\""), std::string::npos) << text.str();
+  ASSERT_TRUE(std::filesystem::exists(shotFile));
+  EXPECT_GT(std::filesystem::file_size(shotFile), 1000u);
+}
+
+}  // namespace
+}  // namespace tavrin
