@@ -1,17 +1,121 @@
+#include <string>
+
+#include "engine/platform/device.h"
+#include "engine/platform/log.h"
+#include "engine/platform/url.h"
+#include "engine/time/random.h"
+#include "engine/time/wall_clock.h"
+#include "engine/ui/animation/particle_effect.h"
 #include "game/core/balance_math.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/dice_saver.h"
+#include "game/core/savers/reward_saver.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/savers/sdk_saver.h"
+#include "game/core/savers/wheel_saver.h"
+#include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
+#include "game/luckydraw/ld_save.h"
+#include "game/services/audio_manager.h"
+#include "game/ui/menu_panel.h"
+#include "game/ui/ui_manager.h"
 
 namespace tavrin {
+
+namespace {
+
+// The menu once shown; balances change before it exists (the daily reset, tests of the ledger alone).
+MenuPanel* Menu() { return UIManager::Instance ? UIManager::Instance->menuPanel : nullptr; }
+
+void ShowPop(PopPanelType type, std::any payload = {}) {
+  if (UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(type, std::move(payload));
+}
+
+engine::AudioSource* PlayOneShot(PlayAudioType type) {
+  return AudioManager::Instance ? AudioManager::Instance->PlayOneShot(type) : nullptr;
+}
+
+}  // namespace
+
+void TavrinManager::Add_Save_Cash(int value) {
+  if (RewardSaver::Cash() == 0) {
+    next_GuideType = GuideType::DiceGuide;
+    if (MenuPanel* menu = Menu()) menu->CheckGuide();
+  }
+  RewardSaver::Cash(SaturatingAdd(RewardSaver::Cash(), value));
+  if (value < 0) {
+    if (MenuPanel* menu = Menu()) menu->UpdateCashText();
+  } else if (value > 0) {
+    Play_Effect();
+  }
+}
+
+void TavrinManager::Add_Save_Gold(int value) {
+  RewardSaver::Gold(SaturatingAdd(RewardSaver::Gold(), value));
+  if (value < 0) {
+    if (MenuPanel* menu = Menu()) menu->UpdateGoldText();
+  }
+  if (UIManager::Instance) UIManager::Instance->UpdateSlotsSpinButton(RewardSaver::Gold());
+  if (value > 0) Play_Effect();
+}
+
+void TavrinManager::Add_Save_Diamond(int value) {
+  RewardSaver::Diamond(SaturatingAdd(RewardSaver::Diamond(), value));
+  if (value <= 0) {
+    if (MenuPanel* menu = Menu()) menu->UpdateSpecialTokenText();
+  } else {
+    Play_Effect();
+  }
+}
+
+void TavrinManager::Add_Save_777(int value) {
+  RewardSaver::SpecialToken_777(SaturatingAdd(RewardSaver::SpecialToken_777(), value));
+  if (value > 0) Play_Effect();
+}
+
+void TavrinManager::Add_Save_Amazon(int value) {
+  RewardSaver::Amazon(SaturatingAdd(RewardSaver::Amazon(), value));
+  if (value > 0) Play_Effect();
+}
+
+void TavrinManager::Add_Save_Fruits(int value) {
+  RewardSaver::SpecialToken_Fruits(SaturatingAdd(RewardSaver::SpecialToken_Fruits(), value));
+  if (value > 0) Play_Effect();
+}
 
 void TavrinManager::Add_Save_ScratchTicket(int value) {
   ScratchSaver::ScratchTickets(SaturatingAdd(ScratchSaver::ScratchTickets(), value));
   if (value < 0) {
+    if (MenuPanel* menu = Menu()) menu->UpdateScratchTicketText();
     ScratchSaver::ScratchTotalPlayTimes(SaturatingAdd(ScratchSaver::ScratchTotalPlayTimes(), -value));
   } else if (value > 0) {
     Play_Effect();
   }
+}
+
+void TavrinManager::Add_Save_WheelTickets(int value) {
+  WheelSaver::WheelTickets(SaturatingAdd(WheelSaver::WheelTickets(), value));
+  if (value < 0) {
+    WheelSaver::WheelTotalPlayTimes(SaturatingAdd(WheelSaver::WheelTotalPlayTimes(), -value));
+    if (UIManager::Instance) UIManager::Instance->UpdateWheelTicketText();
+  } else if (value > 0) {
+    Play_Effect();
+  }
+}
+
+void TavrinManager::Add_Save_DiceLife(int value) {
+  DiceSaver::DiceLife(SaturatingAdd(DiceSaver::DiceLife(), value));
+  if (value < 0) DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), -value));
+  if (UIManager::Instance) UIManager::Instance->UpdateDicePanel_DiceLifeText();
+}
+
+void TavrinManager::Add_Save_DiceTotalTimes(int value) {
+  DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), value));
+}
+
+void TavrinManager::Add_Save_RVTime(int value) {
+  const int result = SaturatingAdd(SDKSaver::RVTime(), value);
+  SDKSaver::RVTime(result > 100 ? 100 : result);
 }
 
 void TavrinManager::Add_Save_ActiveTime(int value) {
@@ -19,8 +123,120 @@ void TavrinManager::Add_Save_ActiveTime(int value) {
   SDKSaver::ActiveTime(result > 7 ? 7 : result);
 }
 
+bool TavrinManager::Get_Save_WetherSign() const {
+  return APPSaver::LastSignDate().IsEarlierDayThan(engine::WallClock::CurrentNow());
+}
+
+bool TavrinManager::Get_Save_TaskDone() const { return SDKSaver::RVTime() >= 100 || SDKSaver::ActiveTime() > 6; }
+
 bool TavrinManager::Get_Save_PackB() const { return SDKSaver::PackB(); }
 
-void TavrinManager::Play_Effect() {}
+void TavrinManager::Show_PopCashOutPanel_Reward(int rewardNum) { ShowPop(PopPanelType::CashoutPanel, rewardNum); }
+
+void TavrinManager::Show_PopDoublePanel_Reward(PopDoublePanel_RewardType rewardType, int rewardNum) {
+  ShowPop(PopPanelType::DoublePanel, PopDoublePanelData{rewardType, rewardNum});
+}
+
+void TavrinManager::Show_SignReward(PopRewardPanel_RewardType rewardType, int rewardNum, float rewardMutiple) {
+  ShowPop(PopPanelType::ExtraRewardPanel, PopRewardPanelData{rewardType, rewardNum, rewardMutiple});
+}
+
+void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType) {
+  const bool extra = _Dice_RewardType == PopRewardPanel_RewardType::Extra;
+  if (!extra && _Dice_RewardType != PopRewardPanel_RewardType::Gold &&
+      _Dice_RewardType != PopRewardPanel_RewardType::Cash) {
+    return;
+  }
+  const int i = Get_Config_DiceRewardRangeIndex();
+  const auto row = static_cast<std::size_t>(i);
+  const char* table = extra ? "ExtraBonusConfigs" : "SpecialPropsConfigs";
+  const std::size_t rows = !Game_Config ? 0
+                           : extra      ? Game_Config->ExtraBonusConfigs.size()
+                                        : Game_Config->SpecialPropsConfigs.size();
+  if (i < 0 || row >= rows) {
+    engine::Log::Error("Show DiceOrExtraReward Error : no " + std::string(table) + " row for cash range " +
+                       std::to_string(i) + ".");
+    return;
+  }
+  if (extra) {
+    const ExtraBonusConfig& config = Game_Config->ExtraBonusConfigs[row];
+    const float r = engine::Random::Range(0.0f, config.CashBonusRate + config.GoldBonusRate);
+    PopRewardPanelData data;
+    if (config.GoldBonusRate > r) {
+      data = {PopRewardPanel_RewardType::ExtraGold, engine::Random::Range(config.MinGoldBonus, config.MaxGoldBonus), 1.0f};
+    } else {
+      data = {PopRewardPanel_RewardType::ExtraCash, engine::Random::Range(config.MinCashBonus, config.MaxCashBonus), 1.0f};
+    }
+    ShowPop(PopPanelType::ExtraRewardPanel, data);
+    return;
+  }
+  const SpecialPropsConfig& config = Game_Config->SpecialPropsConfigs[row];
+  const bool gold = _Dice_RewardType == PopRewardPanel_RewardType::Gold;
+  const std::vector<float>& multiples = gold ? config.GoldMutiple : config.CashMutiple;
+  const int amount = gold ? engine::Random::Range(config.MinGoldReward, config.MaxGoldReward)
+                          : engine::Random::Range(config.MinCashReward, config.MaxCashReward);
+  if (multiples.empty()) {
+    engine::Log::Error("Show DiceOrExtraReward Error : " + std::string(gold ? "GoldMutiple" : "CashMutiple") +
+                       " of cash range " + std::to_string(i) + " is empty.");
+    return;
+  }
+  const float multiple = multiples[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(multiples.size())))];
+  ShowPop(PopPanelType::DiceRewardPanel, PopRewardPanelData{_Dice_RewardType, amount, multiple});
+}
+
+void TavrinManager::ShowPhonePanel() {
+  if (!SDKSaver::PackB()) return;
+  const LD_Data record = LD_Save::Get_LD_Data();
+  struct Reminder {
+    int (*flag)();
+    void (*set)(int);
+    bool due;
+  };
+  const Reminder reminders[] = {
+      {LD_Save::PhoneTaskSign, LD_Save::PhoneTaskSign, record.todayPlayDiceTime == 1},
+      {LD_Save::PhoneTaskSign2, LD_Save::PhoneTaskSign2, record.todayPlayDiceTime == 10},
+      {LD_Save::PhoneTaskTip1, LD_Save::PhoneTaskTip1, record.scratchCount == 10},
+      {LD_Save::PhoneTaskTip2, LD_Save::PhoneTaskTip2, record.todayPlayDiceTime == 10 && APPSaver::HasRateus()},
+      {LD_Save::PhoneTaskTip3, LD_Save::PhoneTaskTip3, record.slotsCount == 15},
+      {LD_Save::PhoneTaskTip4, LD_Save::PhoneTaskTip4, record.wheelCount == 10},
+      {LD_Save::PhoneTaskTip5, LD_Save::PhoneTaskTip5, record.todayPlayDiceCircle == 5},
+      {LD_Save::PhoneTaskTip6, LD_Save::PhoneTaskTip6, record.todayPlayDiceCircle == 10},
+  };
+  for (const Reminder& reminder : reminders) {
+    if (reminder.flag() != 0 || !reminder.due) continue;
+    reminder.set(1);
+    ShowPop(PopPanelType::PhonePanel);
+  }
+}
+
+void TavrinManager::Play_Effect() {
+  if (ps_effectL) ps_effectL->Play(true);
+  if (ps_effectR) ps_effectR->Play(true);
+}
+
+engine::AudioSource* TavrinManager::Play_ButtonClick() { return PlayOneShot(PlayAudioType::Button); }
+engine::AudioSource* TavrinManager::Play_SpinDice() { return PlayOneShot(PlayAudioType::SpinDice); }
+engine::AudioSource* TavrinManager::Play_CaiDaiSound() { return PlayOneShot(PlayAudioType::CaiDai); }
+engine::AudioSource* TavrinManager::Play_FlyOver() { return PlayOneShot(PlayAudioType::Fly); }
+
+engine::AudioSource* TavrinManager::Play_SpinSlots() {
+  return AudioManager::Instance ? AudioManager::Instance->PlayLoop(PlayAudioType::SpinSlots) : nullptr;
+}
+
+void TavrinManager::AccessWeb() {
+  const std::string tokens = std::to_string(RewardSaver::Diamond());
+  const std::string coins = std::to_string(RewardSaver::Cash());
+  const std::string acard = std::to_string(RewardSaver::Amazon());
+  const std::string scard = std::to_string(RewardSaver::SpecialToken_777());
+  const std::string fcard = std::to_string(RewardSaver::SpecialToken_Fruits());
+  const std::string url = engine::BuildUrl(
+      Setting::setting().redeemBaseUrl, "/redeem/",
+      {{"tokens", tokens}, {"coins", coins}, {"acard", acard}, {"scard", scard}, {"fcard", fcard}});
+  if (!engine::IsWebUrl(url)) {
+    engine::Log::Error("AccessWeb Error : redeem address \"" + url + "\" is not a web address.");
+    return;
+  }
+  engine::Device::Current().OpenURL(url);
+}
 
 }  // namespace tavrin

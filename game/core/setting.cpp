@@ -117,6 +117,7 @@ Setting MapSetting(const nlohmann::json& object, const std::string& source) {
     ads.Text("RewardedAdUnitId", setting.adSdkConfig.RewardedAdUnitId);
     ads.Text("InterstitialAdUnitId", setting.adSdkConfig.InterstitialAdUnitId);
   });
+  reader.Text("redeemBaseUrl", setting.redeemBaseUrl);
   // Localization turns this name into a language with no fallback of its own, so an unknown name is
   // settled here, once, where the file that holds it can be named.
   if (setting.defaultLanguage != "English" && setting.defaultLanguage != "Portuguese") {

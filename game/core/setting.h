@@ -57,6 +57,9 @@ class Setting {
   std::string defaultLanguage;
   AttributionTokens attributionTokens;
   AdSdkConfig adSdkConfig;
+  // Where the redeem web page lives (scheme and host, no trailing path); optional in the file. The
+  // default is a reserved name that reaches nobody, so a deployment that forgets it opens no stranger's site.
+  std::string redeemBaseUrl = "https://redeem.tavrin.example";
 
  private:
   static std::optional<Setting> mSetting;

@@ -1,14 +1,167 @@
 #include "game/ui/menu_panel.h"
 
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+#include "engine/time/frame_time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/dice_saver.h"
+#include "game/core/savers/reward_saver.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/wheel_saver.h"
+#include "game/core/tavrin_manager.h"
+#include "game/core/utils.h"
+#include "game/ui/pop_fly_reward.h"
+#include "game/ui/ui_manager.h"
+
 namespace tavrin {
 
-void MenuPanel::OnCreate() { UIBase::OnCreate(); }
+namespace {
+
+bool CanChangeGame() { return TavrinManager::Instance && TavrinManager::Instance->canChangeGame; }
+
+std::string Capped(int value, int cap, int shown) { return std::to_string(value > cap ? shown : value); }
+
+// The child of `ancestor` that holds `node` (the node itself when it is a direct child).
+engine::Node* ChildHolding(engine::Node* ancestor, engine::Node* node) {
+  while (node && node->Parent() != ancestor) node = node->Parent();
+  return node;
+}
+
+}  // namespace
+
+void MenuPanel::OnCreate() {
+  UIBase::OnCreate();
+  packB = TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB();
+  if (!BindWidgets()) return;
+  img_guideImage = trans_guideBase->GetComponent<engine::Image>();
+  if (auto* mask = trans_guideMask->GetComponent<engine::Button>()) mask->AddListener([this] { OnMaskButtonClick(); });
+  AdaptToScreen();
+
+  if (UIManager::Instance) menuAtlas = UIManager::Instance->GetSpriteAtlas(SpriteAtlasType::Menu);
+  if (menuAtlas) {
+    token_Amazon = menuAtlas->GetSprite("SpecialToken_Amazon");
+    token_777 = menuAtlas->GetSprite("SpecialToken_777");
+    token_Diamond = menuAtlas->GetSprite("SpecialToken_Diamond");
+  }
+
+  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Gold)] = btn_Gold->GetNode();
+  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Cash)] = btn_Cash->GetNode();
+  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Amazon)] = btn_SpecialToken->GetNode();
+  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::ScratchTicket)] = tog_Scratch->GetNode();
+  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::SSS)] = btn_SpecialToken->GetNode();
+  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Diamond)] = btn_SpecialToken->GetNode();
+  gameTogglesDic[static_cast<int>(GamePanelType::ScratchPanel)] = tog_Scratch;
+  gameTogglesDic[static_cast<int>(GamePanelType::DicePanel)] = tog_Dice;
+  gameTogglesDic[static_cast<int>(GamePanelType::SlotsPanel)] = tog_Slots;
+  gameTogglesDic[static_cast<int>(GamePanelType::WheelPanel)] = tog_Wheel;
+
+  // Before the handlers exist, so that turning the dice tab on switches no game.
+  tog_Dice->SetIsOn(true);
+  tog_Scratch->AddListener([this](bool on) { OnScratchToggleSelect(on); });
+  tog_Dice->AddListener([this](bool on) { OnDiceToggleSelect(on); });
+  tog_Slots->AddListener([this](bool on) { OnSlotsToggleSelect(on); });
+  tog_Wheel->AddListener([this](bool on) { OnWheelToggleSelect(on); });
+  btn_Cash->AddListener([this] { OnCashButtonClick(); });
+  btn_Gold->AddListener([this] { OnGoldButtonClick(); });
+  btn_SpecialToken->AddListener([this] { OnSpecialButtonClick(); });
+  btn_Setting->AddListener([this] { OnSettingButtonClick(); });
+  btn_Sign->AddListener([this] { OnSignButtonClick(); });
+  btn_Phone->AddListener([this] { OnPhoneClick(); });
+
+  btn_Phone->GetNode()->SetShown(packB);
+  if (packB) StartShake();
+}
+
+bool MenuPanel::BindWidgets() {
+  engine::Node* node = GetNode();
+  std::string missing;
+  auto find = [&](const char* name) {
+    engine::Node* found = node->FindInDescendants(name);
+    if (!found) missing += std::string(missing.empty() ? "" : ", ") + name;
+    return found;
+  };
+  auto bind = [&]<typename T>(T*& slot, const char* name) {
+    if (engine::Node* found = find(name)) {
+      slot = found->GetComponent<T>();
+      if (!slot) missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+  };
+  bind(btn_Cash, "btn_Cash");
+  bind(btn_Gold, "btn_Gold");
+  bind(btn_SpecialToken, "btn_SpecialToken");
+  bind(tog_Scratch, "tog_Scratch");
+  bind(tog_Dice, "tog_Dice");
+  bind(tog_Slots, "tog_Slots");
+  bind(tog_Wheel, "tog_Wheel");
+  bind(text_Cash, "text_Cash");
+  bind(text_Gold, "text_Gold");
+  bind(text_SpecialToken, "text_SpecialToken");
+  go_wheelRP = find("go_wheelRP");
+  go_signRP = find("go_signRP");
+  bind(scratchNum, "scratchNum");
+  bind(diceNum, "diceNum");
+  bind(slotNum, "slotNum");
+  bind(wheelNum, "wheelNum");
+  go_SpecialToken = find("go_SpecialToken");
+  bind(img_SpecialToken, "img_SpecialToken");
+  bind(btn_Setting, "btn_Setting");
+  bind(btn_Phone, "btn_Phone");
+  bind(btn_Sign, "btn_Sign");
+  go_scratchRedPoint = find("go_scratchRedPoint");
+  rect_Top = find("rect_Top");
+  trans_guideMask = find("trans_guideMask");
+  trans_guideBase = find("trans_guideBase");
+  if (!missing.empty()) {
+    engine::Log::Error("MenuPanel Error : template lacks " + missing + ".");
+    return false;
+  }
+  return true;
+}
+
+void MenuPanel::AdaptToScreen() {
+  const int width = engine::Screen::Width();
+  const int height = engine::Screen::Height();
+  if (width > 0 && height / width >= 2) {
+    rect_Top->rect.anchoredPosition = {0, -87};
+    f_guidY = 620;
+  } else {
+    f_guidY = 520;
+  }
+  trans_guideBase->SetLocalPosition({0, f_guidY, 0});
+}
+
+void MenuPanel::StartShake() {
+  engine::Node& phone = *btn_Phone->GetNode();
+  shake = engine::TweenPunchRotation(phone, {0, 0, 30}, 2, 3, 1)
+              .SetEase(engine::Ease::Linear)
+              .SetLoops(-1, engine::LoopType::Restart)
+              .SetDelay(1);
+}
+
+void MenuPanel::StopBigPrizeShake(bool isStop) {
+  if (!btn_Phone || !packB) return;
+  if (isStop) {
+    shake.Kill();
+    btn_Phone->GetNode()->rect.rotation = 0;
+  } else if (!shake.IsActive()) {
+    StartShake();
+  }
+}
 
 engine::Routine MenuPanel::OnEnter() {
   if (canvasGroup) {
     canvasGroup->alpha = 1;
     canvasGroup->blocksInput = true;
   }
+  UpdateAllContent();
+  if (APPSaver::FirstCome() && UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(PopPanelType::Terms);
   co_await engine::NextFrame{};
 }
 
@@ -20,6 +173,315 @@ engine::Routine MenuPanel::OnExit() {
   co_await engine::NextFrame{};
 }
 
-void MenuPanel::OnResume() {}
+void MenuPanel::OnResume() { CheckGuide(); }
+
+void MenuPanel::OnUpdate() {
+  if (!diceNum) return;
+  diceNum->SetText(std::to_string(DiceSaver::DiceLife()));
+  scratchNum->SetText(Capped(ScratchSaver::ScratchTickets(), 99, 99));
+  const int gold = RewardSaver::Gold();
+  slotNum->SetText(gold > 99999 ? "99" : std::to_string(gold / 1000));
+  wheelNum->SetText(Capped(WheelSaver::WheelTickets(), 99, 99));
+  const bool canChange = CanChangeGame();
+  for (const auto& [type, toggle] : gameTogglesDic) toggle->interactable = canChange;
+}
+
+void MenuPanel::UpdateGoldText() {
+  if (text_Gold) text_Gold->SetText(std::to_string(RewardSaver::Gold()));
+}
+
+void MenuPanel::UpdateCashText() {
+  if (text_Cash) text_Cash->SetText(Utils::Get_CashShowText(RewardSaver::Cash()));
+}
+
+void MenuPanel::UpdateSpecialTokenText() {
+  switch (APPSaver::Current_GamePanel()) {
+    case static_cast<int>(GamePanelType::ScratchPanel):
+      SetSpecialToken(SpecialTokenType::ScratchToken);
+      break;
+    case static_cast<int>(GamePanelType::DicePanel):
+    case static_cast<int>(GamePanelType::WheelPanel):
+      SetSpecialToken(SpecialTokenType::DiceToken);
+      break;
+    case static_cast<int>(GamePanelType::SlotsPanel):
+      SetSpecialToken(SpecialTokenType::SlotsToken);
+      break;
+    default:
+      break;
+  }
+}
+
+void MenuPanel::UpdateScratchTicketText() {
+  if (scratchNum) scratchNum->SetText(std::to_string(ScratchSaver::ScratchTickets()));
+}
+
+void MenuPanel::UpdateWheelRedPoint() {
+  if (go_wheelRP) go_wheelRP->SetShown(WheelSaver::WheelTickets() > 0);
+}
+
+void MenuPanel::UpdateSignRedPoint() {
+  if (go_signRP) go_signRP->SetShown(TavrinManager::Instance && TavrinManager::Instance->Get_Save_WetherSign());
+}
+
+void MenuPanel::UpdateAllContent() {
+  UpdateGoldText();
+  UpdateCashText();
+  UpdateSpecialTokenText();
+  UpdateScratchTicketText();
+  UpdateWheelRedPoint();
+  UpdateSignRedPoint();
+}
+
+void MenuPanel::SetSpecialToken(SpecialTokenType type) {
+  if (!go_SpecialToken) return;
+  const bool slots = type == SpecialTokenType::SlotsToken;
+  if (!slots && !packB) {
+    go_SpecialToken->SetShown(false);
+    return;
+  }
+  go_SpecialToken->SetShown(true);
+  const bool scratch = type == SpecialTokenType::ScratchToken;
+  img_SpecialToken->sprite = scratch ? token_777 : slots ? token_Diamond : token_Amazon;
+  const float scale = slots ? 0.9f : 1.0f;
+  img_SpecialToken->GetNode()->SetLocalScale({scale, scale, 1});
+  const int amount = scratch ? RewardSaver::SpecialToken_777() : slots ? RewardSaver::Diamond() : RewardSaver::Amazon();
+  text_SpecialToken->SetText(std::to_string(amount));
+}
+
+void MenuPanel::ShowGameToggleOn(GamePanelType type) {
+  auto it = gameTogglesDic.find(static_cast<int>(type));
+  if (it == gameTogglesDic.end()) {
+    engine::Log::Error("clickbuttonType can not find in gamePanelButtonDic");
+    return;
+  }
+  it->second->SetIsOn(true);
+}
+
+void MenuPanel::SwitchGame(GamePanelType panel, SpecialTokenType token) {
+  if (!CanChangeGame()) return;
+  TavrinManager::Play_ButtonClick();
+  if (UIManager::Instance) UIManager::Instance->ShowGamePanel(panel);
+  SetSpecialToken(token);
+}
+
+void MenuPanel::OnScratchToggleSelect(bool) { SwitchGame(GamePanelType::ScratchPanel, SpecialTokenType::ScratchToken); }
+void MenuPanel::OnDiceToggleSelect(bool) { SwitchGame(GamePanelType::DicePanel, SpecialTokenType::DiceToken); }
+void MenuPanel::OnSlotsToggleSelect(bool) { SwitchGame(GamePanelType::SlotsPanel, SpecialTokenType::SlotsToken); }
+void MenuPanel::OnWheelToggleSelect(bool) { SwitchGame(GamePanelType::WheelPanel, SpecialTokenType::DiceToken); }
+
+void MenuPanel::NoteGuideTap() {
+  if (canClickButton) hasClickGuide = true;
+}
+
+void MenuPanel::OnCashButtonClick() {
+  TavrinManager::Play_ButtonClick();
+  NoteGuideTap();
+  TavrinManager* manager = TavrinManager::Instance;
+  if (!manager || manager->isGuide || !manager->canChangeGame || !packB || !UIManager::Instance) return;
+  if (!manager->Get_Save_TaskDone()) {
+    UIManager::Instance->ShowPopPanelAsync(PopPanelType::ExchangeTask);
+  } else {
+    UIManager::Instance->ShowPopPanelAsync(PopPanelType::Exchange, ExchangeType::Cash);
+  }
+}
+
+void MenuPanel::OnSpecialButtonClick() {
+  TavrinManager::Play_ButtonClick();
+  NoteGuideTap();
+  TavrinManager* manager = TavrinManager::Instance;
+  if (!manager || manager->isGuide || !manager->canChangeGame || !packB || !UIManager::Instance) return;
+  UIManager::Instance->ShowPopPanelAsync(PopPanelType::Exchange, ExchangeType::Token);
+}
+
+void MenuPanel::OnGoldButtonClick() {
+  TavrinManager::Play_ButtonClick();
+  NoteGuideTap();
+}
+
+void MenuPanel::OnMaskButtonClick() { NoteGuideTap(); }
+
+void MenuPanel::ShowPopIfGameIdle(PopPanelType type) {
+  TavrinManager::Play_ButtonClick();
+  if (CanChangeGame() && UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(type);
+}
+
+void MenuPanel::OnSettingButtonClick() { ShowPopIfGameIdle(PopPanelType::SettingPanel); }
+void MenuPanel::OnSignButtonClick() { ShowPopIfGameIdle(PopPanelType::SignPanel); }
+void MenuPanel::OnPhoneClick() { ShowPopIfGameIdle(PopPanelType::LD_Main); }
+
+void MenuPanel::FlyToTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num) {
+  Pop_FlyReward* fly = TavrinManager::Instance ? TavrinManager::Instance->flyReward : nullptr;
+  if (!fly) {
+    engine::Log::Error("FlyToTarget Error : the game manager has no flyReward.");
+    return;
+  }
+  fly->FlyToTarget(startPos, GetFlyTargetPos(flyTarget), num, flyTarget,
+                   [this](MenuFlyTarget target) { FlyToTargetCallback(target); });
+}
+
+engine::Vec3 MenuPanel::GetFlyTargetPos(MenuFlyTarget flyTarget) const {
+  engine::Node* node = FlyTargetNode(flyTarget);
+  return node ? node->WorldPosition() : engine::Vec3{};
+}
+
+void MenuPanel::FlyToTargetCallback(MenuFlyTarget flyTarget) {
+  if (flyTarget == MenuFlyTarget::WheelTicket) {
+    if (UIManager::Instance) UIManager::Instance->UpdateWheelTicketText();
+    return;
+  }
+  StopExpand(flyTarget);
+  expandTarget = flyTarget;
+  expandRefreshed = false;
+  cor_expand = StartRoutine(ExpandTarget(flyTarget));
+}
+
+void MenuPanel::StopExpand(MenuFlyTarget next) {
+  if (!cor_expand.IsRunning()) return;
+  StopRoutine(cor_expand);
+  // The next pulse goes on from the scale this one reached; one cut short on another display would
+  // leave that display enlarged and its amount stale.
+  engine::Node* node = FlyTargetNode(expandTarget);
+  if (!node || node == FlyTargetNode(next)) return;
+  node->SetLocalScale({1, 1, 1});
+  if (!expandRefreshed) RefreshFlyTarget(expandTarget);
+}
+
+engine::Node* MenuPanel::FlyTargetNode(MenuFlyTarget target) const {
+  auto it = dic_flytarget_transform.find(static_cast<int>(target));
+  return it != dic_flytarget_transform.end() ? it->second : nullptr;
+}
+
+void MenuPanel::RefreshFlyTarget(MenuFlyTarget target) {
+  switch (target) {
+    case MenuFlyTarget::Gold:
+      UpdateGoldText();
+      break;
+    case MenuFlyTarget::Cash:
+      UpdateCashText();
+      break;
+    case MenuFlyTarget::ScratchTicket:
+      UpdateScratchTicketText();
+      break;
+    default:
+      UpdateSpecialTokenText();
+      break;
+  }
+}
+
+engine::Routine MenuPanel::ExpandTarget(MenuFlyTarget _flyTarget) {
+  engine::Node* node = FlyTargetNode(_flyTarget);
+  if (!node) co_return;
+  bool growing = true;
+  while (true) {
+    const float step = 3 * engine::Time::DeltaTime();
+    const engine::Vec3 scale = node->LocalScale();
+    if (growing) {
+      node->SetLocalScale({scale.x + step, scale.y + step, scale.z + step});
+      if (node->LocalScale().x >= 1.3f) {
+        growing = false;
+        expandRefreshed = true;
+        RefreshFlyTarget(_flyTarget);
+      }
+    } else {
+      node->SetLocalScale({scale.x - step, scale.y - step, scale.z - step});
+      if (node->LocalScale().x <= 1) {
+        if (_flyTarget == MenuFlyTarget::ScratchTicket && go_scratchRedPoint && !go_scratchRedPoint->IsShown()) {
+          go_scratchRedPoint->SetShown(true);
+        }
+        co_await engine::NextFrame{};
+        node->SetLocalScale({1, 1, 1});
+        co_return;
+      }
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+void MenuPanel::CheckGuide() {
+  TavrinManager* manager = TavrinManager::Instance;
+  if (!manager || !manager->isGuide || !trans_guideMask) return;
+  if (!packB) {
+    manager->isGuide = false;
+    return;
+  }
+  switch (manager->next_GuideType) {
+    case GuideType::DiceGuide:
+      OpenGuideOverlay();
+      HighlightForGuide(btn_Cash, Guide_Blue1);
+      APPSaver::GuideDice(true);
+      StartRoutine(WaitForClickDiceGuide(), "WaitForClickDiceGuide");
+      break;
+    case GuideType::ScratchGuide:
+      OpenGuideOverlay();
+      HighlightForGuide(btn_SpecialToken, Guide_Blue2);
+      APPSaver::GuideScratch(true);
+      StartRoutine(WaitForClickScratchGuide(), "WaitForClickScratchGuide");
+      break;
+    case GuideType::SlotsGuide:
+      OpenGuideOverlay();
+      HighlightForGuide(btn_SpecialToken, Guide_Green);
+      APPSaver::GuideSlots(true);
+      StartRoutine(WaitForClickScratchGuide(), "WaitForClickScratchGuide");
+      break;
+    case GuideType::Null:
+      break;
+  }
+}
+
+void MenuPanel::MoveGuideMaskUnder(engine::Node* parent) {
+  // The mask covers the whole screen wherever it hangs, so it keeps its place in the world.
+  const engine::Vec3 world = trans_guideMask->WorldPosition();
+  trans_guideMask->SetParent(parent);
+  trans_guideMask->SetWorldPosition(world);
+}
+
+void MenuPanel::OpenGuideOverlay() {
+  trans_guideMask->SetShown(true);
+  MoveGuideMaskUnder(rect_Top);
+  trans_guideMask->SetAsLastSibling();
+}
+
+void MenuPanel::HighlightForGuide(engine::Button* button, std::string_view spriteName) {
+  // The button may sit inside a display group; what goes above the mask is the bar's child holding it.
+  if (engine::Node* raised = ChildHolding(rect_Top, button->GetNode())) raised->SetAsLastSibling();
+  trans_guideBase->SetLocalScale({1, 1, 1});
+  if (!img_guideImage) return;
+  std::shared_ptr<engine::SpriteAtlas> atlas = UIManager::Instance ? UIManager::Instance->GetLocalizationAtlas() : nullptr;
+  img_guideImage->sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
+  img_guideImage->SetNativeSize();
+}
+
+void MenuPanel::CloseGuide() {
+  MoveGuideMaskUnder(GetNode());
+  trans_guideMask->SetShown(false);
+  if (TavrinManager* manager = TavrinManager::Instance) {
+    manager->isGuide = false;
+    manager->next_GuideType = GuideType::Null;
+  }
+}
+
+engine::Routine MenuPanel::LockGuideStep() {
+  hasClickGuide = false;
+  canClickButton = false;
+  co_await engine::WaitSeconds{engine::Time::TimeScale()};
+  canClickButton = true;
+}
+
+engine::Routine MenuPanel::WaitForClickScratchGuide() {
+  co_await StartRoutine(LockGuideStep());
+  co_await engine::WaitUntil([this] { return hasClickGuide; });
+  CloseGuide();
+}
+
+engine::Routine MenuPanel::WaitForClickDiceGuide() {
+  co_await StartRoutine(LockGuideStep());
+  co_await engine::WaitUntil([this] { return hasClickGuide; });
+  trans_guideMask->SetAsLastSibling();
+  HighlightForGuide(btn_SpecialToken, Guide_Orange);
+  co_await StartRoutine(LockGuideStep());
+  co_await engine::NextFrame{};
+  co_await engine::WaitUntil([this] { return hasClickGuide; });
+  CloseGuide();
+}
 
 }  // namespace tavrin

@@ -251,6 +251,24 @@ engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
   co_await StartRoutine(panel->OnEnter());
 }
 
+void UIManager::FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num) {
+  if (menuPanel) menuPanel->FlyToTarget(startPos, flyTarget, num);
+}
+
+void UIManager::UpdateDicePanel_DiceLifeText() {
+  UIBase* dice = Get_UIPanel(static_cast<int>(GamePanelType::DicePanel));
+  (void)dice;
+}
+
+void UIManager::UpdateWheelTicketText() {
+  UIBase* wheel = Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel));
+  (void)wheel;
+}
+
+void UIManager::UpdateSlotsSpinButton(int gold) {
+  (void)gold;
+}
+
 std::shared_ptr<engine::SpriteAtlas> UIManager::GetSpriteAtlas(SpriteAtlasType type) {
   const int n = static_cast<int>(type);
   if (auto loaded = LoadedSpriteAtlas_Dic.find(n); loaded != LoadedSpriteAtlas_Dic.end()) {

@@ -12,6 +12,8 @@
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/math.h"
+#include "game/core/reward_types.h"
 #include "game/ui/panel_types.h"
 #include "game/ui/ui_base.h"
 
@@ -43,6 +45,13 @@ class UIManager : public engine::Component {
   void ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data = {});
   void ClosePopPanelAsync(PopPanelType _PopPanelType);
   bool CloseTopPopPanelAsync();
+
+  // Flies `num` reward icons from a world position to the menu's display for `flyTarget`.
+  void FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num);
+  // Refreshes of the game panels after a balance changed; each does nothing when its panel is absent.
+  void UpdateDicePanel_DiceLifeText();
+  void UpdateWheelTicketText();
+  void UpdateSlotsSpinButton(int gold);
 
   std::shared_ptr<engine::SpriteAtlas> GetSpriteAtlas(SpriteAtlasType type);
   std::shared_ptr<engine::SpriteAtlas> GetLocalizationAtlas();
