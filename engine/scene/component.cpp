@@ -16,7 +16,8 @@ void Component::StopRoutine(std::string_view name) { RoutineScheduler::Main().St
 void Component::StopAllRoutines() { RoutineScheduler::Main().StopAll(this); }
 
 void Component::Destroy() {
-  if (destroyed_ || !node_) return;
+  if (destroyed_ || destroyRequested_ || !node_) return;
+  destroyRequested_ = true;
   node_->GetScene()->RequestDestroy(this);
 }
 

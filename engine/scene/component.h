@@ -50,6 +50,7 @@ class Component {
   bool created_ = false;
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
+  bool destroyRequested_ = false;  // goes at the end of the frame; takes no more steps until then
 };
 
 }  // namespace engine

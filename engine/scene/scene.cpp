@@ -75,7 +75,10 @@ void Scene::RunFirstFrameSteps() {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
     Component* component = components_[i];
-    if (component->firstFrameDone_ || component->destroyed_ || !component->created_ || !component->enabled_) continue;
+    if (component->firstFrameDone_ || component->destroyed_ || component->destroyRequested_ || !component->created_ ||
+        !component->enabled_) {
+      continue;
+    }
     if (!component->node_->IsShownInHierarchy()) continue;
     component->firstFrameDone_ = true;
     component->OnFirstFrame();
@@ -86,7 +89,9 @@ void Scene::RunUpdateSteps() {
   const std::size_t count = components_.size();
   for (std::size_t i = 0; i < count && i < components_.size(); ++i) {
     Component* component = components_[i];
-    if (!component->firstFrameDone_ || component->destroyed_ || !component->enabled_) continue;
+    if (!component->firstFrameDone_ || component->destroyed_ || component->destroyRequested_ || !component->enabled_) {
+      continue;
+    }
     if (!component->node_->IsShownInHierarchy()) continue;
     component->OnUpdate();
   }

@@ -4,6 +4,7 @@
 #include "engine/scene/node.h"
 #include "game/core/loading_panel.h"
 #include "game/core/tavrin_manager.h"
+#include "game/services/localization_components.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/pop_fly_reward.h"
 
@@ -27,6 +28,7 @@ void Register(const char* typeName) {
 }  // namespace
 
 void RegisterGameComponents() {
+  RegisterLocalizationComponents();
   Register<TavrinManager>("TavrinManager");
   Register<LoadingPanel>("LoadingPanel");
   Register<MenuPanel>("MenuPanel");
