@@ -110,6 +110,8 @@ class TavrinManager : public engine::Component {
   int Get_Config_DiceRewardRangeIndex() const;
   int Get_OfflineDiceLifeAndNextRevertTime(int& nextNeedseconds);
   int AddEnergyNatural(int value);
+  // The dice slots result of the player's cash range (dice_slots_draw.cpp).
+  PopRewardPanelData GetRandomDiceSlotsReward(bool& isGold);
 
  protected:
   void OnCreate() override;

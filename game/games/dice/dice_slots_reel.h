@@ -1,0 +1,33 @@
+#pragma once
+// One reel of the dice slots in motion: it scrolls until its stop time, then runs past its end
+// symbol and settles back onto it. The overshoot and the return are counted in frames, not in
+// seconds, so the bounce has the same shape at any frame rate.
+namespace tavrin {
+
+class DiceSlotsReel {
+ public:
+  static constexpr float kSpinSpeed = 2.6f;  // strip heights per second
+
+  DiceSlotsReel() = default;
+  DiceSlotsReel(float startOffset, float endOffset, float spinTime)
+      : spinOffset_(startOffset), endOffset_(endOffset), spinTime_(spinTime) {}
+
+  // One frame: `timer` is the shared spin timer after this frame's advance. Returns the vertical
+  // texture offset to show.
+  float Step(float timer, float deltaTime);
+  bool Stopped() const { return phase_ == Phase::Stopped; }
+  float Offset() const { return offset_; }
+
+ private:
+  enum class Phase { Spin, Overshoot, Return, Stopped };
+
+  float spinOffset_ = 0;
+  float endOffset_ = 0;
+  float spinTime_ = 0;
+  float bounceSpeed_ = 0.005f;
+  float bounceOffset_ = 0;
+  float offset_ = 0;
+  Phase phase_ = Phase::Spin;
+};
+
+}  // namespace tavrin

@@ -1,0 +1,168 @@
+#include "game/games/dice/pop_panel_dice_slots.h"
+
+#include <algorithm>
+#include <array>
+
+#include "engine/audio/audio_source.h"
+#include "engine/platform/log.h"
+#include "engine/time/frame_time.h"
+#include "game/core/custom_expand.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/tavrin_manager.h"
+#include "game/games/dice/dice_slots_draw.h"
+#include "game/luckydraw/ld_save.h"
+#include "game/ui/panel_binding.h"
+#include "game/ui/ui_manager.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr float kSevenOffset = 0.94f;
+// Spin times in timer units; the timer runs at twice the frame time, so the reels stop after 1,
+// 1.5 and 2 seconds.
+constexpr std::array<float, 3> kSpinTimes = {2, 3, 4};
+
+void SetReelOffset(engine::Image* reel, float offsetY) {
+  if (reel) reel->material.textureOffset = {PopPanel_DiceSlots::finalOffsetX, offsetY};
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::string, float>>& PopPanel_DiceSlots::dic_name_offsetY() {
+  static const std::vector<std::pair<std::string, float>> table = {
+      {"Cash250", 0.045f}, {"Gold500", 0.145f},   {"Cash100", 0.252f},  {"Gold1000", 0.347f}, {"Cash500", 0.445f},
+      {"Gold10000", 0.54f}, {"Cash1000", 0.645f}, {"Gold5000", 0.74f}, {"Cash50", 0.84f},    {"7", kSevenOffset},
+  };
+  return table;
+}
+
+void PopPanel_DiceSlots::OnCreate() {
+  UIBase::OnCreate();
+  {
+    PanelBinding bind(*GetNode(), "PopPanel_DiceSlots");
+    img_L = bind.Get<engine::Image>("img_L");
+    img_M = bind.Get<engine::Image>("img_M");
+    img_R = bind.Get<engine::Image>("img_R");
+    btn_Spin = bind.Get<engine::Button>("btn_Spin");
+    go_Adicon = bind.Node("go_Adicon");
+    btn_Nothanks = bind.Get<engine::Button>("btn_Nothanks");
+  }
+  if (btn_Spin) btn_Spin->AddListener([this] { OnSpinButtonClick(); });
+  if (btn_Nothanks) btn_Nothanks->AddListener([this] { OnNothanksClick(); });
+}
+
+engine::Routine PopPanel_DiceSlots::OnEnter() {
+  clickTime = 0;
+  needAd = false;
+  showReward = false;
+  isSpining = false;
+  CustomExpand::Hide(go_Adicon);
+  CustomExpand::Hide(btn_Nothanks);
+  for (engine::Image* reel : {img_L, img_M, img_R}) SetReelOffset(reel, kSevenOffset);
+  co_await StartRoutine(PopFadeIn(nullptr));
+}
+
+void PopPanel_DiceSlots::OnSpinButtonClick() {
+  TavrinManager::Play_ButtonClick();
+  if (isSpining) return;
+  if (needAd) {
+    ++clickTime;
+    TavrinManager::ShowRV([this] { OnSpinAdCallback(); }, clickTime, "dice slots extra spin");
+    return;
+  }
+  needAd = true;
+  CustomExpand::Show(go_Adicon);
+  DrawAndSpin();
+}
+
+void PopPanel_DiceSlots::OnSpinAdCallback() {
+  clickTime = 0;
+  // An ad answer that arrives while a spin is still running must not start a second one over it.
+  if (isSpining) return;
+  DrawAndSpin();
+}
+
+void PopPanel_DiceSlots::DrawAndSpin() {
+  isSpining = true;
+  panelData = TavrinManager::Instance->GetRandomDiceSlotsReward(rewardIsGold);
+  StartRoutine(StartSpin(), "StartSpin");
+}
+
+engine::Routine PopPanel_DiceSlots::StartSpin() {
+  const auto& symbols = dic_name_offsetY();
+  std::array<float, 3> endOffsets{};
+  const bool miss = panelData._rewardNum == 0;
+  if (miss) {
+    const std::array<int, 3> line = DrawDiceSlotsMissLine(static_cast<int>(symbols.size()));
+    for (std::size_t k = 0; k < line.size(); ++k) endOffsets[k] = symbols[static_cast<std::size_t>(line[k])].second;
+  } else {
+    const std::string key = std::string(rewardIsGold ? "Gold" : "Cash") + std::to_string(panelData._rewardNum);
+    const auto found = std::find_if(symbols.begin(), symbols.end(), [&key](const auto& entry) { return entry.first == key; });
+    if (found == symbols.end()) {
+      engine::Log::Error("Get DiceSlotsRewardOffsetY Error : key is not exist in dict. key : " + key);
+      isSpining = false;
+      co_return;
+    }
+    endOffsets.fill(found->second);
+  }
+
+  const std::array<engine::Image*, 3> reels = {img_L, img_M, img_R};
+  std::array<DiceSlotsReel, 3> motion;
+  for (std::size_t k = 0; k < reels.size(); ++k) {
+    const float start = reels[k] ? reels[k]->material.textureOffset.y : 0;
+    motion[k] = DiceSlotsReel(start, endOffsets[k], kSpinTimes[k]);
+  }
+  engine::AudioSource* sound = TavrinManager::Play_SpinSlots();
+  float timer = 0;
+  bool allStopped = false;
+  while (!allStopped) {
+    co_await engine::NextFrame{};
+    const float dt = engine::Time::DeltaTime();
+    timer += 2 * dt;
+    allStopped = true;
+    for (std::size_t k = 0; k < reels.size(); ++k) {
+      if (motion[k].Stopped()) continue;
+      SetReelOffset(reels[k], motion[k].Step(timer, dt));
+      allStopped = allStopped && motion[k].Stopped();
+    }
+  }
+  if (sound) sound->Stop();
+  co_await engine::WaitSeconds{0.5f * engine::Time::TimeScale()};
+  isSpining = false;
+  if (!miss) {
+    showReward = true;
+    UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceSlotsPanel);
+    co_return;
+  }
+  co_await engine::WaitSeconds{0.5f};
+  CustomExpand::Show(btn_Nothanks);
+}
+
+void PopPanel_DiceSlots::OnNothanksClick() {
+  if (isSpining) return;
+  TavrinManager::ShowIV([this] { OnPopAdCallback(); }, "dice slots nothanks");
+}
+
+void PopPanel_DiceSlots::OnPopAdCallback() {
+  UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceSlotsPanel);
+  if (!TavrinManager::Instance->Get_Save_PackB()) return;
+  if (LD_Save::PhoneTaskTip2() == 0 && LD_Save::Get_LD_Data().todayPlayDiceTime == 10 && APPSaver::HasRateus()) {
+    LD_Save::PhoneTaskTip2(1);
+    UIManager::Instance->ShowPopPanelAsync(PopPanelType::PhonePanel);
+  }
+}
+
+engine::Routine PopPanel_DiceSlots::OnExit() {
+  co_await StartRoutine(PopFadeOut(nullptr));
+  if (showReward) UIManager::Instance->ShowPopPanelAsync(PopPanelType::DiceRewardPanel, panelData);
+  TavrinManager& manager = *TavrinManager::Instance;
+  if (manager.hasGift && !isSpining) {
+    manager.hasGift = false;
+    manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
+  } else {
+    manager.canChangeGame = true;
+  }
+}
+
+}  // namespace tavrin
