@@ -1,0 +1,317 @@
+#include <gtest/gtest.h>
+
+#include <any>
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/res/component_registry.h"
+#include "engine/res/paths.h"
+#include "engine/res/template.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/dice_saver.h"
+#include "game/core/savers/reward_saver.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/sdk_saver.h"
+#include "game/core/savers/wheel_saver.h"
+#include "game/core/setting.h"
+#include "game/luckydraw/ld_save.h"
+#include "shell_fixture.h"
+
+namespace tavrin {
+namespace {
+
+using test_support::ShellFixture;
+
+// A pop-up that only keeps what it was sent, standing in for the reward pop-ups.
+class RecordingPanel : public UIBase {
+ public:
+  engine::Routine OnEnter() override { co_return; }
+  void OnPause() override {}
+  void OnResume() override {}
+  engine::Routine OnExit() override { co_return; }
+};
+
+class LedgerTest : public ShellFixture {
+ protected:
+  void SetUp() override {
+    ShellFixture::SetUp();
+    if (HasFatalFailure()) return;
+    manager->ps_effectL->Stop(true, true);
+    manager->ps_effectR->Stop(true, true);
+  }
+
+  // Pop-up requests go to recording panels: templates of that name in a folder of their own.
+  void UseRecordingPopups() {
+    engine::ComponentRegistry::Register("RecordingPanel", [](engine::Node& node, const nlohmann::json&, std::string&) {
+      return static_cast<engine::Component*>(node.AddComponent<RecordingPanel>());
+    });
+    const std::filesystem::path assets = dataDir / "recording-assets";
+    std::filesystem::create_directories(assets / "Prefabs/PopPanels");
+    for (const char* name : {"PopPanel_DiceReward", "PopPanel_ExtraReward", "PopPanel_Double", "PopPanel_Cashout"}) {
+      std::ofstream(assets / "Prefabs/PopPanels" / (std::string(name) + ".json"))
+          << R"({"components": [{"type": "Group"}, {"type": "RecordingPanel"}]})";
+    }
+    engine::Paths::SetAssets(assets);
+  }
+
+  void TearDown() override {
+    engine::Template::ClearCache();
+    ShellFixture::TearDown();
+  }
+
+  // The payload the pop-up of that type holds after the requests queued so far have run.
+  template <typename T>
+  T Payload(PopPanelType type) {
+    Frames(1);
+    UIBase* panel = UIManager::Instance->Get_UIPanel(static_cast<int>(type));
+    if (!panel || !panel->Data().has_value()) {
+      ADD_FAILURE() << "no payload for pop-up " << static_cast<int>(type);
+      return T{};
+    }
+    return std::any_cast<T>(panel->Data());
+  }
+
+  // Pop-up requests queued but held back (a running guide holds every show).
+  int HeldRequests() {
+    return static_cast<int>(UIManager::Instance->PendingTaskCount()) + (UIManager::Instance->IsTaskRunning() ? 1 : 0);
+  }
+};
+
+struct BalanceCase {
+  const char* name;
+  void (*set)(std::int32_t);
+  std::int32_t (*get)();
+  void (TavrinManager::*add)(int);
+  int before;
+  int value;
+  int after;
+  bool effects;
+};
+
+TEST_F(LedgerTest, AddingStoresTheClampedSumAndCelebratesGainsOnly) {
+  const std::vector<BalanceCase> cases = {
+      {"cash spent past zero", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, 300, -500, 0, false},
+      {"cash near the top", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, INT_MAX - 10, 100,
+       INT_MAX, true},
+      {"gold gained", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 5, 15, true},
+      {"gold zero", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 0, 10, false},
+      {"diamond gained", RewardSaver::Diamond, RewardSaver::Diamond, &TavrinManager::Add_Save_Diamond, 0, 3, 3, true},
+      {"777 gained", RewardSaver::SpecialToken_777, RewardSaver::SpecialToken_777, &TavrinManager::Add_Save_777, 1, 2,
+       3, true},
+      {"gift cards spent", RewardSaver::Amazon, RewardSaver::Amazon, &TavrinManager::Add_Save_Amazon, 5, -2, 3, false},
+      {"fruits gained", RewardSaver::SpecialToken_Fruits, RewardSaver::SpecialToken_Fruits,
+       &TavrinManager::Add_Save_Fruits, 0, 4, 4, true},
+      {"energy over the cap", DiceSaver::DiceLife, DiceSaver::DiceLife, &TavrinManager::Add_Save_DiceLife, 19, 5, 20,
+       false},
+      {"ad views capped", SDKSaver::RVTime, SDKSaver::RVTime, &TavrinManager::Add_Save_RVTime, 100, 1, 100, false},
+      {"active days capped", SDKSaver::ActiveTime, SDKSaver::ActiveTime, &TavrinManager::Add_Save_ActiveTime, 7, 1, 7,
+       false},
+  };
+  for (const BalanceCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.set(c.before);
+    manager->ps_effectL->Stop(true, true);
+    manager->ps_effectR->Stop(true, true);
+    (manager->*c.add)(c.value);
+    EXPECT_EQ(c.get(), c.after);
+    EXPECT_EQ(EffectsPlaying(), c.effects);
+  }
+}
+
+TEST_F(LedgerTest, FirstCashAsksForTheDiceGuideBeforeCrediting) {
+  RewardSaver::Cash(0);
+  manager->isGuide = true;  // as after a pop-up closed: the menu's guide check runs at once
+  manager->Add_Save_Cash(50);
+  EXPECT_EQ(manager->next_GuideType, GuideType::DiceGuide);
+  EXPECT_TRUE(Find("trans_guideMask")->IsShown());
+  EXPECT_TRUE(APPSaver::GuideDice());
+  EXPECT_EQ(RewardSaver::Cash(), 50);
+  EXPECT_TRUE(EffectsPlaying());
+}
+
+TEST_F(LedgerTest, SpendsRefreshTheMenuGainsWaitForTheFly) {
+  RewardSaver::Cash(300);
+  RewardSaver::Gold(900);
+  menu->UpdateAllContent();
+  manager->Add_Save_Cash(-500);
+  manager->Add_Save_Gold(-400);
+  EXPECT_EQ(Text("text_Cash"), "0.00");
+  EXPECT_EQ(Text("text_Gold"), "500");
+  manager->Add_Save_Gold(700);
+  EXPECT_EQ(Text("text_Gold"), "500");
+}
+
+TEST_F(LedgerTest, TicketSpendsCountPlays) {
+  ScratchSaver::ScratchTickets(3);
+  const int scratchPlays = ScratchSaver::ScratchTotalPlayTimes();
+  manager->Add_Save_ScratchTicket(-1);
+  EXPECT_EQ(ScratchSaver::ScratchTickets(), 2);
+  EXPECT_EQ(ScratchSaver::ScratchTotalPlayTimes(), scratchPlays + 1);
+  EXPECT_EQ(Text("scratchNum"), "2");
+
+  const int tickets = WheelSaver::WheelTickets();
+  const int wheelPlays = WheelSaver::WheelTotalPlayTimes();
+  manager->Add_Save_WheelTickets(-1);
+  EXPECT_EQ(WheelSaver::WheelTickets(), tickets - 1);
+  EXPECT_EQ(WheelSaver::WheelTotalPlayTimes(), wheelPlays + 1);
+
+  DiceSaver::DiceLife(0);
+  const int dicePlays = DiceSaver::DiceTotalPlayTimes();
+  manager->Add_Save_DiceLife(-1);
+  EXPECT_EQ(DiceSaver::DiceLife(), 0);
+  EXPECT_EQ(DiceSaver::DiceTotalPlayTimes(), dicePlays + 1);
+}
+
+TEST_F(LedgerTest, QueriesReadTheSavers) {
+  SDKSaver::RVTime(99);
+  SDKSaver::ActiveTime(6);
+  EXPECT_FALSE(manager->Get_Save_TaskDone());
+  SDKSaver::ActiveTime(7);
+  EXPECT_TRUE(manager->Get_Save_TaskDone());
+  SDKSaver::ActiveTime(0);
+  SDKSaver::RVTime(100);
+  EXPECT_TRUE(manager->Get_Save_TaskDone());
+
+  EXPECT_TRUE(manager->Get_Save_WetherSign());  // a fresh install reads yesterday
+  APPSaver::LastSignDate(engine::WallClock::CurrentNow().Date());
+  EXPECT_FALSE(manager->Get_Save_WetherSign());
+}
+
+TEST_F(LedgerTest, RewardDrawsStayInsideTheRowOfTheCashRange) {
+  UseRecordingPopups();
+  const int row = manager->Get_Config_DiceRewardRangeIndex();
+  const ExtraBonusConfig& extra = manager->GameConfig()->ExtraBonusConfigs.at(row);
+  const SpecialPropsConfig& props = manager->GameConfig()->SpecialPropsConfigs.at(row);
+  for (int i = 0; i < 60; ++i) {
+    manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
+    const auto offer = Payload<PopRewardPanelData>(PopPanelType::ExtraRewardPanel);
+    EXPECT_EQ(offer._rewardMutiple, 1.0f);
+    if (offer._rewardType == PopRewardPanel_RewardType::ExtraGold) {
+      EXPECT_GE(offer._rewardNum, extra.MinGoldBonus);
+      EXPECT_LT(offer._rewardNum, extra.MaxGoldBonus);
+    } else {
+      ASSERT_EQ(offer._rewardType, PopRewardPanel_RewardType::ExtraCash);
+      EXPECT_GE(offer._rewardNum, extra.MinCashBonus);
+      EXPECT_LT(offer._rewardNum, extra.MaxCashBonus);
+    }
+
+    manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Gold);
+    const auto gold = Payload<PopRewardPanelData>(PopPanelType::DiceRewardPanel);
+    EXPECT_EQ(gold._rewardType, PopRewardPanel_RewardType::Gold);
+    EXPECT_GE(gold._rewardNum, props.MinGoldReward);
+    EXPECT_LT(gold._rewardNum, props.MaxGoldReward);
+    EXPECT_NE(std::find(props.GoldMutiple.begin(), props.GoldMutiple.end(), gold._rewardMutiple),
+              props.GoldMutiple.end());
+
+    manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Cash);
+    const auto cash = Payload<PopRewardPanelData>(PopPanelType::DiceRewardPanel);
+    EXPECT_EQ(cash._rewardType, PopRewardPanel_RewardType::Cash);
+    EXPECT_GE(cash._rewardNum, props.MinCashReward);
+    EXPECT_LT(cash._rewardNum, props.MaxCashReward);
+    EXPECT_NE(std::find(props.CashMutiple.begin(), props.CashMutiple.end(), cash._rewardMutiple),
+              props.CashMutiple.end());
+  }
+}
+
+TEST_F(LedgerTest, PopupRequestsCarryTheirPayloads) {
+  UseRecordingPopups();
+  manager->Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Diamond, 12);
+  const auto doubled = Payload<PopDoublePanelData>(PopPanelType::DoublePanel);
+  EXPECT_EQ(doubled._rewardType, PopDoublePanel_RewardType::Diamond);
+  EXPECT_EQ(doubled._rewardNum, 12);
+
+  manager->Show_PopCashOutPanel_Reward(250);
+  EXPECT_EQ(Payload<int>(PopPanelType::CashoutPanel), 250);
+
+  manager->Show_SignReward(PopRewardPanel_RewardType::SignGold, 300, 2.0f);
+  const auto sign = Payload<PopRewardPanelData>(PopPanelType::ExtraRewardPanel);
+  EXPECT_EQ(sign._rewardType, PopRewardPanel_RewardType::SignGold);
+  EXPECT_EQ(sign._rewardNum, 300);
+  EXPECT_EQ(sign._rewardMutiple, 2.0f);
+}
+
+TEST_F(LedgerTest, OtherRewardKindsOfferNothing) {
+  manager->isGuide = true;  // holds whatever is requested
+  manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::SignGold);
+  manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::ExtraCash);
+  EXPECT_EQ(HeldRequests(), 0);
+}
+
+struct PhoneCase {
+  const char* name;
+  std::function<void(LD_Data&)> counters;
+  bool rated;
+  int reminders;
+  std::vector<int (*)()> raised;
+};
+
+TEST_F(LedgerTest, PhoneRemindersFireOnceOnTheirExactCounts) {
+  const std::vector<PhoneCase> cases = {
+      {"first roll", [](LD_Data& d) { d.todayPlayDiceTime = 1; }, false, 1, {LD_Save::PhoneTaskSign}},
+      {"tenth roll, rated", [](LD_Data& d) { d.todayPlayDiceTime = 10; }, true, 2,
+       {LD_Save::PhoneTaskSign2, LD_Save::PhoneTaskTip2}},
+      {"tenth roll", [](LD_Data& d) { d.todayPlayDiceTime = 10; }, false, 1, {LD_Save::PhoneTaskSign2}},
+      {"past the count", [](LD_Data& d) { d.todayPlayDiceTime = 11; }, true, 0, {}},
+      {"scratch cards", [](LD_Data& d) { d.scratchCount = 10; }, false, 1, {LD_Save::PhoneTaskTip1}},
+      {"slot spins", [](LD_Data& d) { d.slotsCount = 15; }, false, 1, {LD_Save::PhoneTaskTip3}},
+      {"wheel spins", [](LD_Data& d) { d.wheelCount = 10; }, false, 1, {LD_Save::PhoneTaskTip4}},
+      {"five laps", [](LD_Data& d) { d.todayPlayDiceCircle = 5; }, false, 1, {LD_Save::PhoneTaskTip5}},
+      {"ten laps", [](LD_Data& d) { d.todayPlayDiceCircle = 10; }, false, 1, {LD_Save::PhoneTaskTip6}},
+  };
+  const std::vector<void (*)(int)> clear = {LD_Save::PhoneTaskSign, LD_Save::PhoneTaskSign2, LD_Save::PhoneTaskTip1,
+                                            LD_Save::PhoneTaskTip2, LD_Save::PhoneTaskTip3,  LD_Save::PhoneTaskTip4,
+                                            LD_Save::PhoneTaskTip5, LD_Save::PhoneTaskTip6};
+  manager->isGuide = true;  // holds the phone pop-ups in the queue, where they can be counted
+  for (const PhoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto set : clear) set(0);
+    LD_Data record = LD_Save::Get_LD_Data();
+    record.todayPlayDiceTime = record.todayPlayDiceCircle = record.scratchCount = 0;
+    record.slotsCount = record.wheelCount = 0;
+    c.counters(record);
+    LD_Save::Save_LD_Data(record);
+    APPSaver::HasRateus(c.rated);
+    const int before = HeldRequests();
+    manager->ShowPhonePanel();
+    EXPECT_EQ(HeldRequests() - before, c.reminders);
+    for (auto flag : c.raised) EXPECT_EQ(flag(), 1);
+    manager->ShowPhonePanel();
+    EXPECT_EQ(HeldRequests() - before, c.reminders) << "a raised flag fires no second time";
+  }
+}
+
+class LedgerPackageATest : public LedgerTest {
+ protected:
+  bool PackB() const override { return false; }
+};
+
+TEST_F(LedgerPackageATest, PhoneRemindersStaySilent) {
+  LD_Data record = LD_Save::Get_LD_Data();
+  record.todayPlayDiceTime = 10;
+  LD_Save::Save_LD_Data(record);
+  APPSaver::HasRateus(true);
+  manager->isGuide = true;
+  manager->ShowPhonePanel();
+  EXPECT_EQ(HeldRequests(), 0);
+  EXPECT_EQ(LD_Save::PhoneTaskSign2(), 0);
+  EXPECT_EQ(LD_Save::PhoneTaskTip2(), 0);
+}
+
+TEST_F(LedgerTest, RedeemPageCarriesTheBalances) {
+  RewardSaver::Diamond(4);
+  RewardSaver::Cash(12345);
+  RewardSaver::Amazon(2);
+  RewardSaver::SpecialToken_777(0);
+  RewardSaver::SpecialToken_Fruits(9);
+  manager->AccessWeb();
+  ASSERT_EQ(device->openedUrls.size(), 1u);
+  EXPECT_EQ(device->openedUrls[0],
+            Setting::setting().redeemBaseUrl + "/redeem/?tokens=4&coins=12345&acard=2&scard=0&fcard=9");
+}
+
+}  // namespace
+}  // namespace tavrin
