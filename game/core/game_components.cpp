@@ -4,6 +4,10 @@
 #include "engine/scene/node.h"
 #include "game/core/loading_panel.h"
 #include "game/core/tavrin_manager.h"
+#include "game/games/dice/pop_panel_dice_reward.h"
+#include "game/games/dice/pop_panel_dice_slots.h"
+#include "game/games/side/pop_panel_double.h"
+#include "game/games/side/pop_panel_extra_reward.h"
 #include "game/services/localization_components.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/pop_fly_reward.h"
@@ -33,6 +37,10 @@ void RegisterGameComponents() {
   Register<LoadingPanel>("LoadingPanel");
   Register<MenuPanel>("MenuPanel");
   Register<Pop_FlyReward>("Pop_FlyReward");
+  Register<PopPanel_DiceReward>("PopPanel_DiceReward");
+  Register<PopPanel_DiceSlots>("PopPanel_DiceSlots");
+  Register<PopPanel_Double>("PopPanel_Double");
+  Register<PopPanel_ExtraReward>("PopPanel_ExtraReward");
 }
 
 }  // namespace tavrin
