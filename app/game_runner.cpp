@@ -13,6 +13,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
+#include "engine/platform/simulated_ad_network.h"
 #include "engine/render/frame_pacer.h"
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/window.h"
@@ -192,6 +193,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
   deviceOptions.packageId = Setting::setting().packageName;
   deviceOptions.version = Setting::setting().version;
   engine::Device::Install(std::make_shared<engine::DesktopDevice>(deviceOptions));
+  engine::AdNetwork::Install(std::make_shared<engine::SimulatedAdNetwork>(Setting::setting().simulatedAds));
 
   SessionOptions sessionOptions;
   sessionOptions.assetsDir = assets;

@@ -3,8 +3,6 @@
 #include <array>
 #include <utility>
 
-#include "engine/platform/simulated_ad_network.h"
-
 namespace engine {
 
 namespace {
@@ -26,6 +24,28 @@ constexpr std::array<NamedCode, 10> kCodeNames{{
     {AdErrorCode::FullscreenAdNotReady, "FullscreenAdNotReady"},
     {AdErrorCode::SdkNotInitialized, "SdkNotInitialized"},
 }};
+
+// With no network installed there are no ads: initialisation never ends, so nothing is ever ready
+// and every request takes the caller's no-ad path. Tests and tools that do not care about ads get
+// their callbacks at once this way; the game installs its network at start.
+class OfflineAdNetwork final : public AdNetwork {
+ public:
+  void Initialize() override {}
+  void LoadInterstitial(const std::string&) override {
+    PostLoadFailed(AdUnitKind::Interstitial, AdErrorCode::SdkNotInitialized);
+  }
+  bool IsInterstitialReady(const std::string&) const override { return false; }
+  void ShowInterstitial(const std::string&) override {
+    PostDisplayFailed(AdUnitKind::Interstitial, AdErrorCode::SdkNotInitialized);
+  }
+  void LoadRewardedAd(const std::string&) override {
+    PostLoadFailed(AdUnitKind::Rewarded, AdErrorCode::SdkNotInitialized);
+  }
+  bool IsRewardedAdReady(const std::string&) const override { return false; }
+  void ShowRewardedAd(const std::string&) override {
+    PostDisplayFailed(AdUnitKind::Rewarded, AdErrorCode::SdkNotInitialized);
+  }
+};
 
 std::shared_ptr<AdNetwork>& Installed() {
   static std::shared_ptr<AdNetwork> network;
@@ -100,7 +120,7 @@ void AdNetwork::PostRewardReceived() {
 
 AdNetwork& AdNetwork::Current() {
   std::shared_ptr<AdNetwork>& network = Installed();
-  if (!network) network = std::make_shared<SimulatedAdNetwork>();
+  if (!network) network = std::make_shared<OfflineAdNetwork>();
   return *network;
 }
 

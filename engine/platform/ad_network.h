@@ -78,7 +78,8 @@ class AdNetwork {
   // Runs the network's own housekeeping, then hands out the outcomes queued so far, in order.
   void Poll();
 
-  // The network in use (a simulated network with default options unless one was installed).
+  // The network in use. With none installed there are no ads: it never finishes initialising, so
+  // nothing is ever ready (the desktop game installs the simulated network).
   static AdNetwork& Current();
   // Installs a network for the rest of the run; nullptr returns to the default.
   static void Install(std::shared_ptr<AdNetwork> network);

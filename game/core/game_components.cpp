@@ -8,7 +8,11 @@
 #include "game/games/dice/pop_panel_dice_slots.h"
 #include "game/games/side/pop_panel_double.h"
 #include "game/games/side/pop_panel_extra_reward.h"
+#include "game/services/ads_manager.h"
 #include "game/services/localization_components.h"
+#include "game/services/pop_panel_rateus.h"
+#include "game/services/pop_panel_terms.h"
+#include "game/services/pop_panel_tips.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/pop_fly_reward.h"
 
@@ -37,6 +41,10 @@ void RegisterGameComponents() {
   Register<LoadingPanel>("LoadingPanel");
   Register<MenuPanel>("MenuPanel");
   Register<Pop_FlyReward>("Pop_FlyReward");
+  Register<AdsManager>("AdsManager");
+  Register<PopPanel_Tips>("PopPanel_Tips");
+  Register<PopPanel_Rateus>("PopPanel_Rateus");
+  Register<PopPanel_Terms>("PopPanel_Terms");
   Register<PopPanel_DiceReward>("PopPanel_DiceReward");
   Register<PopPanel_DiceSlots>("PopPanel_DiceSlots");
   Register<PopPanel_Double>("PopPanel_Double");

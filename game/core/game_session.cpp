@@ -1,5 +1,6 @@
 #include "game/core/game_session.h"
 
+#include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
 #include "engine/res/paths.h"
@@ -79,6 +80,7 @@ GameSession::~GameSession() {
 void GameSession::Tick(float seconds) {
   engine::Device::Current().Poll();
   engine::HttpClient::Current().Poll();
+  engine::AdNetwork::Current().Poll();
   if (clock_) clock_->Advance(seconds);
   scene_.Tick(seconds);
   ++frames_;

@@ -59,6 +59,9 @@ class SettingReader {
     }
     out = static_cast<std::int32_t>(number);
   }
+  void Float(const char* key, float& out) const {
+    if (const nlohmann::json* value = Field(key, "a number", &nlohmann::json::is_number)) out = value->get<float>();
+  }
   // Reads a nested object through `read(reader)`.
   template <class Read>
   void Object(const char* key, Read read) const {
@@ -118,6 +121,31 @@ Setting MapSetting(const nlohmann::json& object, const std::string& source) {
     ads.Text("InterstitialAdUnitId", setting.adSdkConfig.InterstitialAdUnitId);
   });
   reader.Text("redeemBaseUrl", setting.redeemBaseUrl);
+  reader.Text("storePageUrl", setting.storePageUrl);
+  reader.Object("simulatedAds", [&setting, &source](const SettingReader& ads) {
+    engine::SimulatedAdOptions& o = setting.simulatedAds;
+    ads.Float("loadDelay", o.loadDelay);
+    std::string code;
+    ads.Text("loadErrorCode", code);
+    if (!code.empty()) {
+      if (const std::optional<engine::AdErrorCode> known = engine::AdErrorCodeFromName(code)) {
+        o.loadErrorCode = *known;
+      } else {
+        engine::Log::Error("Read " + source + " Error : simulatedAds.loadErrorCode \"" + code +
+                           "\" is not an ad error code; " + engine::AdErrorCodeName(o.loadErrorCode) + " is used.");
+      }
+    }
+    const auto unit = [](engine::SimulatedAdUnitOptions& u) {
+      return [&u](const SettingReader& r) {
+        r.Bool("ready", u.ready);
+        r.Int("failedLoads", u.failedLoads);
+        r.Bool("displayFails", u.displayFails);
+        r.Float("seconds", u.seconds);
+      };
+    };
+    ads.Object("rewarded", unit(o.rewarded));
+    ads.Object("interstitial", unit(o.interstitial));
+  });
   // Localization turns this name into a language with no fallback of its own, so an unknown name is
   // settled here, once, where the file that holds it can be named.
   if (setting.defaultLanguage != "English" && setting.defaultLanguage != "Portuguese") {

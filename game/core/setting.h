@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "engine/platform/simulated_ad_network.h"
+
 namespace tavrin {
 
 struct AttributionTokens {
@@ -60,6 +62,11 @@ class Setting {
   // Where the redeem web page lives (scheme and host, no trailing path); optional in the file. The
   // default is a reserved name that reaches nobody, so a deployment that forgets it opens no stranger's site.
   std::string redeemBaseUrl = "https://redeem.tavrin.example";
+  // The store's app page; the package id is added as its query key "id". Optional in the file.
+  std::string storePageUrl = "https://play.google.com/store/apps/details";
+  // How the desktop's simulated ad network behaves; a file without "simulatedAds" (or without one of
+  // its members) keeps the defaults: ads always ready after a one-second load, no failures.
+  engine::SimulatedAdOptions simulatedAds;
 
  private:
   static std::optional<Setting> mSetting;
