@@ -163,9 +163,11 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
     const float r = engine::Random::Range(0.0f, config.CashBonusRate + config.GoldBonusRate);
     PopRewardPanelData data;
     if (config.GoldBonusRate > r) {
-      data = {PopRewardPanel_RewardType::ExtraGold, engine::Random::Range(config.MinGoldBonus, config.MaxGoldBonus), 1.0f};
+      data = {PopRewardPanel_RewardType::ExtraGold, engine::Random::Range(config.MinGoldBonus, config.MaxGoldBonus),
+              1.0f};
     } else {
-      data = {PopRewardPanel_RewardType::ExtraCash, engine::Random::Range(config.MinCashBonus, config.MaxCashBonus), 1.0f};
+      data = {PopRewardPanel_RewardType::ExtraCash, engine::Random::Range(config.MinCashBonus, config.MaxCashBonus),
+              1.0f};
     }
     ShowPop(PopPanelType::ExtraRewardPanel, data);
     return;
@@ -180,7 +182,8 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
                        " of cash range " + std::to_string(i) + " is empty.");
     return;
   }
-  const float multiple = multiples[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(multiples.size())))];
+  const float multiple =
+      multiples[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(multiples.size())))];
   ShowPop(PopPanelType::DiceRewardPanel, PopRewardPanelData{_Dice_RewardType, amount, multiple});
 }
 
@@ -229,9 +232,9 @@ void TavrinManager::AccessWeb() {
   const std::string acard = std::to_string(RewardSaver::Amazon());
   const std::string scard = std::to_string(RewardSaver::SpecialToken_777());
   const std::string fcard = std::to_string(RewardSaver::SpecialToken_Fruits());
-  const std::string url = engine::BuildUrl(
-      Setting::setting().redeemBaseUrl, "/redeem/",
-      {{"tokens", tokens}, {"coins", coins}, {"acard", acard}, {"scard", scard}, {"fcard", fcard}});
+  const std::string url =
+      engine::BuildUrl(Setting::setting().redeemBaseUrl, "/redeem/",
+                       {{"tokens", tokens}, {"coins", coins}, {"acard", acard}, {"scard", scard}, {"fcard", fcard}});
   if (!engine::IsWebUrl(url)) {
     engine::Log::Error("AccessWeb Error : redeem address \"" + url + "\" is not a web address.");
     return;

@@ -446,7 +446,8 @@ void MenuPanel::HighlightForGuide(engine::Button* button, std::string_view sprit
   if (engine::Node* raised = ChildHolding(rect_Top, button->GetNode())) raised->SetAsLastSibling();
   trans_guideBase->SetLocalScale({1, 1, 1});
   if (!img_guideImage) return;
-  std::shared_ptr<engine::SpriteAtlas> atlas = UIManager::Instance ? UIManager::Instance->GetLocalizationAtlas() : nullptr;
+  std::shared_ptr<engine::SpriteAtlas> atlas =
+      UIManager::Instance ? UIManager::Instance->GetLocalizationAtlas() : nullptr;
   img_guideImage->sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
   img_guideImage->SetNativeSize();
 }

@@ -24,8 +24,8 @@ engine::Vec3 Lerp(engine::Vec3 from, engine::Vec3 to, float t) { return from + (
 }  // namespace
 
 std::string MenuFlyTargetName(MenuFlyTarget type) {
-  static constexpr std::array<const char*, 10> kNames = {"Gold",   "Cash",   "Amazon",     "ScratchTicket", "SSS",
-                                                         "Orange", "Cherry", "Watermalen", "Diamond",       "WheelTicket"};
+  static constexpr std::array<const char*, 10> kNames = {
+      "Gold", "Cash", "Amazon", "ScratchTicket", "SSS", "Orange", "Cherry", "Watermalen", "Diamond", "WheelTicket"};
   const auto n = static_cast<std::size_t>(type);
   return n < kNames.size() ? kNames[n] : std::to_string(static_cast<int>(type));
 }
@@ -49,7 +49,8 @@ void Pop_FlyReward::OnCreate() {
 }
 
 void Pop_FlyReward::OnDestroy() {
-  if (TavrinManager::Instance && TavrinManager::Instance->flyReward == this) TavrinManager::Instance->flyReward = nullptr;
+  if (TavrinManager::Instance && TavrinManager::Instance->flyReward == this)
+    TavrinManager::Instance->flyReward = nullptr;
 }
 
 void Pop_FlyReward::Init() {
@@ -62,8 +63,8 @@ void Pop_FlyReward::SetShowing(bool showing) {
   canvasGroup->blocksInput = showing;
 }
 
-void Pop_FlyReward::FlyToTarget(engine::Vec3 startWorldPos, engine::Vec3 targetWorldPos, int num,
-                                MenuFlyTarget type, ArrivalCallback callback) {
+void Pop_FlyReward::FlyToTarget(engine::Vec3 startWorldPos, engine::Vec3 targetWorldPos, int num, MenuFlyTarget type,
+                                ArrivalCallback callback) {
   flyType = type;
   StartPos = startWorldPos;
   TargetPos = targetWorldPos;
@@ -77,7 +78,8 @@ void Pop_FlyReward::FlyToTarget(engine::Vec3 startWorldPos, engine::Vec3 targetW
 engine::SpritePtr Pop_FlyReward::IconSprite(MenuFlyTarget type) {
   const int key = static_cast<int>(type);
   if (auto cached = dic_flytype_sp.find(key); cached != dic_flytype_sp.end()) return cached->second;
-  engine::SpritePtr sprite = FlyRewardAtlas ? FlyRewardAtlas->GetSprite("FlyReward_" + MenuFlyTargetName(type)) : nullptr;
+  engine::SpritePtr sprite =
+      FlyRewardAtlas ? FlyRewardAtlas->GetSprite("FlyReward_" + MenuFlyTargetName(type)) : nullptr;
   if (!sprite) {
     engine::Log::Error("rewardsAtlas get sprite is null,type = " + MenuFlyTargetName(type));
     return nullptr;

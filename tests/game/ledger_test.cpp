@@ -94,7 +94,8 @@ struct BalanceCase {
 
 TEST_F(LedgerTest, AddingStoresTheClampedSumAndCelebratesGainsOnly) {
   const std::vector<BalanceCase> cases = {
-      {"cash spent past zero", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, 300, -500, 0, false},
+      {"cash spent past zero", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, 300, -500, 0,
+       false},
       {"cash near the top", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, INT_MAX - 10, 100,
        INT_MAX, true},
       {"gold gained", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 5, 15, true},
@@ -252,7 +253,10 @@ struct PhoneCase {
 TEST_F(LedgerTest, PhoneRemindersFireOnceOnTheirExactCounts) {
   const std::vector<PhoneCase> cases = {
       {"first roll", [](LD_Data& d) { d.todayPlayDiceTime = 1; }, false, 1, {LD_Save::PhoneTaskSign}},
-      {"tenth roll, rated", [](LD_Data& d) { d.todayPlayDiceTime = 10; }, true, 2,
+      {"tenth roll, rated",
+       [](LD_Data& d) { d.todayPlayDiceTime = 10; },
+       true,
+       2,
        {LD_Save::PhoneTaskSign2, LD_Save::PhoneTaskTip2}},
       {"tenth roll", [](LD_Data& d) { d.todayPlayDiceTime = 10; }, false, 1, {LD_Save::PhoneTaskSign2}},
       {"past the count", [](LD_Data& d) { d.todayPlayDiceTime = 11; }, true, 0, {}},

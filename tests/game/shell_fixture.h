@@ -1,6 +1,6 @@
 #pragma once
-// The real game of a returning player, loaded up to the menu, for the ledger, menu and fly-effect suites: package A or B
-// chosen before start, the scene's celebration effects bound to the manager, and a log capture.
+// The real game of a returning player, loaded up to the menu, for the ledger, menu and fly-effect suites: package A or
+// B chosen before start, the scene's celebration effects bound to the manager, and a log capture.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -46,9 +46,7 @@ class ShellFixture : public GameFixture {
     GameFixture::TearDown();
   }
 
-  std::string Text(const std::string& name) const {
-    return Find(name)->GetComponent<engine::TextLabel>()->Text();
-  }
+  std::string Text(const std::string& name) const { return Find(name)->GetComponent<engine::TextLabel>()->Text(); }
   bool EffectsPlaying() const { return manager->ps_effectL->IsPlaying() && manager->ps_effectR->IsPlaying(); }
   int LogCount(const std::string& part) const {
     int count = 0;
