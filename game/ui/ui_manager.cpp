@@ -7,6 +7,7 @@
 #include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
+#include "game/games/dice/game_panel_dice.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 
@@ -256,8 +257,9 @@ void UIManager::FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyT
 }
 
 void UIManager::UpdateDicePanel_DiceLifeText() {
-  UIBase* dice = Get_UIPanel(static_cast<int>(GamePanelType::DicePanel));
-  (void)dice;
+  if (auto* dice = dynamic_cast<GamePanelDice*>(Get_UIPanel(static_cast<int>(GamePanelType::DicePanel)))) {
+    dice->UpdateDiceLifeAndGiftStepText();
+  }
 }
 
 void UIManager::UpdateWheelTicketText() {
