@@ -220,7 +220,8 @@ int RunGame(const GameOptions& options, const char* argv0) {
   }
 
   engine::FramePacer pacer(60);
-  const bool paced = window || options.fixedDt <= 0;
+  // A headless run with a fixed step has no one watching: it runs as fast as frames come.
+  const bool paced = !options.headless || options.fixedDt <= 0;
   if (!paced) pacer.SetTargetFrameRate(0);
   float frameSeconds = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60;
   int exitCode = kExitOk;
