@@ -6,9 +6,13 @@
 
 #include "engine/platform/log.h"
 #include "engine/time/random.h"
+#include "engine/ui/image.h"
+#include "game/core/savers/app_saver.h"
+#include "game/luckydraw/ld_save.h"
 #include "game/games/dice/dice_slots_draw.h"
 #include "game/games/dice/dice_slots_reel.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
+#include "reward_popup_fixture.h"
 
 namespace tavrin {
 namespace {
@@ -121,6 +125,122 @@ TEST(DiceSlotsReel, SpinsUntilItsTimeThenOvershootsAndSettlesExactlyOnItsSymbol)
   EXPECT_NEAR(highest, 0.0225f, 0.001f);
   EXPECT_LE(bounceFrames, 20);
   EXPECT_EQ(reel.Step(timer + 1, dt), 0.74f);
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+using test_support::RewardPopupFixture;
+
+class DiceSlotsPopup : public RewardPopupFixture {
+ protected:
+  bool AdsOn() const override { return true; }
+
+  // A seed whose next dice slots draw misses (or wins), and that draw: seeding again right before
+  // the spin makes the pop-up draw the same.
+  std::uint32_t SeedFor(bool miss, PopRewardPanelData& drawn) {
+    for (std::uint32_t seed = 1; seed < 1000; ++seed) {
+      engine::Random::Seed(seed);
+      bool isGold = false;
+      drawn = manager->GetRandomDiceSlotsReward(isGold);
+      if ((drawn._rewardNum == 0) == miss) return seed;
+    }
+    ADD_FAILURE() << "no seed gives a " << (miss ? "miss" : "win");
+    return 0;
+  }
+  float ReelOffset(const UIBase* panel, const char* reel) const {
+    return Control(panel, reel)->GetComponent<engine::Image>()->material.textureOffset.y;
+  }
+  static bool IsSymbolOffset(float offset) {
+    for (const auto& [key, y] : PopPanel_DiceSlots::dic_name_offsetY()) {
+      if (y == offset) return true;
+    }
+    return false;
+  }
+};
+
+TEST_F(DiceSlotsPopup, TheFreeSpinMissesOnAMixedLineThenOffersTheWayOutAndAPaidSpin) {
+  auto* panel = static_cast<PopPanel_DiceSlots*>(Show(PopPanelType::DiceSlotsPanel, {}));
+  ASSERT_NE(panel, nullptr);
+  for (const char* reel : {"img_L", "img_M", "img_R"}) EXPECT_FLOAT_EQ(ReelOffset(panel, reel), 0.94f);
+  EXPECT_FALSE(Shown(panel, "go_Adicon"));
+  EXPECT_FALSE(Shown(panel, "btn_Nothanks"));
+
+  PopRewardPanelData drawn;
+  engine::Random::Seed(SeedFor(true, drawn));
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  EXPECT_EQ(ads->rewardedShows, 0);
+  EXPECT_TRUE(panel->IsSpining());
+  EXPECT_TRUE(Shown(panel, "go_Adicon"));
+  EXPECT_EQ(panel->PanelData()._rewardNum, 0);
+
+  Seconds(1.4f);  // the left reel has stopped and settled, the right one still runs
+  EXPECT_TRUE(IsSymbolOffset(ReelOffset(panel, "img_L")));
+  EXPECT_FALSE(IsSymbolOffset(ReelOffset(panel, "img_R")));
+  Seconds(1.5f);  // all stopped and the half-second pause is over
+  EXPECT_FALSE(panel->IsSpining());
+  const float left = ReelOffset(panel, "img_L"), middle = ReelOffset(panel, "img_M"), right = ReelOffset(panel, "img_R");
+  for (float offset : {left, middle, right}) EXPECT_TRUE(IsSymbolOffset(offset)) << offset;
+  EXPECT_FALSE(left == middle && middle == right);
+  EXPECT_FALSE(Shown(panel, "btn_Nothanks"));
+  Seconds(0.6f);
+  EXPECT_TRUE(Shown(panel, "btn_Nothanks"));
+
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  EXPECT_EQ(ads->rewardedShows, 1);
+  EXPECT_FALSE(panel->IsSpining());
+
+  manager->canChangeGame = false;
+  ASSERT_TRUE(TapControl(panel, "btn_Nothanks"));
+  Seconds(1);
+  EXPECT_FALSE(IsOpen(PopPanelType::DiceSlotsPanel));
+  EXPECT_FALSE(IsOpen(PopPanelType::DiceRewardPanel));
+  EXPECT_TRUE(manager->canChangeGame);
+}
+
+TEST_F(DiceSlotsPopup, AWinStopsAllReelsOnItsSymbolAndHandsItToTheRewardPopup) {
+  auto* panel = static_cast<PopPanel_DiceSlots*>(Show(PopPanelType::DiceSlotsPanel, {}));
+  PopRewardPanelData drawn;
+  engine::Random::Seed(SeedFor(false, drawn));
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  Seconds(2.6f);  // stopped, before the pause ends
+  const std::string key =
+      std::string(drawn._rewardType == PopRewardPanel_RewardType::Gold ? "Gold" : "Cash") + std::to_string(drawn._rewardNum);
+  const auto& table = PopPanel_DiceSlots::dic_name_offsetY();
+  const auto symbol = std::find_if(table.begin(), table.end(), [&key](const auto& entry) { return entry.first == key; });
+  ASSERT_NE(symbol, table.end()) << key;
+  for (const char* reel : {"img_L", "img_M", "img_R"}) EXPECT_FLOAT_EQ(ReelOffset(panel, reel), symbol->second);
+  Seconds(1.5f);
+  EXPECT_FALSE(IsOpen(PopPanelType::DiceSlotsPanel));
+  ASSERT_TRUE(IsOpen(PopPanelType::DiceRewardPanel));
+  const auto& payload =
+      std::any_cast<const PopRewardPanelData&>(UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DiceRewardPanel))->Data());
+  EXPECT_EQ(payload._rewardType, drawn._rewardType);
+  EXPECT_EQ(payload._rewardNum, drawn._rewardNum);
+  EXPECT_EQ(payload._rewardMutiple, drawn._rewardMutiple);
+}
+
+class DiceSlotsPopupPackB : public DiceSlotsPopup {
+ protected:
+  bool PackB() const override { return true; }
+};
+
+TEST_F(DiceSlotsPopupPackB, LeavingOnTheTenthRollOfTheDayRemindsOfThePhonePrize) {
+  APPSaver::HasRateus(true);
+  LD_Data record = LD_Save::Get_LD_Data();
+  record.todayPlayDiceTime = 10;
+  LD_Save::Save_LD_Data(record);
+  ASSERT_EQ(LD_Save::PhoneTaskTip2(), 0);
+  auto* panel = static_cast<PopPanel_DiceSlots*>(Show(PopPanelType::DiceSlotsPanel, {}));
+  PopRewardPanelData drawn;
+  engine::Random::Seed(SeedFor(true, drawn));
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  Seconds(3.5f);
+  ASSERT_TRUE(TapControl(panel, "btn_Nothanks"));
+  EXPECT_EQ(LD_Save::PhoneTaskTip2(), 1);
 }
 
 }  // namespace
