@@ -90,8 +90,14 @@ class SettingReader {
   std::string path_;
 };
 
-Setting MapSetting(const nlohmann::json& object, const std::string& source) {
+// `optional` supplies the optional fields (the web addresses) that the object does not name.
+Setting MapSetting(const nlohmann::json& object, const std::string& source, const Setting* optional = nullptr) {
   Setting setting;
+  if (optional) {
+    setting.remoteSwitchBaseUrl = optional->remoteSwitchBaseUrl;
+    setting.redeemBaseUrl = optional->redeemBaseUrl;
+    setting.storePageUrl = optional->storePageUrl;
+  }
   const SettingReader reader(object, source);
   reader.Text("packageName", setting.packageName);
   reader.Text("BI_APP_Name", setting.BI_APP_Name);
@@ -121,6 +127,7 @@ Setting MapSetting(const nlohmann::json& object, const std::string& source) {
     ads.Text("InterstitialAdUnitId", setting.adSdkConfig.InterstitialAdUnitId);
   });
   reader.Text("redeemBaseUrl", setting.redeemBaseUrl);
+  reader.Text("remoteSwitchBaseUrl", setting.remoteSwitchBaseUrl);
   reader.Text("storePageUrl", setting.storePageUrl);
   reader.Object("simulatedAds", [&setting, &source](const SettingReader& ads) {
     engine::SimulatedAdOptions& o = setting.simulatedAds;
@@ -159,14 +166,15 @@ Setting MapSetting(const nlohmann::json& object, const std::string& source) {
 }
 
 // Parses a whole settings text; nullopt with `fault` set when it is not one JSON object.
-std::optional<Setting> ParseSetting(std::string_view text, const std::string& source, std::string& fault) {
+std::optional<Setting> ParseSetting(std::string_view text, const std::string& source, std::string& fault,
+                                    const Setting* optional = nullptr) {
   std::optional<nlohmann::json> json = ParseConfigJson(text, fault);
   if (!json) return std::nullopt;
   if (!json->is_object()) {
     fault = "the text is not a JSON object";
     return std::nullopt;
   }
-  return MapSetting(*json, source);
+  return MapSetting(*json, source, optional);
 }
 
 Setting LoadDefaults() {
@@ -185,7 +193,8 @@ std::optional<Setting> ReadSettingFile() {
   const std::string text = FileUtils::getInstance().getString(path);
   if (IsBlank(text)) return std::nullopt;
   std::string fault;
-  std::optional<Setting> setting = ParseSetting(text, path, fault);
+  const Setting defaults = LoadDefaults();
+  std::optional<Setting> setting = ParseSetting(text, path, fault, &defaults);
   if (!setting) engine::Log::Error("Read " + path + " Error : " + fault + "; the defaults apply.");
   return setting;
 }

@@ -59,11 +59,14 @@ class Setting {
   std::string defaultLanguage;
   AttributionTokens attributionTokens;
   AdSdkConfig adSdkConfig;
-  // Where the redeem web page lives (scheme and host, no trailing path); optional in the file. The
-  // default is a reserved name that reaches nobody, so a deployment that forgets it opens no stranger's site.
-  std::string redeemBaseUrl = "https://redeem.tavrin.example";
-  // The store's app page; the package id is added as its query key "id". Optional in the file.
-  std::string storePageUrl = "https://play.google.com/store/apps/details";
+  // Web addresses of the deployment. Optional in a setting.json: one that does not name an address
+  // keeps the shipped default's (SettingDefaults.json), so a tester's small file still opens pages.
+  // Base address (scheme, host, port) of the remote switch endpoint asked during loading.
+  std::string remoteSwitchBaseUrl;
+  // Where the redeem web page lives (scheme and host, no trailing path).
+  std::string redeemBaseUrl;
+  // The store's app page; the package id is added as its query key "id".
+  std::string storePageUrl;
   // How the desktop's simulated ad network behaves; a file without "simulatedAds" (or without one of
   // its members) keeps the defaults: ads always ready after a one-second load, no failures.
   engine::SimulatedAdOptions simulatedAds;
