@@ -15,6 +15,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/simulated_ad_network.h"
 #include "engine/render/frame_pacer.h"
+#include "engine/render/screen.h"
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
@@ -208,6 +209,8 @@ int RunGame(const GameOptions& options, const char* argv0) {
     return kExitFailure;
   }
   if (!window) std::cout << "tavrin: running headless (no window, no sound)\n";
+  // Layout reads the real screen shape; an offscreen window for screenshots keeps the canvas shape.
+  if (!options.headless) engine::Screen::Attach(window.get());
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
@@ -258,6 +261,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
   if (!options.screenshot.empty() && exitCode == kExitOk && !frame.Screenshot(options.screenshot)) {
     exitCode = kExitFailure;
   }
+  engine::Screen::Attach(nullptr);
   session.reset();
   engine::AudioDevice::Install(nullptr);
   engine::HttpClient::Install(nullptr);

@@ -1,11 +1,14 @@
 #include "game/core/tavrin_manager.h"
 
+#include <utility>
+
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
 #include "engine/time/wall_clock.h"
+#include "engine/ui/animation/particle_effect.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/setting.h"
 #include "game/luckydraw/ld_save.h"
@@ -25,6 +28,12 @@ void TavrinManager::OnCreate() {
   engine::Node* node = GetNode();
   node->AddComponent<UIManager>()->Init(node->Child(0), node->Child(1), node->Child(2));
   node->AddComponent<AudioManager>()->Init(node->Find("AudioRoot"));
+  // The celebration effects are nodes of the scene; bound by name like a template reference.
+  if (engine::Scene* scene = node->GetScene()) {
+    for (auto [name, effect] : {std::pair{"ps_effectL", &ps_effectL}, std::pair{"ps_effectR", &ps_effectR}}) {
+      if (engine::Node* found = scene->Find(name)) *effect = found->GetComponent<engine::ParticleEffect>();
+    }
+  }
   ReadGameConfigs();
   InitReporter();
   next_GuideType = GuideType::Null;
