@@ -1,5 +1,6 @@
 #pragma once
 // Small value types of the 2D scene. Design units; y grows upwards, as on the design canvas.
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -58,5 +59,20 @@ struct Affine {
     return {cs, sn, -sn, cs, 0, 0};
   }
 };
+
+// The axis-aligned box around `local` once `transform` has moved, turned and scaled it.
+inline Rect TransformedBounds(const Affine& transform, const Rect& local) {
+  const Vec2 corners[4] = {transform.Apply({local.x, local.y}), transform.Apply({local.x + local.width, local.y}),
+                           transform.Apply({local.x, local.y + local.height}),
+                           transform.Apply({local.x + local.width, local.y + local.height})};
+  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+  for (const Vec2& c : corners) {
+    minX = std::min(minX, c.x);
+    maxX = std::max(maxX, c.x);
+    minY = std::min(minY, c.y);
+    maxY = std::max(maxY, c.y);
+  }
+  return {minX, minY, maxX - minX, maxY - minY};
+}
 
 }  // namespace engine

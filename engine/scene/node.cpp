@@ -163,20 +163,6 @@ void Node::SetWorldPosition(Vec3 position) {
   rect.anchoredPosition = rect.anchoredPosition + (inParent - current);
 }
 
-Rect Node::WorldBounds() const {
-  const Rect local = LocalRect();
-  const Affine m = LocalToWorld();
-  const Vec2 corners[4] = {m.Apply({local.x, local.y}), m.Apply({local.x + local.width, local.y}),
-                           m.Apply({local.x, local.y + local.height}),
-                           m.Apply({local.x + local.width, local.y + local.height})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
-}
+Rect Node::WorldBounds() const { return TransformedBounds(LocalToWorld(), LocalRect()); }
 
 }  // namespace engine

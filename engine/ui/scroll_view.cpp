@@ -36,19 +36,7 @@ void ScrollView::OnCreate() {
 }
 
 Rect ScrollView::ContentBounds() const {
-  const Affine toView = viewport->LocalToWorld().Inverse() * content->LocalToWorld();
-  const Rect local = content->LocalRect();
-  const Vec2 corners[4] = {toView.Apply({local.x, local.y}), toView.Apply({local.x + local.width, local.y}),
-                           toView.Apply({local.x, local.y + local.height}),
-                           toView.Apply({local.x + local.width, local.y + local.height})};
-  float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-  for (const Vec2& c : corners) {
-    minX = std::min(minX, c.x);
-    maxX = std::max(maxX, c.x);
-    minY = std::min(minY, c.y);
-    maxY = std::max(maxY, c.y);
-  }
-  return {minX, minY, maxX - minX, maxY - minY};
+  return TransformedBounds(viewport->LocalToWorld().Inverse() * content->LocalToWorld(), content->LocalRect());
 }
 
 Vec2 ScrollView::PointerInViewport(Vec2 world) const { return viewport->LocalToWorld().Inverse().Apply(world); }
