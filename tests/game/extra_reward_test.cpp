@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <any>
+
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/reward_saver.h"
+#include "game/core/savers/sdk_saver.h"
+#include "game/games/side/pop_panel_extra_reward.h"
+#include "reward_popup_fixture.h"
+
+namespace tavrin {
+namespace {
+
+using Kind = PopRewardPanel_RewardType;
+using test_support::RewardPopupFixture;
+
+class ExtraRewardPopup : public RewardPopupFixture {
+ protected:
+  bool AdsOn() const override { return true; }
+
+  UIBase* ShowExtra(Kind kind, int amount, float multiple = 1) {
+    return Show(PopPanelType::ExtraRewardPanel, PopRewardPanelData{kind, amount, multiple});
+  }
+  void ExpectClosedBox(const UIBase* panel) {
+    EXPECT_TRUE(Shown(panel, "go_Gift"));
+    EXPECT_TRUE(Shown(panel, "go_notice"));
+    EXPECT_TRUE(Shown(panel, "btn_Open"));
+    EXPECT_FALSE(Shown(panel, "go_AdIconOpen"));
+    EXPECT_FALSE(Shown(panel, "go_Gold"));
+    EXPECT_FALSE(Shown(panel, "go_PopAll"));
+    EXPECT_FALSE(Shown(panel, "btn_Get"));
+    EXPECT_FALSE(Shown(panel, "btn_Giveup"));
+  }
+  // Lets the pop-up close and its icons land.
+  void Settle() { Seconds(2.5f); }
+};
+
+class NewPlayerExtraReward : public ExtraRewardPopup {
+ protected:
+  void PreparePlayer() override {
+    APPSaver::GuideDice(true);
+    RewardSaver::Cash(1000);
+  }
+};
+
+TEST_F(NewPlayerExtraReward, TheFirstBonusOpensAndIsClaimedWithoutAnAdOrAWayOut) {
+  ASSERT_TRUE(APPSaver::FirstCome());
+  manager->Show_DiceOrExtraReward(Kind::Extra);
+  Seconds(0.5f);
+  UIBase* panel = TopPopup();
+  ASSERT_EQ(panel, UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::ExtraRewardPanel)));
+  const auto payload = std::any_cast<PopRewardPanelData>(panel->Data());
+  ExpectClosedBox(panel);
+  EXPECT_FALSE(Shown(panel, "text_ADTimes"));
+  EXPECT_FALSE(Shown(panel, "go_AdIconGet"));
+
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  const bool gold = payload._rewardType == Kind::ExtraGold;
+  EXPECT_EQ(Shown(panel, "go_Gold"), gold);
+  EXPECT_EQ(Shown(panel, "go_PopAll"), !gold);
+  EXPECT_FALSE(Shown(panel, "btn_Giveup"));
+  EXPECT_FALSE(Shown(panel, "go_notice"));
+
+  const int before = gold ? RewardSaver::Gold() : RewardSaver::Cash();
+  ASSERT_TRUE(TapControl(panel, "btn_Get"));
+  EXPECT_EQ(ads->rewardedShows, 0);
+  Settle();
+  EXPECT_EQ((gold ? RewardSaver::Gold() : RewardSaver::Cash()) - before, payload._rewardNum);
+  EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 29);
+  EXPECT_FALSE(APPSaver::FirstCome());
+  EXPECT_FALSE(IsOpen(PopPanelType::ExtraRewardPanel));
+}
+
+TEST_F(ExtraRewardPopup, ALaterBonusIsClaimedByAdAndTheNextShowsTheLowerAllowance) {
+  ASSERT_TRUE(SDKSaver::NeedRV());
+  UIBase* panel = ShowExtra(Kind::ExtraGold, 300);
+  ExpectClosedBox(panel);
+  EXPECT_EQ(TextOf(panel, "text_ADTimes"), "Remaining: 30");
+  EXPECT_TRUE(Shown(panel, "text_ADTimes"));
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  EXPECT_TRUE(Shown(panel, "go_Gold"));
+  EXPECT_TRUE(Shown(panel, "go_AdIconGet"));
+  EXPECT_FALSE(Shown(panel, "btn_Giveup"));  // gold offers no way out
+
+  const int gold = RewardSaver::Gold();
+  ASSERT_TRUE(TapControl(panel, "btn_Get"));
+  EXPECT_EQ(ads->rewardedShows, 1);
+  EXPECT_EQ(RewardSaver::Gold(), gold);
+  ads->FireRewardReceived();
+  ads->FireRewardedHidden();
+  Settle();
+  EXPECT_EQ(RewardSaver::Gold() - gold, 300);
+  EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 29);
+
+  const int cash = RewardSaver::Cash();
+  panel = ShowExtra(Kind::ExtraCash, 250);
+  EXPECT_EQ(TextOf(panel, "text_ADTimes"), "Remaining: 29");
+  EXPECT_EQ(TextOf(panel, "text_popAllRewardNum"), "2.50");
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  EXPECT_TRUE(Shown(panel, "go_PopAll"));
+  ASSERT_TRUE(TapControl(panel, "btn_Giveup"));
+  Settle();
+  EXPECT_FALSE(IsOpen(PopPanelType::ExtraRewardPanel));
+  EXPECT_EQ(RewardSaver::Cash(), cash);
+  EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 29);
+}
+
+TEST_F(ExtraRewardPopup, ASignInRewardOpensReadyToClaimAndPaysItsMultipleOutsideTheAllowance) {
+  manager->Show_SignReward(Kind::SignGold, 100, 1.5f);
+  Seconds(0.5f);
+  UIBase* panel = TopPopup();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_EQ(TextOf(panel, "text_goldRewardMutiple"), "x1.5");
+  EXPECT_TRUE(Shown(panel, "text_goldRewardMutiple"));
+  EXPECT_EQ(TextOf(panel, "text_goldRewardNum"), "100");
+  for (const char* hidden : {"go_Gift", "btn_Open", "btn_Giveup", "go_notice", "go_AdIconGet", "text_ADTimes"}) {
+    EXPECT_FALSE(Shown(panel, hidden)) << hidden;
+  }
+  const int gold = RewardSaver::Gold();
+  ASSERT_TRUE(TapControl(panel, "btn_Get"));
+  ads->FireRewardReceived();
+  ads->FireRewardedHidden();
+  Settle();
+  EXPECT_EQ(RewardSaver::Gold() - gold, 150);
+  EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 30);
+}
+
+TEST_F(ExtraRewardPopup, LeavingWithAGiftPendingOpensTheNextBonusAtOnce) {
+  UIBase* panel = ShowExtra(Kind::ExtraCash, 250);
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  manager->hasGift = true;
+  ASSERT_TRUE(TapControl(panel, "btn_Giveup"));
+  Seconds(1);
+  EXPECT_FALSE(manager->hasGift);
+  EXPECT_TRUE(IsOpen(PopPanelType::ExtraRewardPanel));
+  ExpectClosedBox(TopPopup());
+}
+
+class ExtraRewardPopupPackB : public ExtraRewardPopup {
+ protected:
+  bool PackB() const override { return true; }
+};
+
+TEST_F(ExtraRewardPopupPackB, CashIsShownAsDollarsAndASignInCashRewardDropsTheFraction) {
+  UIBase* panel = ShowExtra(Kind::ExtraCash, 250);
+  EXPECT_EQ(TextOf(panel, "text_popAllRewardNum"), "$2.50");
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  EXPECT_TRUE(Shown(panel, "go_popAllDes2"));
+  ASSERT_TRUE(TapControl(panel, "btn_Giveup"));
+  Settle();
+
+  const int cash = RewardSaver::Cash();
+  manager->Show_SignReward(Kind::SignCash, 333, 1.5f);
+  Seconds(0.5f);
+  panel = TopPopup();
+  EXPECT_EQ(TextOf(panel, "text_popAllRewardNum"), "$4.99");
+  ASSERT_TRUE(TapControl(panel, "btn_Get"));
+  ads->FireRewardReceived();
+  ads->FireRewardedHidden();
+  Settle();
+  EXPECT_EQ(RewardSaver::Cash() - cash, 499);
+}
+
+}  // namespace
+}  // namespace tavrin
