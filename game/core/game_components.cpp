@@ -4,6 +4,9 @@
 #include "engine/scene/node.h"
 #include "game/core/loading_panel.h"
 #include "game/core/tavrin_manager.h"
+#include "game/games/dice/dice_animation.h"
+#include "game/games/dice/game_panel_dice.h"
+#include "game/games/dice/pop_panel_dice_buy_energy.h"
 #include "game/games/dice/pop_panel_dice_reward.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
 #include "game/games/side/pop_panel_double.h"
@@ -41,14 +44,17 @@ void RegisterGameComponents() {
   Register<LoadingPanel>("LoadingPanel");
   Register<MenuPanel>("MenuPanel");
   Register<Pop_FlyReward>("Pop_FlyReward");
-  Register<AdsManager>("AdsManager");
-  Register<PopPanel_Tips>("PopPanel_Tips");
-  Register<PopPanel_Rateus>("PopPanel_Rateus");
-  Register<PopPanel_Terms>("PopPanel_Terms");
   Register<PopPanel_DiceReward>("PopPanel_DiceReward");
   Register<PopPanel_DiceSlots>("PopPanel_DiceSlots");
   Register<PopPanel_Double>("PopPanel_Double");
   Register<PopPanel_ExtraReward>("PopPanel_ExtraReward");
+  Register<AdsManager>("AdsManager");
+  Register<PopPanel_Tips>("PopPanel_Tips");
+  Register<PopPanel_Rateus>("PopPanel_Rateus");
+  Register<PopPanel_Terms>("PopPanel_Terms");
+  Register<GamePanelDice>("GamePanelDice");
+  Register<DiceAnimation>("DiceAnimation");
+  Register<PopPanel_DiceBuyEnergy>("PopPanel_DiceBuyEnergy");
 }
 
 }  // namespace tavrin
