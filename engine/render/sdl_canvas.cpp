@@ -87,6 +87,7 @@ void SdlCanvas::EndFrame() {
     clips_.resize(1);
   }
   SDL_RenderSetClipRect(renderer_, nullptr);
+  texts_->TrimToBudget(frame_);
   if (frame_ % kEvictEveryFrames == 0) {
     const std::int64_t oldestKept = frame_ - kKeepFrames;
     sprites_->Evict(oldestKept);
@@ -104,7 +105,7 @@ void SdlCanvas::ReleaseTextures() {
 
 CanvasStats SdlCanvas::Stats() const {
   return {sprites_->Rasterisations(), texts_->TextRenders(), pixelUploads_, sprites_->CachedCount(),
-          texts_->CachedCount()};
+          texts_->CachedCount(), texts_->TextureBytes()};
 }
 
 bool SdlCanvas::ClippedAway() const { return clips_.back().width <= 0 || clips_.back().height <= 0; }

@@ -28,6 +28,7 @@ struct CanvasStats {
   std::uint64_t pixelUploads = 0;    // DrawPixels uploads
   std::size_t cachedSpriteTextures = 0;
   std::size_t cachedTexts = 0;
+  std::size_t textTextureBytes = 0;
 };
 
 class SdlCanvas final : public Canvas2D {

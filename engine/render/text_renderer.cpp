@@ -182,10 +182,27 @@ void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
   }
   SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
+  textureBytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
+}
+
+void TextRenderer::TrimToBudget(std::int64_t frame) {
+  if (textureBytes_ <= kTextureBudgetBytes) return;
+  EvictUnused(entries_, frame, [](Entry& entry) -> CachedTexture& { return entry.texture; });
+  CountTextureBytes();
+}
+
+void TextRenderer::CountTextureBytes() {
+  textureBytes_ = 0;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.texture.texture) {
+      textureBytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
+    }
+  }
 }
 
 void TextRenderer::Evict(std::int64_t oldestKept) {
   EvictUnused(entries_, oldestKept, [](Entry& entry) -> CachedTexture& { return entry.texture; });
+  CountTextureBytes();
   for (auto it = fonts_.begin(); it != fonts_.end();) {
     if (it->second.lastUsedFrame < oldestKept) {
       if (it->second.font) TTF_CloseFont(it->second.font);

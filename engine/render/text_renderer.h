@@ -40,6 +40,11 @@ class TextRenderer {
   Prepared Prepare(const std::vector<TextRun>& runs, const TextStyle& style, float maxWidth, float pixelsPerUnit,
                    std::int64_t frame);
   void Evict(std::int64_t oldestKept);
+  // Texts that change every frame (a counting reward) would fill the cache before ageing out, so
+  // past this many bytes of text textures everything not drawn in `frame` goes at once.
+  static constexpr std::size_t kTextureBudgetBytes = 32u << 20;
+  void TrimToBudget(std::int64_t frame);
+  std::size_t TextureBytes() const { return textureBytes_; }
 
   std::uint64_t TextRenders() const { return textRenders_; }
   std::size_t CachedCount() const { return entries_.size(); }
@@ -66,6 +71,7 @@ class TextRenderer {
   TTF_Font* Font(bool bold, int pixelSize, std::int64_t frame);
   const FontFile* LoadFontFile(const char* name);
   void Render(Entry& entry, TTF_Font* font, HorizontalAlign align);
+  void CountTextureBytes();
 
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;
@@ -73,6 +79,7 @@ class TextRenderer {
   std::map<std::pair<bool, int>, FontEntry> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t textRenders_ = 0;
+  std::size_t textureBytes_ = 0;
 };
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/text_renderer.h"
 #include "engine/render/uv_wrap.h"
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
@@ -721,6 +722,24 @@ TEST_P(RenderWindowTest, TextDrawsColouredRunsAtTheMeasuredSize) {
   canvas.BeginFrame();
   canvas.DrawText({{"Olá!", {1, 1, 1, 1}}}, style, {}, rect, 1);
   EXPECT_EQ(canvas.Stats().textRenders, 2u);
+}
+
+TEST_P(RenderWindowTest, TextThatChangesEveryFrameStaysWithinTheCacheBudget) {
+  if (!InstallFont(dir)) GTEST_SKIP() << "no NotoSans-Regular.ttf to draw with";
+  SdlCanvas& canvas = window->Canvas();
+  TextStyle style;
+  style.fontSize = 240;  // large, so the budget fills within a few dozen frames
+  const std::size_t oneText = 1200u * 330u * 4u;  // a generous bound on one label's texture
+  std::size_t peak = 0;
+  for (int frame = 0; frame < 150; ++frame) {
+    canvas.BeginFrame();
+    canvas.DrawText({{"Olá", {}}}, style, {}, {-500, 500, 1000, 300}, 1);
+    canvas.DrawText({{"R$ " + std::to_string(1000 + frame), {}}}, style, {}, {-500, -300, 1000, 300}, 1);
+    canvas.EndFrame();
+    peak = std::max(peak, canvas.Stats().textTextureBytes);
+  }
+  EXPECT_LE(peak, TextRenderer::kTextureBudgetBytes + 2 * oneText);
+  EXPECT_EQ(canvas.Stats().textRenders, 151u) << "the unchanging label survives every trim";
 }
 
 TEST_P(RenderWindowTest, MissingFontDrawsNothingAndSaysSo) {
