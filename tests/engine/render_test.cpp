@@ -384,9 +384,9 @@ TEST(FramePacer, LeavesVsyncedAndLateFramesAlone) {
   EXPECT_NEAR(pacer.EndFrame(), 1.0 / 60, 1e-9);
 
   FakeTime unpaced;
-  FramePacer free = unpaced.Pacer(0);
+  FramePacer uncapped = unpaced.Pacer(0);
   unpaced.now += 0.001;
-  EXPECT_NEAR(free.EndFrame(), 0.001, 1e-9);
+  EXPECT_NEAR(uncapped.EndFrame(), 0.001, 1e-9);
   EXPECT_TRUE(unpaced.sleeps.empty());
 }
 
