@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/bare_sdl.h"
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/sprite.h"
 #include "engine/render/window.h"
@@ -45,15 +46,6 @@ const fs::path& BenchAssets() {
   return dir;
 }
 
-// Reading one pixel waits for the renderer to finish the frame, so a driver that queues work and
-// returns from Present at once (the offscreen GL driver does) is timed for the work, not the queueing.
-void FinishFrame(SDL_Renderer* renderer) {
-  const SDL_Rect pixel{0, 0, 1, 1};
-  std::uint32_t value = 0;
-  SDL_RenderReadPixels(renderer, &pixel, SDL_PIXELFORMAT_RGBA32, &value, 4);
-  SDL_RenderPresent(renderer);
-}
-
 WindowMode ModeOf(const benchmark::State& state) {
   return state.range(1) == 0 ? WindowMode::Offscreen : WindowMode::Surface;
 }
@@ -68,34 +60,13 @@ std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
 
 // The floor: open the same window and present cleared frames, nothing else.
 void BM_BareSdlFrame(benchmark::State& state) {
-  SDL_Surface* surface = nullptr;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  if (ModeOf(state) == WindowMode::Surface) {
-    surface = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
-    renderer = SDL_CreateSoftwareRenderer(surface);
-  } else {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-    SDL_InitSubSystem(SDL_INIT_VIDEO);
-    window = SDL_CreateWindow("Tavrin", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE);
-    renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-  }
-  if (!renderer) {
+  const bench_support::BareSdlWindow window(ModeOf(state) == WindowMode::Surface);
+  if (!window.Renderer()) {
     state.SkipWithError(SDL_GetError());
-  } else {
-    SDL_RendererInfo info{};
-    SDL_GetRendererInfo(renderer, &info);
-    state.SetLabel(info.name);
-    for (auto _ : state) {
-      SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-      SDL_RenderClear(renderer);
-      FinishFrame(renderer);
-    }
-    SDL_DestroyRenderer(renderer);
+    return;
   }
-  if (window) SDL_DestroyWindow(window);
-  if (surface) SDL_FreeSurface(surface);
-  if (ModeOf(state) != WindowMode::Surface) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  state.SetLabel(window.RendererName());
+  for (auto _ : state) window.PresentClearedFrame();
 }
 
 void BM_CanvasSprites(benchmark::State& state) {
@@ -116,7 +87,7 @@ void BM_CanvasSprites(benchmark::State& state) {
       canvas.DrawSprite(*sprites[i % 4], transform, {-60, -60, 120, 120}, {1, 1, 1, 1});
     }
     canvas.EndFrame();
-    FinishFrame(window->Renderer());
+    bench_support::FinishFrame(window->Renderer());
     turn += 1;
   }
   state.counters["rasterisations"] = static_cast<double>(canvas.Stats().rasterisations);
@@ -141,7 +112,7 @@ void RunCanvasTexts(benchmark::State& state, bool changing) {
                       {-140, -28, 280, 56}, 1);
     }
     canvas.EndFrame();
-    FinishFrame(window->Renderer());
+    bench_support::FinishFrame(window->Renderer());
     ++frame;
   }
   state.counters["textRenders"] = static_cast<double>(canvas.Stats().textRenders);

@@ -60,20 +60,7 @@ class RecordingCanvas final : public Canvas2D {
     return nullptr;
   }
 
-  static Rect WorldBounds(const Affine& transform, const Rect& local) {
-    const Vec2 corners[4] = {transform.Apply({local.x, local.y}),
-                             transform.Apply({local.x + local.width, local.y}),
-                             transform.Apply({local.x, local.y + local.height}),
-                             transform.Apply({local.x + local.width, local.y + local.height})};
-    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-    for (const Vec2& corner : corners) {
-      minX = std::min(minX, corner.x);
-      maxX = std::max(maxX, corner.x);
-      minY = std::min(minY, corner.y);
-      maxY = std::max(maxY, corner.y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
-  }
+  static Rect WorldBounds(const Affine& transform, const Rect& local) { return TransformedBounds(transform, local); }
 
   static std::size_t CodePoints(std::string_view text) {
     return static_cast<std::size_t>(
