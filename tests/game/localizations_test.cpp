@@ -87,6 +87,7 @@ TEST_F(LocalizationsTest, MissingKeyIsLoggedAndEmpty) {
 
 TEST_F(LocalizationsTest, MissingAssetLeavesEveryLookupEmpty) {
   UseSettings(false, "English");
+  Setting::setting();  // read while the shipped defaults are still reachable
   const std::filesystem::path previous = engine::Paths::Assets();
   engine::Paths::SetAssets(dir_);
   engine::LogCapture log;
