@@ -85,18 +85,7 @@ class AdsFixture : public GameFixture {
   }
 
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    settingFile = std::filesystem::temp_directory_path() / ("tavrin-ads-setting-" + name + ".json");
-    nlohmann::json setting = nlohmann::json::parse(
-        *engine::ReadFileText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"));
-    setting["ad_open"] = AdsOn();
-    std::ofstream(settingFile) << setting.dump();
-    ads = std::make_shared<engine::FakeAdNetwork>();
-    engine::AdNetwork::Install(ads);
+    UseShippedSettingsWithAds(AdsOn());
     log = std::make_unique<engine::LogCapture>();
     GameFixture::SetUp();
   }
@@ -104,8 +93,6 @@ class AdsFixture : public GameFixture {
   void TearDown() override {
     GameFixture::TearDown();
     log.reset();
-    engine::AdNetwork::Install(nullptr);
-    std::filesystem::remove(settingFile);
   }
 
   static double Now() { return engine::Time::RealtimeSinceStartup(); }
@@ -126,7 +113,6 @@ class AdsFixture : public GameFixture {
     return false;
   }
 
-  std::shared_ptr<engine::FakeAdNetwork> ads;
   std::unique_ptr<engine::LogCapture> log;
 };
 

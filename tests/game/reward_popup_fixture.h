@@ -50,16 +50,8 @@ class RewardPopupFixture : public GameFixture {
   }
 
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    settingFile = std::filesystem::temp_directory_path() /
-                  ("tavrin-setting-" + std::string(test->test_suite_name()) + "-" + test->name() + ".json");
-    nlohmann::json setting = nlohmann::json::parse(
-        *engine::ReadFileText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"));
-    setting["ad_open"] = AdsOn();
-    std::ofstream(settingFile) << setting.dump();
-    ads = std::make_shared<engine::FakeAdNetwork>();
+    UseShippedSettingsWithAds(AdsOn());
     ads->rewardedReady = true;
-    engine::AdNetwork::Install(ads);
     GameFixture::SetUp();
     if (HasFatalFailure()) return;
     ASSERT_TRUE(RunUntilLoaded());
@@ -72,8 +64,6 @@ class RewardPopupFixture : public GameFixture {
   void TearDown() override {
     log.reset();
     GameFixture::TearDown();
-    engine::AdNetwork::Install(nullptr);
-    std::filesystem::remove(settingFile);
   }
 
   // Requests the pop-up and runs the game until its enter routine has ended (fade-in done).
@@ -132,7 +122,6 @@ class RewardPopupFixture : public GameFixture {
     return button && button->IsInteractable();
   }
 
-  std::shared_ptr<engine::FakeAdNetwork> ads;
   TavrinManager* manager = nullptr;
   std::unique_ptr<engine::LogCapture> log;
 };

@@ -1,20 +1,26 @@
 #pragma once
 // A fixture that runs the real game headless: the real assets, a real SQLite store in a fresh
-// temporary folder, a manual wall clock, the silent sound device and fake device and network
-// services. Tests tick frames, tap controls by path and read the stored values.
+// temporary folder, a manual wall clock, the silent sound device and fake device, network and
+// ad services. Tests tick frames, tap controls by path and read the stored values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/audio/audio_device.h"
 #include "engine/audio/silent_audio_device.h"
+#include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
+#include "engine/platform/fake_ad_network.h"
 #include "engine/platform/fake_device.h"
 #include "engine/platform/fake_http_client.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
+#include "engine/res/resources.h"
 #include "engine/scene/node.h"
 #include "game/core/game_session.h"
 #include "game/core/tavrin_manager.h"
@@ -51,6 +57,7 @@ class GameFixture : public ::testing::Test {
     http = std::make_shared<engine::FakeHttpClient>();
     engine::HttpClient::Install(http);
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
+    engine::AdNetwork::Install(ads);
     SessionOptions options;
     options.assetsDir = TAVRIN_ASSETS_DIR;
     options.dataDir = dataDir;
@@ -67,7 +74,23 @@ class GameFixture : public ::testing::Test {
     engine::HttpClient::Install(nullptr);
     engine::Device::Install(nullptr);
     engine::AudioDevice::Install(nullptr);
+    engine::AdNetwork::Install(nullptr);
     std::filesystem::remove_all(dataDir);
+    if (!settingFile.empty()) std::filesystem::remove(settingFile);
+  }
+
+  // Runs the game with the shipped settings, ads switched on or off. Call before SetUp.
+  void UseShippedSettingsWithAds(bool adsOn) {
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    settingFile = std::filesystem::temp_directory_path() / ("tavrin-setting-" + name + ".json");
+    nlohmann::json setting = nlohmann::json::parse(
+        *engine::ReadFileText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"));
+    setting["ad_open"] = adsOn;
+    std::ofstream(settingFile) << setting.dump();
   }
 
   void Frames(int count) {
@@ -104,9 +127,11 @@ class GameFixture : public ::testing::Test {
   }
 
   std::filesystem::path dataDir;
-  std::filesystem::path settingFile;  // set before SetUp (in the constructor) to use another setting.json
+  std::filesystem::path settingFile;  // set before SetUp to use another setting.json (removed afterwards)
   std::shared_ptr<engine::FakeDevice> device;
   std::shared_ptr<engine::FakeHttpClient> http;
+  // Callbacks fired by hand; set it up (readiness) before SetUp.
+  std::shared_ptr<engine::FakeAdNetwork> ads = std::make_shared<engine::FakeAdNetwork>();
   std::unique_ptr<GameSession> session;
 };
 
