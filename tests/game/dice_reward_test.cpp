@@ -129,6 +129,15 @@ TEST_F(DiceRewardPopup, ClosingWithAGiftPendingOffersTheExtraBonus) {
   EXPECT_TRUE(IsOpen(PopPanelType::ExtraRewardPanel));
 }
 
+TEST_F(DiceRewardPopup, AGoldCloseAnsweredTwicePaysOnce) {
+  auto* panel = static_cast<PopPanel_DiceReward*>(ShowReward(PopRewardPanel_RewardType::Gold, 400, 2));
+  const int gold = RewardSaver::Gold();
+  panel->OnCloseCallback();
+  panel->OnCloseCallback();
+  Seconds(2.5f);
+  EXPECT_EQ(RewardSaver::Gold() - gold, 400);
+}
+
 class DiceRewardPopupWithAds : public DiceRewardPopup {
  protected:
   bool AdsOn() const override { return true; }

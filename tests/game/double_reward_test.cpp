@@ -122,6 +122,16 @@ TEST_F(DoubleRewardPopup, A777TokenPaysThreeThenTwoTwiceThenOneAndAsksForAnAdFro
   }
 }
 
+TEST_F(DoubleRewardPopup, AnAnswerThatArrivesTwicePaysOnce) {
+  const int gold = RewardSaver::Gold();
+  auto* panel = static_cast<PopPanel_Double*>(ShowDouble(Kind::Gold, 500));
+  panel->OnAdCallback();
+  panel->OnAdCallback();
+  panel->OnCloseAdCallback();
+  Seconds(2.5f);
+  EXPECT_EQ(RewardSaver::Gold() - gold, 1000);
+}
+
 class DoubleRewardPopupWithAds : public DoubleRewardPopup {
  protected:
   bool AdsOn() const override { return true; }

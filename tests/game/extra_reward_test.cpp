@@ -136,6 +136,16 @@ TEST_F(ExtraRewardPopup, LeavingWithAGiftPendingOpensTheNextBonusAtOnce) {
   ExpectClosedBox(TopPopup());
 }
 
+TEST_F(ExtraRewardPopup, AClaimAnsweredTwicePaysAndCountsOnce) {
+  auto* panel = static_cast<PopPanel_ExtraReward*>(ShowExtra(Kind::ExtraGold, 300));
+  const int gold = RewardSaver::Gold();
+  panel->OnGetAdCallback();
+  panel->OnGetAdCallback();
+  Seconds(2.5f);
+  EXPECT_EQ(RewardSaver::Gold() - gold, 300);
+  EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 29);
+}
+
 class ExtraRewardPopupPackB : public ExtraRewardPopup {
  protected:
   bool PackB() const override { return true; }
