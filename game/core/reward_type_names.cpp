@@ -17,15 +17,15 @@ std::string NameOf(Enum type, const std::array<std::string_view, N>& names) {
 }  // namespace
 
 std::string RewardTypeName(PopRewardPanel_RewardType type) {
-  static constexpr std::array<std::string_view, 7> kNames = {"Cash",      "Gold",    "Extra",  "ExtraCash",
+  static constexpr std::array<std::string_view, 7> kNames = {"Cash",      "Gold",     "Extra",   "ExtraCash",
                                                              "ExtraGold", "SignGold", "SignCash"};
   return NameOf(type, kNames);
 }
 
 std::string RewardTypeName(PopDoublePanel_RewardType type) {
   static constexpr std::array<std::string_view, 11> kNames = {
-      "Gold", "Diamond", "Cherry", "Orange", "Watermalen", "SSS", "ScratchTicket", "Amazon", "WheelTicket",
-      "SignScratchTicket", "TypeNum"};
+      "Gold",        "Diamond",           "Cherry", "Orange", "Watermalen", "SSS", "ScratchTicket", "Amazon",
+      "WheelTicket", "SignScratchTicket", "TypeNum"};
   return NameOf(type, kNames);
 }
 

@@ -8,10 +8,10 @@
 #include "engine/time/random.h"
 #include "engine/ui/image.h"
 #include "game/core/savers/app_saver.h"
-#include "game/luckydraw/ld_save.h"
 #include "game/games/dice/dice_slots_draw.h"
 #include "game/games/dice/dice_slots_reel.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
+#include "game/luckydraw/ld_save.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin {
@@ -182,7 +182,8 @@ TEST_F(DiceSlotsPopup, TheFreeSpinMissesOnAMixedLineThenOffersTheWayOutAndAPaidS
   EXPECT_FALSE(IsSymbolOffset(ReelOffset(panel, "img_R")));
   Seconds(1.5f);  // all stopped and the half-second pause is over
   EXPECT_FALSE(panel->IsSpining());
-  const float left = ReelOffset(panel, "img_L"), middle = ReelOffset(panel, "img_M"), right = ReelOffset(panel, "img_R");
+  const float left = ReelOffset(panel, "img_L"), middle = ReelOffset(panel, "img_M"),
+              right = ReelOffset(panel, "img_R");
   for (float offset : {left, middle, right}) EXPECT_TRUE(IsSymbolOffset(offset)) << offset;
   EXPECT_FALSE(left == middle && middle == right);
   EXPECT_FALSE(Shown(panel, "btn_Nothanks"));
@@ -207,17 +208,18 @@ TEST_F(DiceSlotsPopup, AWinStopsAllReelsOnItsSymbolAndHandsItToTheRewardPopup) {
   engine::Random::Seed(SeedFor(false, drawn));
   ASSERT_TRUE(TapControl(panel, "btn_Spin"));
   Seconds(2.6f);  // stopped, before the pause ends
-  const std::string key =
-      std::string(drawn._rewardType == PopRewardPanel_RewardType::Gold ? "Gold" : "Cash") + std::to_string(drawn._rewardNum);
+  const std::string key = std::string(drawn._rewardType == PopRewardPanel_RewardType::Gold ? "Gold" : "Cash") +
+                          std::to_string(drawn._rewardNum);
   const auto& table = PopPanel_DiceSlots::dic_name_offsetY();
-  const auto symbol = std::find_if(table.begin(), table.end(), [&key](const auto& entry) { return entry.first == key; });
+  const auto symbol =
+      std::find_if(table.begin(), table.end(), [&key](const auto& entry) { return entry.first == key; });
   ASSERT_NE(symbol, table.end()) << key;
   for (const char* reel : {"img_L", "img_M", "img_R"}) EXPECT_FLOAT_EQ(ReelOffset(panel, reel), symbol->second);
   Seconds(1.5f);
   EXPECT_FALSE(IsOpen(PopPanelType::DiceSlotsPanel));
   ASSERT_TRUE(IsOpen(PopPanelType::DiceRewardPanel));
-  const auto& payload =
-      std::any_cast<const PopRewardPanelData&>(UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DiceRewardPanel))->Data());
+  const auto& payload = std::any_cast<const PopRewardPanelData&>(
+      UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DiceRewardPanel))->Data());
   EXPECT_EQ(payload._rewardType, drawn._rewardType);
   EXPECT_EQ(payload._rewardNum, drawn._rewardNum);
   EXPECT_EQ(payload._rewardMutiple, drawn._rewardMutiple);

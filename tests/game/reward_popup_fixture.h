@@ -9,9 +9,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/platform/fake_ad_network.h"
 #include "engine/platform/log.h"

@@ -31,8 +31,8 @@ PopRewardPanelData DrawDiceSlotsReward(const JackpotConfig& row, bool& isGold) {
   const std::int32_t* amount = UniformPick(pool);
   const float* multiple = UniformPick(row.mutiplePool);
   if (!amount || !multiple) {
-    engine::Log::Error(std::string("Get DiceSlotsReward Error : ") + (amount ? "mutiplePool" : gold ? "goldPool" : "cashPool") +
-                       " is empty.");
+    const char* emptyList = amount ? "mutiplePool" : gold ? "goldPool" : "cashPool";
+    engine::Log::Error(std::string("Get DiceSlotsReward Error : ") + emptyList + " is empty.");
     return Miss();
   }
   isGold = gold;
@@ -52,7 +52,8 @@ std::array<int, 3> DrawDiceSlotsMissLine(int symbolCount) {
 PopRewardPanelData TavrinManager::GetRandomDiceSlotsReward(bool& isGold) {
   const int index = Get_Config_DiceRewardRangeIndex();
   if (!Game_Config || index < 0 || index >= static_cast<int>(Game_Config->JackpotConfigs.size())) {
-    engine::Log::Error("Get DiceSlotsReward Error : no JackpotConfigs row for cash range " + std::to_string(index) + ".");
+    engine::Log::Error("Get DiceSlotsReward Error : no JackpotConfigs row for cash range " + std::to_string(index) +
+                       ".");
     isGold = true;
     return Miss();
   }

@@ -83,7 +83,8 @@ engine::Routine PopPanel_DiceReward::OnEnter() {
   CustomExpand::Hide(btn_GiveUp);
   if (cash) {
     if (rewardNum_cash) {
-      rewardNum_cash->SetText((TavrinManager::Instance->Get_Save_PackB() ? "$" : "") + Utils::Get_CashShowText(_rewardNum));
+      rewardNum_cash->SetText((TavrinManager::Instance->Get_Save_PackB() ? "$" : "") +
+                              Utils::Get_CashShowText(_rewardNum));
     }
     StartRoutine(DelayShowGiveUp(), "DelayShowGiveUp");
   } else {

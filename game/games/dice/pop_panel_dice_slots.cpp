@@ -31,7 +31,7 @@ void SetReelOffset(engine::Image* reel, float offsetY) {
 
 const std::vector<std::pair<std::string, float>>& PopPanel_DiceSlots::dic_name_offsetY() {
   static const std::vector<std::pair<std::string, float>> table = {
-      {"Cash250", 0.045f}, {"Gold500", 0.145f},   {"Cash100", 0.252f},  {"Gold1000", 0.347f}, {"Cash500", 0.445f},
+      {"Cash250", 0.045f},  {"Gold500", 0.145f},  {"Cash100", 0.252f}, {"Gold1000", 0.347f}, {"Cash500", 0.445f},
       {"Gold10000", 0.54f}, {"Cash1000", 0.645f}, {"Gold5000", 0.74f}, {"Cash50", 0.84f},    {"7", kSevenOffset},
   };
   return table;
@@ -98,7 +98,8 @@ engine::Routine PopPanel_DiceSlots::StartSpin() {
     for (std::size_t k = 0; k < line.size(); ++k) endOffsets[k] = symbols[static_cast<std::size_t>(line[k])].second;
   } else {
     const std::string key = std::string(rewardIsGold ? "Gold" : "Cash") + std::to_string(panelData._rewardNum);
-    const auto found = std::find_if(symbols.begin(), symbols.end(), [&key](const auto& entry) { return entry.first == key; });
+    const auto found =
+        std::find_if(symbols.begin(), symbols.end(), [&key](const auto& entry) { return entry.first == key; });
     if (found == symbols.end()) {
       engine::Log::Error("Get DiceSlotsRewardOffsetY Error : key is not exist in dict. key : " + key);
       isSpining = false;

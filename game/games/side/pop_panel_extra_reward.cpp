@@ -93,7 +93,8 @@ engine::Routine PopPanel_ExtraReward::OnEnter() {
 
   const bool firstCome = APPSaver::FirstCome();
   if (text_ADTimes) {
-    text_ADTimes->SetText(Localizations::GetTXT("Remaining") + ": " + std::to_string(APPSaver::TodayExtraRewardTimes()));
+    text_ADTimes->SetText(Localizations::GetTXT("Remaining") + ": " +
+                          std::to_string(APPSaver::TodayExtraRewardTimes()));
   }
   CustomExpand::Hide(go_AdIconOpen);
   CustomExpand::SetShown(go_AdIconGet, !firstCome);
@@ -188,7 +189,8 @@ void PopPanel_ExtraReward::OnGetAdCallback() {
 
 void PopPanel_ExtraReward::OnGiveupButtonClick() {
   TavrinManager::Play_ButtonClick();
-  TavrinManager::ShowIV([this] { OnGiveupPopAdCallback(); }, "extra reward giveup , type : " + RewardTypeName(_rewardType));
+  TavrinManager::ShowIV([this] { OnGiveupPopAdCallback(); },
+                        "extra reward giveup , type : " + RewardTypeName(_rewardType));
 }
 
 void PopPanel_ExtraReward::OnGiveupPopAdCallback() {
