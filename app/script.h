@@ -2,7 +2,7 @@
 // Automation scripts: one command a line, "#" starts a comment.
 //   frames N | seconds S | tap PATH | tap-any PATH... | drag PATH X1 Y1 X2 Y2 SECONDS
 //   wait-until PATH [TIMEOUT] | clock +SECONDS | screenshot FILE | dump FILE | expect-text PATH TEXT
-// PATH names a node by its names joined with "/" from any ancestor, or by a unique node name.
+// PATH names a node by names joined with "/", each an ancestor of the next, or by a unique node name.
 #include <filesystem>
 #include <optional>
 #include <string>

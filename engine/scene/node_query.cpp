@@ -1,20 +1,40 @@
 #include "engine/scene/node_query.h"
 
+#include <string>
+
 #include "engine/scene/node.h"
 
 namespace engine {
 
 namespace {
 
-void Collect(const Node& node, std::string_view first, std::string_view rest, std::vector<Node*>& out) {
+std::vector<std::string_view> Split(std::string_view path) {
+  std::vector<std::string_view> parts;
+  while (!path.empty()) {
+    const std::size_t slash = path.find('/');
+    if (slash != 0) parts.push_back(path.substr(0, slash));
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return parts;
+}
+
+// The node's ancestors below `root` hold the leading names, in order, nearest last.
+bool AncestorsMatch(const Node& node, const Node& root, const std::vector<std::string_view>& parts) {
+  std::size_t pending = parts.size() - 1;  // names still to find, matched from the end
+  for (const Node* up = node.Parent(); up && up != &root && pending > 0; up = up->Parent()) {
+    if (up->Name() == parts[pending - 1]) --pending;
+  }
+  return pending == 0;
+}
+
+void Collect(const Node& node, const Node& root, const std::vector<std::string_view>& parts,
+             std::vector<Node*>& out) {
   for (std::size_t i = 0; i < node.ChildCount(); ++i) {
     Node* child = node.Child(i);
     if (child->IsDestroyRequested()) continue;
-    if (child->Name() == first) {
-      Node* match = rest.empty() ? child : child->Find(rest);
-      if (match) out.push_back(match);
-    }
-    Collect(*child, first, rest, out);
+    if (child->Name() == parts.back() && AncestorsMatch(*child, root, parts)) out.push_back(child);
+    Collect(*child, root, parts, out);
   }
 }
 
@@ -22,11 +42,8 @@ void Collect(const Node& node, std::string_view first, std::string_view rest, st
 
 std::vector<Node*> FindNodesByPath(const Node& root, std::string_view path) {
   std::vector<Node*> matches;
-  if (path.empty()) return matches;
-  const std::size_t slash = path.find('/');
-  const std::string_view first = path.substr(0, slash);
-  const std::string_view rest = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
-  Collect(root, first, rest, matches);
+  const std::vector<std::string_view> parts = Split(path);
+  if (!parts.empty()) Collect(root, root, parts, matches);
   return matches;
 }
 

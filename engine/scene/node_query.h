@@ -1,7 +1,9 @@
 #pragma once
-// Finding nodes the way testers name them: names joined with "/" starting at any node of the tree
-// ("PopPanel_Tips/btn_Close"), or a single name. Every node that matches is returned, in tree order,
-// so a caller can insist on a unique match and list the candidates when there are several.
+// Finding nodes the way testers name them: names joined with "/", each name an ancestor of the next
+// (not necessarily its parent), the last the node itself: "PopPanel_Tips/btn_Close" is the
+// btn_Close somewhere inside PopPanel_Tips. A single name is any node of that name. Every node that
+// matches is returned, in tree order, so a caller can insist on a unique match and list the
+// candidates when there are several.
 #include <string_view>
 #include <vector>
 
