@@ -80,8 +80,13 @@ engine::Routine LoadingPanel::WaitLoad() {
 }
 
 engine::Routine LoadingPanel::WaitFor() {
+  const std::string& base = Setting::setting().remoteSwitchBaseUrl;
+  if (base.empty()) {
+    engine::Log::Info("WaitFor : no remote switch address is set; the check is skipped.");
+    co_return;
+  }
   const engine::Device& device = engine::Device::Current();
-  const std::string url = engine::BuildUrl(Setting::setting().remoteSwitchBaseUrl, "/event/switch",
+  const std::string url = engine::BuildUrl(base, "/event/switch",
                                            {{"package", device.PackageId()}, {"version", device.Version()}, {"os", "android"}});
   const engine::HttpResponse response = co_await engine::HttpGet(url);
   // The exact agreed answer, and only while the loading screen is still up.

@@ -61,7 +61,8 @@ class Setting {
   AdSdkConfig adSdkConfig;
   // Web addresses of the deployment. Optional in a setting.json: one that does not name an address
   // keeps the shipped default's (SettingDefaults.json), so a tester's small file still opens pages.
-  // Base address (scheme, host, port) of the remote switch endpoint asked during loading.
+  // Base address (scheme, host, port) of the remote switch endpoint asked during loading; empty: no
+  // check.
   std::string remoteSwitchBaseUrl;
   // Where the redeem web page lives (scheme and host, no trailing path).
   std::string redeemBaseUrl;
