@@ -13,19 +13,16 @@
 #include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
 #include "game/services/localizations.h"
+#include "game/ui/panel_binding.h"
 #include "game/ui/pop_fly_reward.h"
 
 namespace tavrin {
 
 void LoadingPanel::OnCreate() {
-  engine::Node* node = GetNode();
-  auto bind = [node](const char* name) { return node->FindInDescendants(name); };
-  if (engine::Node* n = bind("text_loading")) text_loading = n->GetComponent<engine::TextLabel>();
-  if (engine::Node* n = bind("slider_loading")) slider_loading = n->GetComponent<engine::Slider>();
-  if (engine::Node* n = bind("text_Des")) text_Des = n->GetComponent<engine::TextLabel>();
-  if (!text_loading || !slider_loading || !text_Des) {
-    engine::Log::Error("LoadingPanel Error : template lacks text_loading, slider_loading or text_Des.");
-  }
+  PanelBinding bind(*GetNode(), "LoadingPanel");
+  text_loading = bind.Get<engine::TextLabel>("text_loading");
+  slider_loading = bind.Get<engine::Slider>("slider_loading");
+  text_Des = bind.Get<engine::TextLabel>("text_Des");
 }
 
 void LoadingPanel::SetAdId(std::string advertisingId, bool trackingEnabled, std::string errorMsg) {
