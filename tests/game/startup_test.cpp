@@ -138,3 +138,28 @@ INSTANTIATE_TEST_SUITE_P(Stamps, DailyResetCases,
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+class ReporterTest : public test_support::GameFixture, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    UseShippedSettingsWithAds(true);
+    nlohmann::json setting = nlohmann::json::parse(*engine::ReadFileText(settingFile));
+    setting["isDebug"] = GetParam();
+    std::ofstream(settingFile) << setting.dump();
+    GameFixture::SetUp();
+  }
+};
+
+TEST_P(ReporterTest, TheLogViewerFollowsTheDebugSetting) {
+  engine::Node* reporter = Find("Reporter");
+  ASSERT_NE(reporter, nullptr);
+  EXPECT_EQ(reporter->IsShown(), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Debug, ReporterTest, ::testing::Bool());
+
+}  // namespace
+}  // namespace tavrin
