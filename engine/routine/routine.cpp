@@ -69,6 +69,7 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::s
     state->finished = true;
     return RoutineHandle(state);
   }
+  state->frame.promise().state = state.get();
   routines_.push_back(state);
   // The first step runs now; the tick that is under way (if any) will not resume it again.
   state->lastTickResumed = tick_;
@@ -82,7 +83,23 @@ void RoutineScheduler::Resume(RoutineState& state) {
   state.frame.resume();
   --depth_;
   state.executing = false;
+  const bool completed = state.frame.done() && !state.stopRequested;
   if (state.frame.done() || state.stopRequested) Finish(state);
+  if (completed) WakeWaiters(state);
+}
+
+void RoutineScheduler::WakeWaiters(RoutineState& state) {
+  std::vector<std::weak_ptr<RoutineState>> waiters;
+  waiters.swap(state.waiters);
+  for (const auto& weak : waiters) {
+    const std::shared_ptr<RoutineState> waiter = weak.lock();
+    if (!waiter || waiter->finished || waiter->executing || !waiter->frame) continue;
+    auto& promise = waiter->frame.promise();
+    if (promise.resumeWhen && !promise.resumeWhen()) continue;
+    promise.resumeWhen = nullptr;
+    waiter->lastTickResumed = tick_;
+    Resume(*waiter);
+  }
 }
 
 void RoutineScheduler::Finish(RoutineState& state) {

@@ -41,6 +41,7 @@ class Routine {
  public:
   struct promise_type {
     std::function<bool()> resumeWhen;  // empty: resume at the next tick
+    RoutineState* state = nullptr;     // set by the scheduler when the routine starts
     Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }
     std::suspend_always final_suspend() noexcept { return {}; }
@@ -65,8 +66,11 @@ class Routine {
 };
 
 // Shared between the scheduler and the handles.
-struct RoutineState {
+struct RoutineState : std::enable_shared_from_this<RoutineState> {
   Routine::Handle frame{};
+  // Routines that co_await this one; they resume as soon as it ends, in the same frame, so a chain
+  // of routines that wait for each other costs no frame per link.
+  std::vector<std::weak_ptr<RoutineState>> waiters;
   const void* owner = nullptr;
   std::string name;
   bool finished = false;
@@ -108,6 +112,7 @@ struct RoutineHandle::Awaiter {
   bool await_ready() const noexcept { return !awaited || awaited->finished; }
   void await_suspend(Routine::Handle handle) {
     handle.promise().resumeWhen = [awaited = awaited] { return awaited->finished; };
+    if (RoutineState* waiter = handle.promise().state) awaited->waiters.push_back(waiter->weak_from_this());
   }
   void await_resume() const noexcept {}
 };
@@ -131,6 +136,7 @@ class RoutineScheduler {
  private:
   void Resume(RoutineState& state);
   void Finish(RoutineState& state);
+  void WakeWaiters(RoutineState& state);
   void Sweep();
 
   std::vector<std::shared_ptr<RoutineState>> routines_;

@@ -109,6 +109,30 @@ TEST_F(RoutineTest, AwaitingARoutineResumesAfterItEnds) {
   EXPECT_EQ(trace, (std::vector<std::string>{"parent start", "child start", "child end", "parent after child"}));
 }
 
+Routine Leaf(int& frameEnded) {
+  co_await NextFrame{};
+  frameEnded = static_cast<int>(Time::FrameCount());
+}
+
+Routine Link(Component& owner, int depth, int& frameEnded, int& frameResumed) {
+  if (depth == 0) {
+    co_await owner.StartRoutine(Leaf(frameEnded));
+  } else {
+    int ignored = 0;
+    co_await owner.StartRoutine(Link(owner, depth - 1, frameEnded, ignored));
+  }
+  frameResumed = static_cast<int>(Time::FrameCount());
+}
+
+TEST_F(RoutineTest, AChainOfAwaitingRoutinesEndsInTheFrameItsLastLinkEnds) {
+  auto* owner = scene.Root().CreateChild("n")->AddComponent<Owner>();
+  int leafEnded = 0, outerResumed = 0;
+  owner->StartRoutine(Link(*owner, 3, leafEnded, outerResumed));
+  Frames(2);
+  EXPECT_EQ(leafEnded, 1);
+  EXPECT_EQ(outerResumed, 1) << "each link must not cost a frame";
+}
+
 Routine Forever(int& ticks) {
   while (true) {
     ++ticks;

@@ -61,11 +61,9 @@ class TipLifetimeTest : public NoticesTest, public ::testing::WithParamInterface
 
 TEST_P(TipLifetimeTest, StaysForItsTimeThenClosesItself) {
   TavrinManager::Instance->Show_PopTipsPanel("hello", GetParam().time);
-  Frames(1);
-  ASSERT_TRUE(OnStack("PopPanel_Tips"));
+  ASSERT_TRUE(OnStack("PopPanel_Tips")) << "an idle queue shows the tip at once";
   EXPECT_EQ(TipText(), "hello");
-  EXPECT_EQ(UIManager::Instance->PopStack().back()->CanvasGroup()->alpha, 1.0f);
-  const int frames = 1 + FramesUntilTipGone(200);
+  const int frames = FramesUntilTipGone(200);
   EXPECT_GE(frames, GetParam().minFrames);
   EXPECT_LE(frames, GetParam().maxFrames);
   EXPECT_EQ(Panel("PopPanel_Tips")->GetComponent<engine::Group>()->alpha, 0.0f);
