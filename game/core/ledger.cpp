@@ -35,6 +35,13 @@ engine::AudioSource* PlayOneShot(PlayAudioType type) {
   return AudioManager::Instance ? AudioManager::Instance->PlayOneShot(type) : nullptr;
 }
 
+// One line per balance change, the change asked and the balance the store kept, so a play-through
+// can be audited from the log alone (the saver's clamps show as the gap between the two).
+void Journal(const char* balance, int change, int after) {
+  engine::Log::Info(std::string("Ledger ") + balance + " " + (change >= 0 ? "+" : "") + std::to_string(change) +
+                    " -> " + std::to_string(after));
+}
+
 }  // namespace
 
 void TavrinManager::Add_Save_Cash(int value) {
@@ -43,6 +50,7 @@ void TavrinManager::Add_Save_Cash(int value) {
     if (MenuPanel* menu = Menu()) menu->CheckGuide();
   }
   RewardSaver::Cash(SaturatingAdd(RewardSaver::Cash(), value));
+  Journal("Cash", value, RewardSaver::Cash());
   if (value < 0) {
     if (MenuPanel* menu = Menu()) menu->UpdateCashText();
   } else if (value > 0) {
@@ -52,6 +60,7 @@ void TavrinManager::Add_Save_Cash(int value) {
 
 void TavrinManager::Add_Save_Gold(int value) {
   RewardSaver::Gold(SaturatingAdd(RewardSaver::Gold(), value));
+  Journal("Gold", value, RewardSaver::Gold());
   if (value < 0) {
     if (MenuPanel* menu = Menu()) menu->UpdateGoldText();
   }
@@ -61,6 +70,7 @@ void TavrinManager::Add_Save_Gold(int value) {
 
 void TavrinManager::Add_Save_Diamond(int value) {
   RewardSaver::Diamond(SaturatingAdd(RewardSaver::Diamond(), value));
+  Journal("Diamond", value, RewardSaver::Diamond());
   if (value <= 0) {
     if (MenuPanel* menu = Menu()) menu->UpdateSpecialTokenText();
   } else {
@@ -70,21 +80,25 @@ void TavrinManager::Add_Save_Diamond(int value) {
 
 void TavrinManager::Add_Save_777(int value) {
   RewardSaver::SpecialToken_777(SaturatingAdd(RewardSaver::SpecialToken_777(), value));
+  Journal("777", value, RewardSaver::SpecialToken_777());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Amazon(int value) {
   RewardSaver::Amazon(SaturatingAdd(RewardSaver::Amazon(), value));
+  Journal("Amazon", value, RewardSaver::Amazon());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Fruits(int value) {
   RewardSaver::SpecialToken_Fruits(SaturatingAdd(RewardSaver::SpecialToken_Fruits(), value));
+  Journal("Fruits", value, RewardSaver::SpecialToken_Fruits());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_ScratchTicket(int value) {
   ScratchSaver::ScratchTickets(SaturatingAdd(ScratchSaver::ScratchTickets(), value));
+  Journal("ScratchTicket", value, ScratchSaver::ScratchTickets());
   if (value < 0) {
     if (MenuPanel* menu = Menu()) menu->UpdateScratchTicketText();
     ScratchSaver::ScratchTotalPlayTimes(SaturatingAdd(ScratchSaver::ScratchTotalPlayTimes(), -value));
@@ -95,6 +109,7 @@ void TavrinManager::Add_Save_ScratchTicket(int value) {
 
 void TavrinManager::Add_Save_WheelTickets(int value) {
   WheelSaver::WheelTickets(SaturatingAdd(WheelSaver::WheelTickets(), value));
+  Journal("WheelTickets", value, WheelSaver::WheelTickets());
   if (value < 0) {
     WheelSaver::WheelTotalPlayTimes(SaturatingAdd(WheelSaver::WheelTotalPlayTimes(), -value));
     if (UIManager::Instance) UIManager::Instance->UpdateWheelTicketText();
@@ -105,22 +120,26 @@ void TavrinManager::Add_Save_WheelTickets(int value) {
 
 void TavrinManager::Add_Save_DiceLife(int value) {
   DiceSaver::DiceLife(SaturatingAdd(DiceSaver::DiceLife(), value));
+  Journal("DiceLife", value, DiceSaver::DiceLife());
   if (value < 0) DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), -value));
   if (UIManager::Instance) UIManager::Instance->UpdateDicePanel_DiceLifeText();
 }
 
 void TavrinManager::Add_Save_DiceTotalTimes(int value) {
   DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), value));
+  Journal("DiceTotalTimes", value, DiceSaver::DiceTotalPlayTimes());
 }
 
 void TavrinManager::Add_Save_RVTime(int value) {
   const int result = SaturatingAdd(SDKSaver::RVTime(), value);
   SDKSaver::RVTime(result > 100 ? 100 : result);
+  Journal("RVTime", value, SDKSaver::RVTime());
 }
 
 void TavrinManager::Add_Save_ActiveTime(int value) {
   const int result = SaturatingAdd(SDKSaver::ActiveTime(), value);
   SDKSaver::ActiveTime(result > 7 ? 7 : result);
+  Journal("ActiveTime", value, SDKSaver::ActiveTime());
 }
 
 bool TavrinManager::Get_Save_WetherSign() const {
