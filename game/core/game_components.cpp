@@ -3,6 +3,7 @@
 #include "engine/res/component_registry.h"
 #include "engine/scene/node.h"
 #include "game/core/loading_panel.h"
+#include "game/core/rotate.h"
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/dice_animation.h"
 #include "game/games/dice/game_panel_dice.h"
@@ -42,6 +43,7 @@ void RegisterGameComponents() {
   RegisterLocalizationComponents();
   Register<TavrinManager>("TavrinManager");
   Register<LoadingPanel>("LoadingPanel");
+  Register<Rotate>("Rotate");
   Register<MenuPanel>("MenuPanel");
   Register<Pop_FlyReward>("Pop_FlyReward");
   Register<PopPanel_DiceReward>("PopPanel_DiceReward");
