@@ -20,6 +20,7 @@
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
+#include "engine/time/frame_time.h"
 #include "engine/ui/group.h"
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/scene_draw.h"
@@ -254,6 +255,8 @@ int RunGame(const GameOptions& options, const char* argv0) {
     }
     frame.Draw();
     if (window) window->Present();
+    // The game sets its own target frame rate (60); a paced loop follows whatever it asks for.
+    if (paced) pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
     const double measured = pacer.EndFrame();
     if (options.fixedDt <= 0) frameSeconds = static_cast<float>(measured);
     if (options.frames > 0 && session->FrameCount() >= options.frames) break;
