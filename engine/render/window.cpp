@@ -91,6 +91,15 @@ bool Window::OpenWindowed(const WindowOptions& options) {
     return false;
   }
   videoInitialised_ = true;
+  // Without a display SDL falls back to a driver that shows nothing; a window nobody can see is no
+  // on-screen window.
+  if (!offscreen) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+      LogOpenError(std::string("video: no display (SDL chose the \"") + (driver ? driver : "none") + "\" driver)");
+      return false;
+    }
+  }
 
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (!offscreen) flags |= SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
