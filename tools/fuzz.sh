@@ -1,0 +1,92 @@
+#!/bin/sh
+# Builds every fuzz target in tools/fuzz/ with clang (libFuzzer, address and undefined-behaviour
+# sanitizers) against the project libraries built by clang in a build folder of their own, then
+# runs each target for SECONDS with a seed corpus taken from the shipped assets.
+# Usage: tools/fuzz.sh [-s SECONDS] [-b BUILD_DIR] [TARGET...]   (default 20 s, build/fuzz, every target)
+# A finding leaves its input as BUILD_DIR/<target>-crash-*; replay it with BUILD_DIR/fuzz_<target> FILE.
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+seconds=20
+build="$root/build/fuzz"
+while getopts s:b: option; do
+  case $option in
+    s) seconds=$OPTARG ;;
+    b) build=$OPTARG ;;
+    *) echo "usage: $0 [-s SECONDS] [-b BUILD_DIR] [TARGET...]" >&2; exit 2 ;;
+  esac
+done
+shift $((OPTIND - 1))
+if [ $# -eq 0 ]; then
+  set -- $(cd "$root/tools/fuzz" && ls *.cpp | sed 's/\.cpp$//')
+fi
+cxx=$(command -v clang++ || command -v clang++-14) || { echo "fuzz: clang++ is not installed" >&2; exit 2; }
+sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+
+# The libraries get coverage instrumentation but no main: each target brings libFuzzer's.
+cmake -S "$root" -B "$build/lib" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
+  -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitize" -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_BENCH=OFF \
+  >/dev/null || { echo "fuzz: configure failed" >&2; exit 2; }
+cmake --build "$build/lib" --target tavrin_game tavrin_engine -j"$(nproc)" || { echo "fuzz: library build failed" >&2; exit 2; }
+libs="$build/lib/libtavrin_game.a $build/lib/libtavrin_engine.a $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 libcurl) -lpugixml -lpthread"
+
+# Seeds: the shipped files each parser reads, plus a few hand-made inputs where nothing is shipped.
+seed() {
+  corpus="$build/corpus/$1"
+  mkdir -p "$corpus"
+  a="$root/assets"
+  case $1 in
+    audio_info) cp "$a"/AudioClips/*.ogg "$corpus/" 2>/dev/null ;;
+    image_header) find "$a/SpriteAtlas" -name '*.svg' | head -n 40 | xargs -r cp -t "$corpus/"
+                  find "$a" -name '*.png' | head -n 10 | xargs -r cp -t "$corpus/" ;;
+    template) find "$a/Prefabs" -name '*.json' -size -16k | head -n 40 | xargs -r cp -t "$corpus/" ;;
+    setting) cp "$a/ConfigAssets/SettingDefaults.json" "$corpus/"
+             [ -f "$a/StreamingAssets/setting.json" ] && cp "$a/StreamingAssets/setting.json" "$corpus/" ;;
+    rich_text) printf '%s' 'Win <color=#ffcc00>500</color> coins' >"$corpus/tag"
+               printf '%s' '<color=#ff000080>a<color=#00ff00>b</color>c</color></color>' >"$corpus/nested" ;;
+    date_time) printf '%s' '2024-02-29 23:59:59' >"$corpus/stored"; printf '%s' '2019-01-01' >"$corpus/date"
+               printf '%s' '02/29/2024 00:00:01' >"$corpus/month-day-year" ;;
+    saver_arrays) printf '%s' '01234567890123456789012345' >"$corpus/board"
+                  printf '%s' '3,0,1,4,2,2,0,1,3' >"$corpus/card" ;;
+    ld_save) printf '%s' '{"Ticket":3,"PhoneDebris":10,"PlayTime":2,"MoreTimesTask":[{"_TaskHasGetReward":false,"_TaskType":1,"_TaskNeedNum":5,"_TaskHasNotice":true}],"MoreDebrisTask":[],"SignDay":1,"LastSignDate":"02/29/2024 10:00:00","LastPlayDate":"03/01/2024 09:30:00","todayPlayDiceTime":4,"todayPlayDiceCircle":0,"todayWatchVideoTime":1,"scratchCount":2,"wheelCount":0,"slotsCount":1,"signHasNotice":false,"lastOpenAppDate":"03/01/2024 12:00:00"}' >"$corpus/record" ;;
+    script) printf 'frames 10\ntap-any btn_Accept btn_Close\ndrag Scratch/cover -100 0 100 0 0.5\nwait-until PopPanel_Tips 5\nclock +86400\nexpect-text text_RollNum "3 / 5"\ndump out.json # end\n' >"$corpus/commands" ;;
+  esac
+  # libFuzzer needs at least one input to start from.
+  [ -n "$(ls -A "$corpus")" ] || printf ' ' >"$corpus/empty"
+  echo "$corpus"
+}
+
+failed=""
+results=""
+for target in "$@"; do
+  source="$root/tools/fuzz/$target.cpp"
+  [ -f "$source" ] || { echo "fuzz: no target $target" >&2; exit 2; }
+  binary="$build/fuzz_$target"
+  # The automation script parser lives in the executable, not in a library.
+  extra=""
+  [ "$target" = script ] && extra="$root/app/script.cpp"
+  echo "== $target: building"
+  # shellcheck disable=SC2086
+  "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer $sanitize -I"$root" -DTAVRIN_FUZZ_ASSETS="\"$root/assets\"" \
+    "$source" $extra $libs -o "$binary" || { failed="$failed $target(build)"; continue; }
+  corpus=$(seed "$target")
+  echo "== $target: fuzzing for ${seconds}s"
+  log="$build/$target.log"
+  # Inputs it learns go to a scratch folder: the seed folder stays the small shipped set.
+  mkdir -p "$build/learned/$target"
+  "$binary" -max_total_time="$seconds" -max_len=65536 -timeout=10 -rss_limit_mb=4096 -print_final_stats=1 \
+    -artifact_prefix="$build/$target-" "$build/learned/$target" "$corpus" >"$log" 2>&1
+  status=$?
+  runs=$(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}')
+  cover=$(grep -oE 'cov: [0-9]+' "$log" | tail -n 1)
+  if [ "$status" -eq 0 ]; then
+    results="$results$target: ok, ${runs:-?} runs in ${seconds}s, ${cover:-cov: ?}\n"
+  else
+    failed="$failed $target"
+    results="$results$target: FINDING (exit $status), see $log\n"
+    grep -E 'ERROR: |runtime error: |SUMMARY: |Test unit written' "$log" | head -n 5
+  fi
+done
+
+echo "---- fuzz summary ----"
+printf "$results"
+[ -z "$failed" ] || { echo "failed:$failed"; exit 1; }

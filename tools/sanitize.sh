@@ -1,0 +1,49 @@
+#!/bin/sh
+# Builds the `sanitize` preset (address + undefined-behaviour sanitizers) and runs every test under it.
+# Any sanitizer report fails the run: UBSan is made fatal, ASan/LSan abort on the first report, and the
+# test logs are scanned afterwards so a report from a child process (the game run by a play-through
+# test) is not lost when its parent test happens to pass.
+# Usage: tools/sanitize.sh [BUILD_DIR] [ctest args...]   (default build/sanitize)
+set -u
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-"$root/build/sanitize"}
+[ $# -gt 0 ] && shift
+
+export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# Headless everywhere: no display is needed and no real audio device is opened.
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+
+cmake --preset sanitize -S "$root" -B "$build" >/dev/null || { echo "sanitize: configure failed"; exit 2; }
+cmake --build "$build" -j"$(nproc)" || { echo "sanitize: build failed"; exit 2; }
+
+# SDL's offscreen driver dlopens the GL stack (glvnd's libEGL, Mesa) and unloads it before the leak
+# check, so every block Mesa still points at looks lost and is reported with unnamed frames. Keeping
+# those libraries loaded for the whole run lets LeakSanitizer see their pointers; nothing is hidden.
+# The sanitizer runtime has to come first in the preload list.
+cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
+asan=$("$cxx" -print-file-name=libasan.so)
+preload=$asan
+for lib in libEGL.so.1 libEGL_mesa.so.0 dri/swrast_dri.so; do
+  for dir in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
+    [ -f "$dir/$lib" ] && { preload="$preload $dir/$lib"; break; }
+  done
+done
+[ -f "$asan" ] && export LD_PRELOAD="$preload"
+
+log="$build/sanitize-ctest.log"
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure "$@" >"$log" 2>&1
+status=$?
+# Reports that end a test show up as failures; this also catches the ones a passing test swallowed.
+reports=$(grep -cE '^(==[0-9]+==ERROR: (Address|Leak)Sanitizer|.*runtime error: )' "$log")
+summary=$(grep -E 'tests passed|tests failed' "$log" | tail -n 1)
+
+echo "---- sanitize summary ($build) ----"
+echo "${summary:-ctest printed no summary}"
+grep -E '^[[:space:]]*[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess aborted|Exception)\)' "$log"
+if [ "$reports" -gt 0 ]; then
+  echo "$reports sanitizer report(s):"
+  grep -E '^(==[0-9]+==ERROR: |SUMMARY: |.*runtime error: )' "$log" | sort | uniq -c | sort -rn | head -n 40
+fi
+echo "full log: $log"
+[ "$status" -eq 0 ] && [ "$reports" -eq 0 ]
