@@ -1,6 +1,8 @@
 #include "app/script.h"
 
 #include <charconv>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 namespace tavrin::app {
@@ -14,13 +16,19 @@ std::vector<std::string> Words(std::string_view line) {
   return words;
 }
 
+// Far beyond any date a test needs, and small enough that the jump cannot overflow the clock's seconds.
+constexpr double kMaxClockJump = 1e10;
+
+// from_chars also reads "inf" and "nan": "frames inf" would never end, so only finite numbers count.
 bool ParseNumber(const std::string& text, double& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   if (begin != end && *begin == '+') ++begin;
   const auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc{} && ptr == end;
+  return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
+
+bool FitsFloat(double value) { return std::abs(value) <= std::numeric_limits<float>::max(); }
 
 // The rest of the line after the first `skip` words, without surrounding quotes.
 std::string RestAfterWords(std::string_view line, int skip) {
@@ -85,7 +93,7 @@ std::optional<Script> ParseScript(std::string_view text, std::string source, std
       command.kind = ScriptCommandKind::Drag;
       double values[5];
       bool ok = args == 6;
-      for (int i = 0; ok && i < 5; ++i) ok = number(static_cast<std::size_t>(i) + 2, values[i]);
+      for (int i = 0; ok && i < 5; ++i) ok = number(static_cast<std::size_t>(i) + 2, values[i]) && FitsFloat(values[i]);
       if (!ok || values[4] < 0) return fail("drag needs PATH X1 Y1 X2 Y2 SECONDS");
       command.paths = {words[1]};
       command.x1 = static_cast<float>(values[0]);
@@ -102,7 +110,7 @@ std::optional<Script> ParseScript(std::string_view text, std::string source, std
       command.paths = {words[1]};
     } else if (name == "clock") {
       command.kind = ScriptCommandKind::Clock;
-      if (args != 1 || words[1].front() != '+' || !number(1, command.number)) {
+      if (args != 1 || words[1].front() != '+' || !number(1, command.number) || command.number > kMaxClockJump) {
         return fail("clock needs +SECONDS, e.g. clock +86400");
       }
     } else if (name == "screenshot" || name == "dump") {

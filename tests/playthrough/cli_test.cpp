@@ -75,6 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ScriptCase{"UnknownCommand", "frames 2\nhop 3\n", 2, "play.txt:2: unknown command \"hop\""},
         ScriptCase{"BadNumber", "# set-up\nframes many\n", 2, "play.txt:2: frames needs one non-negative number"},
+        ScriptCase{"EndlessFrames", "frames inf\n", 2, "play.txt:1: frames needs one non-negative number"},
+        ScriptCase{"DragBeyondFloat", "drag Node 0 0 1e300 0 1\n", 2,
+                   "play.txt:1: drag needs PATH X1 Y1 X2 Y2 SECONDS"},
+        ScriptCase{"ClockBeyondTheCalendar", "clock +1e300\n", 2, "play.txt:1: clock needs +SECONDS"},
         ScriptCase{"MissingNode", "frames 2\ntap NoSuchButton\n", 3, "play.txt:2: tap NoSuchButton: no node named NoSuchButton"},
         ScriptCase{"WaitTimesOut", "wait-until NoSuchPanel 0.2\n", 3, "wait-until NoSuchPanel: not shown and reachable"},
         ScriptCase{"ExpectTextMismatch", "frames 3\nexpect-text text_loading Loading...99%\n", 3,
