@@ -41,7 +41,7 @@ class RewardPopupFixture : public GameFixture {
   }
 
   void Prepare(engine::PrefsStore& store) final {
-    engine::PrefsStore* previous = &engine::PrefsStore::Current();
+    engine::PrefsStore* previous = engine::PrefsStore::HasCurrent() ? &engine::PrefsStore::Current() : nullptr;
     engine::PrefsStore::SetCurrent(&store);
     store.SetInt("Tavrin_PackB", PackB() ? 1 : 0);
     PreparePlayer();

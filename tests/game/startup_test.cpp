@@ -20,6 +20,7 @@ using test_support::GameFixture;
 struct LoadingFrame {
   float bar;
   std::string text;
+  std::string description;
 };
 
 // Records the bar and its text after every frame until the menu takes over.
@@ -27,11 +28,12 @@ std::vector<LoadingFrame> RunLoading(GameFixture& fixture, engine::Node* panel, 
                                      void (*frame)(GameFixture&)) {
   auto* slider = panel->FindInDescendants("slider_loading")->GetComponent<engine::Slider>();
   auto* text = panel->FindInDescendants("text_loading")->GetComponent<engine::TextLabel>();
+  auto* description = panel->FindInDescendants("text_Des")->GetComponent<engine::TextLabel>();
   std::vector<LoadingFrame> frames;
   for (int i = 0; i < maxFrames && !TavrinManager::Instance->loadEnd; ++i) {
     frame(fixture);
     if (TavrinManager::Instance->loadEnd) break;
-    frames.push_back({slider->Value(), text->Text()});
+    frames.push_back({slider->Value(), text->Text(), description->Text()});
   }
   return frames;
 }
@@ -75,9 +77,10 @@ class PackageBLoadingTest : public LoadingTest {
 TEST_F(PackageBLoadingTest, PackageBFillsInAHundredFramesAndShowsTheNotice) {
   engine::Node* panel = Find("LoadingPanel");
   ASSERT_NE(panel, nullptr);
-  auto* description = panel->FindInDescendants("text_Des")->GetComponent<engine::TextLabel>();
   const auto frames = RunLoading(*this, panel, 2000, &LoadingTest::OneFrame);
-  EXPECT_FALSE(description->Text().empty());
+  // Read while the panel lives: it destroys itself once loading ends.
+  ASSERT_FALSE(frames.empty());
+  EXPECT_FALSE(frames.back().description.empty());
   // Frame 1 waits, frame 2 still runs at speed 1 (the speed is raised after the step), then 10 a frame.
   EXPECT_NEAR(frames[1].bar, 0.001f, 1e-6);
   EXPECT_NEAR(frames[2].bar, 0.011f, 1e-6);
