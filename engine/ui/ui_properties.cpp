@@ -91,8 +91,9 @@ bool Properties::Check(const std::vector<PropertySpec>& specs, std::string& erro
     return false;
   }
   for (const auto& [key, value] : json_.items()) {
+    // Named capture: clang before 16 cannot capture a structured binding, and the fuzz build uses clang.
     const bool known = IsCommonKey(key) || std::any_of(specs.begin(), specs.end(),
-                                                       [&](const PropertySpec& s) { return s.key == key; });
+                                                       [&name = key](const PropertySpec& s) { return s.key == name; });
     if (!known) Log::Warning(prefix + "unknown property \"" + key + "\" ignored");
   }
   return true;

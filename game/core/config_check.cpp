@@ -36,8 +36,9 @@ void CheckLanguageTable(const char* table, const std::vector<LocalizationStruct>
     }
   }
   for (const auto& [key, list] : byKey) {
-    const bool known =
-        std::any_of(std::begin(kTxtKeys), std::end(kTxtKeys), [&](const TxtKey& k) { return key == k.key; });
+    // Named capture: clang before 16 cannot capture a structured binding, and the fuzz build uses clang.
+    const bool known = std::any_of(std::begin(kTxtKeys), std::end(kTxtKeys),
+                                   [&name = key](const TxtKey& k) { return name == k.key; });
     if (!known) faults.push_back(where + ": key \"" + key + "\" is not a key the game looks up");
   }
 }
