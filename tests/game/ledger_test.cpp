@@ -117,7 +117,7 @@ TEST_F(LedgerTest, AddingStoresTheClampedSumAndCelebratesGainsOnly) {
     c.set(c.before);
     manager->ps_effectL->Stop(true, true);
     manager->ps_effectR->Stop(true, true);
-    (manager->*c.add)(c.value);
+    std::invoke(c.add, *manager, c.value);
     EXPECT_EQ(c.get(), c.after);
     EXPECT_EQ(EffectsPlaying(), c.effects);
   }
