@@ -6,16 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/support/bare_sdl.h"
-#include "engine/audio/audio_device.h"
-#include "engine/audio/silent_audio_device.h"
-#include "engine/platform/fake_device.h"
-#include "engine/platform/fake_http_client.h"
-#include "engine/render/sdl_canvas.h"
-#include "engine/render/window.h"
-#include "engine/scene/node_query.h"
-#include "engine/ui/scene_draw.h"
-#include "game/core/game_session.h"
+#include "bench/support/offscreen_game.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
@@ -23,57 +14,15 @@
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class DiceBoardUnderTest {
+// The game past its loading screen, with the board's helpers for reaching a hop or a spin.
+class DiceBoardUnderTest : public bench_support::OffscreenGame {
  public:
+  DiceBoardUnderTest() : OffscreenGame("dice-bench") {}
+
   bool Start(benchmark::State& state) {
-    engine::Device::Install(std::make_shared<engine::FakeDevice>());
-    engine::HttpClient::Install(std::make_shared<engine::FakeHttpClient>());
-    engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
-    engine::WindowOptions options;
-    options.mode = engine::WindowMode::Offscreen;
-    options.vsync = false;
-    window_ = engine::Window::Open(options);
-    if (!window_) {
-      state.SkipWithError("no offscreen window");
-      return false;
-    }
-    fs::remove_all(dataDir_);
-    tavrin::SessionOptions sessionOptions;
-    sessionOptions.assetsDir = TAVRIN_ASSETS_DIR;
-    sessionOptions.dataDir = dataDir_;
-    sessionOptions.clockStart = engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0);
-    sessionOptions.seed = 1;
-    std::string error;
-    session_ = tavrin::GameSession::Start(sessionOptions, error);
-    if (!session_) {
-      state.SkipWithError(error.c_str());
-      return false;
-    }
+    if (!OffscreenGame::Start(state)) return false;
     for (int i = 0; i < 1200 && !tavrin::TavrinManager::Instance->loadEnd; ++i) Frame();
-    state.SetLabel(window_->RendererName());
     return true;
-  }
-
-  ~DiceBoardUnderTest() {
-    session_.reset();
-    window_.reset();
-    fs::remove_all(dataDir_);
-  }
-
-  void Frame() {
-    session_->Tick(1.0f / 60);
-    engine::SdlCanvas& canvas = window_->Canvas();
-    canvas.BeginFrame();
-    engine::DrawScene(session_->Scene(), canvas);
-    canvas.EndFrame();
-    bench_support::FinishFrame(window_->Renderer());
-  }
-
-  engine::Node* Find(const std::string& path) {
-    const std::vector<engine::Node*> nodes = engine::FindNodesByPath(session_->Scene().Root(), path);
-    return nodes.empty() ? nullptr : nodes[0];
   }
 
   // Closes every pop-up (the landing's reward, the terms and the reward their exits offer) until
@@ -92,8 +41,8 @@ class DiceBoardUnderTest {
   bool TapWhenReachable(const std::string& path) {
     for (int i = 0; i < 600; ++i) {
       engine::Node* node = Find(path);
-      if (node && node->IsShownInHierarchy() && session_->Input().IsReachable(*node)) {
-        session_->Input().Tap(node->WorldBounds().Center());
+      if (node && node->IsShownInHierarchy() && Session().Input().IsReachable(*node)) {
+        Session().Input().Tap(node->WorldBounds().Center());
         return true;
       }
       Frame();
@@ -101,21 +50,9 @@ class DiceBoardUnderTest {
     return false;
   }
 
- private:
-  fs::path dataDir_ = fs::temp_directory_path() / "tavrin-dice-bench";
-  std::unique_ptr<engine::Window> window_;
-  std::unique_ptr<tavrin::GameSession> session_;
 };
 
-void BM_BareSdl_Frame(benchmark::State& state) {
-  bench_support::BareSdlWindow window(false);
-  if (!window.Renderer()) {
-    state.SkipWithError("no offscreen renderer");
-    return;
-  }
-  state.SetLabel(window.RendererName());
-  for (auto _ : state) window.PresentClearedFrame();
-}
+void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
 
 void BM_DiceBoard_HopFrame(benchmark::State& state) {
   DiceBoardUnderTest game;

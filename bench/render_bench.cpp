@@ -60,13 +60,7 @@ std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
 
 // The floor: open the same window and present cleared frames, nothing else.
 void BM_BareSdlFrame(benchmark::State& state) {
-  const bench_support::BareSdlWindow window(ModeOf(state) == WindowMode::Surface);
-  if (!window.Renderer()) {
-    state.SkipWithError(SDL_GetError());
-    return;
-  }
-  state.SetLabel(window.RendererName());
-  for (auto _ : state) window.PresentClearedFrame();
+  bench_support::RunBareSdlFrames(state, ModeOf(state) == WindowMode::Surface);
 }
 
 void BM_CanvasSprites(benchmark::State& state) {

@@ -7,21 +7,12 @@
 #include <fstream>
 #include <string>
 
-#include "bench/support/bare_sdl.h"
-#include "engine/audio/audio_device.h"
-#include "engine/audio/silent_audio_device.h"
-#include "engine/platform/fake_device.h"
-#include "engine/platform/fake_http_client.h"
-#include "engine/render/sdl_canvas.h"
-#include "engine/render/window.h"
+#include "bench/support/offscreen_game.h"
 #include "engine/res/template.h"
-#include "engine/ui/scene_draw.h"
-#include "game/core/game_session.h"
 #include "game/core/tavrin_manager.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 
 double PeakResidentMiB() {
   std::ifstream status("/proc/self/status");
@@ -30,55 +21,6 @@ double PeakResidentMiB() {
   }
   return 0;
 }
-
-struct GameUnderTest {
-  std::unique_ptr<engine::Window> window;
-  std::unique_ptr<tavrin::GameSession> session;
-  fs::path dataDir;
-
-  bool Start(benchmark::State& state) {
-    engine::Device::Install(std::make_shared<engine::FakeDevice>());
-    engine::HttpClient::Install(std::make_shared<engine::FakeHttpClient>());
-    engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
-    engine::WindowOptions options;
-    options.mode = engine::WindowMode::Offscreen;
-    options.vsync = false;
-    window = engine::Window::Open(options);
-    if (!window) {
-      state.SkipWithError("no offscreen window");
-      return false;
-    }
-    dataDir = fs::temp_directory_path() / "tavrin-screens-bench";
-    fs::remove_all(dataDir);
-    tavrin::SessionOptions session_options;
-    session_options.assetsDir = TAVRIN_ASSETS_DIR;
-    session_options.dataDir = dataDir;
-    session_options.clockStart = engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0);
-    session_options.seed = 1;
-    std::string error;
-    session = tavrin::GameSession::Start(session_options, error);
-    if (!session) {
-      state.SkipWithError(error.c_str());
-      return false;
-    }
-    return true;
-  }
-
-  void Frame() {
-    session->Tick(1.0f / 60);
-    engine::SdlCanvas& canvas = window->Canvas();
-    canvas.BeginFrame();
-    engine::DrawScene(session->Scene(), canvas);
-    canvas.EndFrame();
-    bench_support::FinishFrame(window->Renderer());
-  }
-
-  void Stop() {
-    session.reset();
-    window.reset();
-    fs::remove_all(dataDir);
-  }
-};
 
 void BM_BareSdl_FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
@@ -94,7 +36,7 @@ void BM_BareSdl_FirstFrame(benchmark::State& state) {
 void BM_Game_FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
     engine::Template::ClearCache();  // a cold start parses its templates
-    GameUnderTest game;
+    bench_support::OffscreenGame game("screens-bench");
     if (!game.Start(state)) break;
     game.Frame();
     state.PauseTiming();
@@ -103,20 +45,11 @@ void BM_Game_FirstFrame(benchmark::State& state) {
   }
 }
 
-void BM_BareSdl_Frame(benchmark::State& state) {
-  bench_support::BareSdlWindow window(false);
-  if (!window.Renderer()) {
-    state.SkipWithError("no offscreen renderer");
-    return;
-  }
-  state.SetLabel(window.RendererName());
-  for (auto _ : state) window.PresentClearedFrame();
-}
+void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
 
 void BM_LoadingScreen_Frame(benchmark::State& state) {
-  GameUnderTest game;
+  bench_support::OffscreenGame game("screens-bench");
   if (!game.Start(state)) return;
-  state.SetLabel(game.window->RendererName());
   for (auto _ : state) {
     if (tavrin::TavrinManager::Instance->loadEnd) {
       // The bar has filled: start again so every timed frame is a loading frame.

@@ -2,6 +2,7 @@
 // The floor every screen is measured against: the same kind of window with nothing but a cleared
 // frame presented.
 #include <SDL2/SDL.h>
+#include <benchmark/benchmark.h>
 
 #include <cstdint>
 
@@ -56,5 +57,16 @@ class BareSdlWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
 };
+
+// The floor benchmark body: cleared frames on the bare window.
+inline void RunBareSdlFrames(benchmark::State& state, bool onSurface) {
+  const BareSdlWindow window(onSurface);
+  if (!window.Renderer()) {
+    state.SkipWithError(SDL_GetError());
+    return;
+  }
+  state.SetLabel(window.RendererName());
+  for (auto _ : state) window.PresentClearedFrame();
+}
 
 }  // namespace bench_support
