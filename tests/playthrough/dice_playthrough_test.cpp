@@ -2,6 +2,8 @@
 // journal: every roll must be paid for once, every credit must land on the stored balance.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <functional>
 
@@ -46,7 +48,9 @@ int StoredOr(const std::map<std::string, std::string>& prefs, const std::string&
 class DicePlaythrough : public ::testing::Test {
  protected:
   struct Session {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tavrin-run-DicePlaythrough";
+    // One folder per process: CTest runs each of these tests in a process of its own, side by side.
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("tavrin-run-DicePlaythrough-" + std::to_string(::getpid()));
     RunResult run;
     std::string log;
     std::map<std::string, std::string> prefs;
