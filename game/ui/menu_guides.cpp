@@ -1,0 +1,124 @@
+// The first-play guides of the menu: the overlay, the highlighted display and the one-second locks.
+#include "game/ui/menu_panel.h"
+
+#include <string>
+
+#include "engine/platform/log.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+#include "engine/time/frame_time.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text_label.h"
+#include "engine/ui/toggle.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/dice_saver.h"
+#include "game/core/savers/reward_saver.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/wheel_saver.h"
+#include "game/core/tavrin_manager.h"
+#include "game/core/utils.h"
+#include "game/ui/pop_fly_reward.h"
+#include "game/ui/ui_manager.h"
+
+namespace tavrin {
+
+namespace {
+
+// The child of `ancestor` that holds `node` (the node itself when it is a direct child).
+engine::Node* ChildHolding(engine::Node* ancestor, engine::Node* node) {
+  while (node && node->Parent() != ancestor) node = node->Parent();
+  return node;
+}
+
+}  // namespace
+
+void MenuPanel::CheckGuide() {
+  TavrinManager* manager = TavrinManager::Instance;
+  if (!manager || !manager->isGuide || !trans_guideMask) return;
+  if (!packB) {
+    manager->isGuide = false;
+    return;
+  }
+  switch (manager->next_GuideType) {
+    case GuideType::DiceGuide:
+      OpenGuideOverlay();
+      HighlightForGuide(btn_Cash, Guide_Blue1);
+      APPSaver::GuideDice(true);
+      StartRoutine(WaitForClickDiceGuide(), "WaitForClickDiceGuide");
+      break;
+    case GuideType::ScratchGuide:
+      OpenGuideOverlay();
+      HighlightForGuide(btn_SpecialToken, Guide_Blue2);
+      APPSaver::GuideScratch(true);
+      StartRoutine(WaitForClickScratchGuide(), "WaitForClickScratchGuide");
+      break;
+    case GuideType::SlotsGuide:
+      OpenGuideOverlay();
+      HighlightForGuide(btn_SpecialToken, Guide_Green);
+      APPSaver::GuideSlots(true);
+      StartRoutine(WaitForClickScratchGuide(), "WaitForClickScratchGuide");
+      break;
+    case GuideType::Null:
+      break;
+  }
+}
+
+void MenuPanel::MoveGuideMaskUnder(engine::Node* parent) {
+  // The mask covers the whole screen wherever it hangs, so it keeps its place in the world.
+  const engine::Vec3 world = trans_guideMask->WorldPosition();
+  trans_guideMask->SetParent(parent);
+  trans_guideMask->SetWorldPosition(world);
+}
+
+void MenuPanel::OpenGuideOverlay() {
+  trans_guideMask->SetShown(true);
+  MoveGuideMaskUnder(rect_Top);
+  trans_guideMask->SetAsLastSibling();
+}
+
+void MenuPanel::HighlightForGuide(engine::Button* button, std::string_view spriteName) {
+  // The button may sit inside a display group; what goes above the mask is the bar's child holding it.
+  if (engine::Node* raised = ChildHolding(rect_Top, button->GetNode())) raised->SetAsLastSibling();
+  trans_guideBase->SetLocalScale({1, 1, 1});
+  if (!img_guideImage) return;
+  std::shared_ptr<engine::SpriteAtlas> atlas =
+      UIManager::Instance ? UIManager::Instance->GetLocalizationAtlas() : nullptr;
+  img_guideImage->sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
+  img_guideImage->SetNativeSize();
+}
+
+void MenuPanel::CloseGuide() {
+  MoveGuideMaskUnder(GetNode());
+  trans_guideMask->SetShown(false);
+  if (TavrinManager* manager = TavrinManager::Instance) {
+    manager->isGuide = false;
+    manager->next_GuideType = GuideType::Null;
+  }
+}
+
+engine::Routine MenuPanel::LockGuideStep() {
+  hasClickGuide = false;
+  canClickButton = false;
+  co_await engine::WaitSeconds{engine::Time::TimeScale()};
+  canClickButton = true;
+}
+
+engine::Routine MenuPanel::WaitForClickScratchGuide() {
+  co_await StartRoutine(LockGuideStep());
+  co_await engine::WaitUntil([this] { return hasClickGuide; });
+  CloseGuide();
+}
+
+engine::Routine MenuPanel::WaitForClickDiceGuide() {
+  co_await StartRoutine(LockGuideStep());
+  co_await engine::WaitUntil([this] { return hasClickGuide; });
+  trans_guideMask->SetAsLastSibling();
+  HighlightForGuide(btn_SpecialToken, Guide_Orange);
+  co_await StartRoutine(LockGuideStep());
+  co_await engine::NextFrame{};
+  co_await engine::WaitUntil([this] { return hasClickGuide; });
+  CloseGuide();
+}
+
+}  // namespace tavrin
