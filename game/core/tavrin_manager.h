@@ -3,11 +3,14 @@
 // on its first frame, carries the run-time flags the panels share, and hosts the reward ledger, the
 // ad wrappers, the event senders and the games' outcome draws. Its operations are spread over one
 // source file per concern:
-//   tavrin_manager.cpp  creation, configs, the daily reset, the menu hand-over
-//   ledger.cpp          balances (Add_Save_*), queries, pop-up requests, phone reminders, sounds, web
-//   ad_wrappers.cpp     ShowRV / ShowIV
-//   events.cpp          analytics events and the package switch
-//   dice_rules_ops.cpp  the dice board's configuration look-ups and energy
+//   core/tavrin_manager.cpp        creation, configs, the daily reset, the menu hand-over
+//   core/ledger.cpp                balances (Add_Save_*), queries, pop-up requests, phone reminders,
+//                                  sounds, the redeem page
+//   services/pop_panel_tips.cpp    Show_PopTipsPanel, beside the pop-up it fills
+//   core/ad_wrappers.cpp           ShowRV / ShowIV
+//   core/events.cpp                analytics events and the package switch
+//   core/dice_rules_ops.cpp        the dice board's configuration look-ups and energy
+//   games/dice/dice_slots_draw.cpp the dice slots reward draw
 #include <functional>
 #include <map>
 #include <optional>
