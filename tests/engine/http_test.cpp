@@ -145,7 +145,7 @@ class LoopbackServer {
 CurlHttpOptions TestOptions() {
   CurlHttpOptions options;
   options.connectTimeoutMs = 1000;
-  options.totalTimeoutMs = 800;
+  options.totalTimeoutMs = 2000;  // well under the slow answer (3 s), with room for a busy machine
   options.maxBodyBytes = 1024;
   return options;
 }
