@@ -32,6 +32,14 @@ struct ParseErrorProbe {
   }
 };
 
+
+bool IsFiniteNumber(const nlohmann::json& value) {
+  // The records hold 32-bit reals, so a value beyond their range is as wrong as a text.
+  return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
+}
+
+}  // namespace
+
 bool FitsInt32(const nlohmann::json& value) {
   if (value.is_number_unsigned()) {
     return value.get<nlohmann::json::number_unsigned_t>() <=
@@ -41,13 +49,6 @@ bool FitsInt32(const nlohmann::json& value) {
   const auto v = value.get<nlohmann::json::number_integer_t>();
   return v >= std::numeric_limits<std::int32_t>::min() && v <= std::numeric_limits<std::int32_t>::max();
 }
-
-bool IsFiniteNumber(const nlohmann::json& value) {
-  // The records hold 32-bit reals, so a value beyond their range is as wrong as a text.
-  return value.is_number() && std::isfinite(static_cast<float>(value.get<double>()));
-}
-
-}  // namespace
 
 std::optional<nlohmann::json> ParseConfigJson(std::string_view text, std::string& fault) {
   nlohmann::json parsed = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);

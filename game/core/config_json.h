@@ -18,6 +18,9 @@ namespace tavrin {
 // Parses JSON text; on failure `fault` receives the line and the parser's complaint.
 std::optional<nlohmann::json> ParseConfigJson(std::string_view text, std::string& fault);
 
+// An integer that fits 32 bits, whether the parser stored it signed or unsigned.
+bool FitsInt32(const nlohmann::json& value);
+
 // Reads the named fields of one JSON object. Only the first fault is kept (later ones are usually
 // its consequences); once a fault is set the reads leave their targets alone.
 class ConfigJsonReader {

@@ -1,6 +1,5 @@
 #include "game/core/setting.h"
 
-#include <limits>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
@@ -46,18 +45,11 @@ class SettingReader {
   void Int(const char* key, std::int32_t& out) const {
     const nlohmann::json* value = Field(key, "an integer", &nlohmann::json::is_number_integer);
     if (!value) return;
-    // Unsigned first: a value above the signed 64-bit range only fits the unsigned reading.
-    if (value->is_number_unsigned() &&
-        value->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (!FitsInt32(*value)) {
       Complain(key, "a 32-bit integer");
       return;
     }
-    const std::int64_t number = value->get<std::int64_t>();
-    if (number < std::numeric_limits<std::int32_t>::min() || number > std::numeric_limits<std::int32_t>::max()) {
-      Complain(key, "a 32-bit integer");
-      return;
-    }
-    out = static_cast<std::int32_t>(number);
+    out = value->get<std::int32_t>();
   }
   void Float(const char* key, float& out) const {
     if (const nlohmann::json* value = Field(key, "a number", &nlohmann::json::is_number)) out = value->get<float>();
