@@ -24,6 +24,7 @@
 #include "engine/scene/node.h"
 #include "game/core/game_session.h"
 #include "game/core/tavrin_manager.h"
+#include "test_paths.h"
 
 namespace tavrin::test_support {
 
@@ -38,12 +39,7 @@ class GameFixture : public ::testing::Test {
   virtual void Prepare(engine::PrefsStore& /*store*/) {}
 
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dataDir = std::filesystem::temp_directory_path() / ("tavrin-game-" + name);
+    dataDir = TestScratchPath("tavrin-game");
     std::filesystem::remove_all(dataDir);
     std::filesystem::create_directories(dataDir);
     {
@@ -81,12 +77,7 @@ class GameFixture : public ::testing::Test {
 
   // Runs the game with the shipped settings, ads switched on or off. Call before SetUp.
   void UseShippedSettingsWithAds(bool adsOn) {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    settingFile = std::filesystem::temp_directory_path() / ("tavrin-setting-" + name + ".json");
+    settingFile = TestScratchPath("tavrin-setting", ".json");
     nlohmann::json setting = nlohmann::json::parse(
         *engine::ReadFileText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"));
     setting["ad_open"] = adsOn;

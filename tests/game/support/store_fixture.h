@@ -13,6 +13,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/sqlite_prefs_store.h"
 #include "engine/time/wall_clock.h"
+#include "test_paths.h"
 
 namespace tavrin::test_support {
 
@@ -31,12 +32,7 @@ class StoreFixture : public ::testing::Test {
   static engine::DateTime DefaultStart() { return engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0); }
 
   void SetUp() override {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
-    dir_ = std::filesystem::temp_directory_path() / ("tavrin-" + name);
+    dir_ = TestScratchPath("tavrin");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     clock_ = std::make_shared<engine::ManualClock>(DefaultStart());
