@@ -46,7 +46,6 @@ class Node {
   std::size_t SiblingIndex() const;
   void SetSiblingIndex(std::size_t index);
   void SetAsLastSibling();
-  void SetAsFirstSibling() { SetSiblingIndex(0); }
   // A direct child by name, or a path of names joined with "/" below this node.
   Node* Find(std::string_view path) const;
   // The first node named `name` in this subtree (depth first, this node excluded).

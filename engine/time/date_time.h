@@ -46,9 +46,6 @@ class DateTime {
   std::string ToMonthDayYearString() const;
   static std::optional<DateTime> ParseMonthDayYear(std::string_view text);
 
-  // Seconds since 1970-01-01 00:00:00 civil (local) time.
-  std::int64_t CivilSeconds() const { return seconds_; }
-
  private:
   explicit DateTime(std::int64_t seconds) : seconds_(seconds) {}
   std::int64_t seconds_ = 0;
