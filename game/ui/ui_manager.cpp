@@ -262,14 +262,12 @@ void UIManager::UpdateDicePanel_DiceLifeText() {
   }
 }
 
-void UIManager::UpdateWheelTicketText() {
-  UIBase* wheel = Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel));
-  (void)wheel;
-}
+// The prize wheel and the slot machine have no panel class yet, so no loaded panel can be of their
+// kind: the look-up (and its warning when the wheel was never shown) is all these refreshes do until
+// those panels arrive.
+void UIManager::UpdateWheelTicketText() { Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel)); }
 
-void UIManager::UpdateSlotsSpinButton(int gold) {
-  (void)gold;
-}
+void UIManager::UpdateSlotsSpinButton(int /*gold*/) {}
 
 std::shared_ptr<engine::SpriteAtlas> UIManager::GetSpriteAtlas(SpriteAtlasType type) {
   const int n = static_cast<int>(type);
