@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/res/resources.h"
 #include "support/run_tavrin.h"
 
 namespace tavrin {
@@ -94,10 +95,8 @@ TEST(CliTest, DumpAndScreenshotWorkWithoutADisplay) {
                                                   shotFile.string() + "\n");
   const auto run = RunTavrin(With(kHeadless, {"--data-dir", data.Path().string(), "--script", script.string()}));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  std::ifstream dump(dumpFile);
-  std::stringstream text;
-  text << dump.rdbuf();
-  EXPECT_NE(text.str().find("LoadingPanel/text_loading\""), std::string::npos) << text.str();
+  const std::string text = engine::ReadFileText(dumpFile).value_or("");
+  EXPECT_NE(text.find("LoadingPanel/text_loading\""), std::string::npos) << text;
   ASSERT_TRUE(std::filesystem::exists(shotFile));
   EXPECT_GT(std::filesystem::file_size(shotFile), 1000u);
 }

@@ -4,6 +4,8 @@
 // player, and readers for the game's log and its lucky-draw record.
 #include <nlohmann/json.hpp>
 
+#include "engine/res/resources.h"
+
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -25,12 +27,8 @@ inline std::vector<std::string> DeterministicRun(const std::filesystem::path& da
           "--data-dir", dataDir.string(), "--setting", setting.string(), "--script", script.string()};
 }
 
-inline std::string ReadText(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+// The whole text of a file; empty when it cannot be read (the assertions on it then fail plainly).
+inline std::string ReadText(const std::filesystem::path& file) { return engine::ReadFileText(file).value_or(""); }
 
 // The shipped settings, with ads on the simulated network always ready, loading fast and counting
 // down for a second, so the run watches ads without spending its time on them.
