@@ -2,7 +2,7 @@
 shows its back (heading up the track); the board mirrors either with its x-scale."""
 from palette import HONEY, OUTLINE, PINK, WHITE
 from shapes import ground_shadow, lit
-from svg import Svg
+from svg import icon_sprite
 
 SIZE = 160
 STRIPE = "#3b1d08"
@@ -68,7 +68,4 @@ def back(s):
 
 def sprites():
     for name, draw in (("Bee_idle1", back), ("Bee_idle2", front)):
-        s = Svg(SIZE, SIZE)
-        with s.centred(SIZE / 2, SIZE / 2, SIZE):
-            draw(s)
-        yield f"SpriteAtlas/BeeAtlas/{name}", s
+        yield f"SpriteAtlas/BeeAtlas/{name}", icon_sprite(SIZE, draw)

@@ -3,7 +3,7 @@
 import icons
 from palette import BLUE, GREEN, GREY, HONEY, ORANGE, OUTLINE, PURPLE, WHITE
 from shapes import ground_shadow, hex_points, lit
-from svg import Svg
+from svg import Svg, icon_sprite
 
 PLATFORM_W, PLATFORM_H = 170, 130
 ICON = 110
@@ -44,10 +44,7 @@ def sprites():
         s = Svg(PLATFORM_W, PLATFORM_H)
         platform(s, colours)
         yield f"SpriteAtlas/DiceStepAtlas/Step_{name}0", s
-        s = Svg(ICON, ICON)
-        with s.centred(ICON / 2, ICON / 2, ICON):
-            draw(s)
-        yield f"SpriteAtlas/DiceStepAtlas/Step_{name}1", s
+        yield f"SpriteAtlas/DiceStepAtlas/Step_{name}1", icon_sprite(ICON, draw)
     s = Svg(PLATFORM_W, PLATFORM_H)
     platform(s, EMPTY)
     yield "SpriteAtlas/DiceStepAtlas/Step_Empty", s

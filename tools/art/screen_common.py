@@ -2,7 +2,7 @@
 from palette import BLUE, CREAM, GREEN, GREY, HONEY, ORANGE, OUTLINE, RED, SHADOW, WHITE
 import icons
 from shapes import glossy_circle, glossy_rect, lit, rays, sparkle, star
-from svg import Svg
+from svg import Svg, icon_sprite
 
 BUTTON_W, BUTTON_H, BUTTON_DEPTH = 420, 136, 14
 BUTTONS = {"Green": GREEN, "Orange": ORANGE, "Blue": BLUE, "Red": RED, "Gray": GREY, "Honey": HONEY}
@@ -110,10 +110,7 @@ def star_sprite(on):
 
 
 def ad_badge():
-    s = Svg(90, 90)
-    with s.centred(45, 45, 90):
-        icons.play_badge(s)
-    return s
+    return icon_sprite(90, icons.play_badge)
 
 
 def sprites():

@@ -6,7 +6,7 @@ from atlas_dicestep import PLATFORM_H, PLATFORM_W, platform
 from palette import GREEN, HONEY, ORANGE, OUTLINE, RED, SHADOW, WHITE
 from scenery import background
 from shapes import glossy_rect, ground_shadow, star_points
-from svg import Svg
+from svg import Svg, icon_sprite
 
 
 def _flag(s, cx, cy):
@@ -50,10 +50,7 @@ def board_background():
 
 
 def energy_icon():
-    s = Svg(90, 90)
-    with s.centred(45, 45, 90):
-        icons.energy(s)
-    return s
+    return icon_sprite(90, icons.energy)
 
 
 def path_dot():

@@ -3,7 +3,7 @@ token on the right), the four game tabs with their counters, and the round side 
 import icons
 from palette import BLUE, BROWN, GREEN, HONEY, OUTLINE, PURPLE, RED, SHADOW, WHITE
 from shapes import glossy_circle, glossy_rect, lit
-from svg import Svg
+from svg import Svg, icon_sprite
 
 ICON = 96
 TABS = {"Scratch": icons.scratch_ticket, "Dice": icons.die, "Slots": icons.slot_machine, "Wheel": icons.wheel}
@@ -53,10 +53,7 @@ def counter_badge():
 
 
 def icon(draw, size=ICON):
-    s = Svg(size, size)
-    with s.centred(size / 2, size / 2, size):
-        draw(s)
-    return s
+    return icon_sprite(size, draw)
 
 
 def side_button(draw, colours):

@@ -136,3 +136,11 @@ class Svg:
         path = pathlib.Path(path)
         path.parent.mkdir(parents=True, exist_ok=True)
         path.write_text(self.text(), encoding="utf-8")
+
+
+def icon_sprite(size, draw, fill=1.0):
+    """A square sprite of `size` with `draw(svg)` filling `fill` of it, centred."""
+    s = Svg(size, size)
+    with s.centred(size / 2, size / 2, size * fill):
+        draw(s)
+    return s
