@@ -16,6 +16,7 @@
 #include "engine/res/paths.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
+#include "support/scratch_path.h"
 
 namespace engine {
 namespace {
@@ -161,8 +162,7 @@ class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Time::Reset();
-    dir = std::filesystem::temp_directory_path() /
-          ("tavrin-audio-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = tavrin::test_support::TestScratchPath("tavrin-audio");
     std::filesystem::create_directories(dir / "Clips");
     Paths::SetAssets(dir);
     Write("Clips/half.wav", Wav(8000, 1, 0.5));

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <random>
 #include <thread>
 
 #include "engine/platform/device.h"
 #include "engine/platform/fake_device.h"
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"
+#include "support/scratch_path.h"
 
 namespace engine {
 namespace {
@@ -18,7 +18,7 @@ namespace {
 class DeviceFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tavrin_device_" + std::to_string(std::random_device{}()));
+    dir_ = tavrin::test_support::TestScratchPath("tavrin-device");
     std::filesystem::create_directories(dir_);
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }

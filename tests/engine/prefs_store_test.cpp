@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include "engine/platform/sqlite_prefs_store.h"
+#include "support/scratch_path.h"
 
 namespace engine {
 namespace {
@@ -11,9 +12,7 @@ namespace {
 class PrefsStoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = std::filesystem::temp_directory_path() /
-          ("tavrin-prefs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir = tavrin::test_support::TestScratchPath("tavrin-prefs");
     std::filesystem::remove_all(dir);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }

@@ -22,6 +22,7 @@
 #include "engine/render/uv_wrap.h"
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
+#include "support/scratch_path.h"
 
 namespace engine {
 namespace {
@@ -49,10 +50,7 @@ std::string PngHeader(std::uint32_t width, std::uint32_t height, std::string_vie
 class AssetsFolderTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "-" + info->name();
-    std::replace(name.begin(), name.end(), '/', '-');
-    dir = fs::temp_directory_path() / ("tavrin-render-" + name);
+    dir = tavrin::test_support::TestScratchPath("tavrin-render");
     fs::remove_all(dir);
     fs::create_directories(dir);
     previousAssets = Paths::Assets();

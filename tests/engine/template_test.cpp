@@ -10,6 +10,7 @@
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
 #include "engine/scene/scene.h"
+#include "support/scratch_path.h"
 
 namespace engine {
 namespace {
@@ -44,8 +45,7 @@ class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
     savedAssets = Paths::Assets();
-    dir = std::filesystem::temp_directory_path() /
-          ("tavrin_template_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = tavrin::test_support::TestScratchPath("tavrin-template");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Prefabs");
     Paths::SetAssets(dir);

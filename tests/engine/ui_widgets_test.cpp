@@ -3,7 +3,6 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +29,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/toggle_group.h"
 #include "engine/ui/ui_components.h"
+#include "support/scratch_path.h"
 
 namespace engine {
 namespace {
@@ -352,7 +352,7 @@ class UiTemplates : public UiScene {
     UiScene::SetUp();
     RegisterUiComponents();
     previousAssets_ = Paths::Assets();
-    assets_ = std::filesystem::temp_directory_path() / ("ui_templates_" + std::to_string(::getpid()));
+    assets_ = tavrin::test_support::TestScratchPath("tavrin-ui-templates");
     std::filesystem::create_directories(assets_ / "Sprites");
     std::filesystem::create_directories(assets_ / "SpriteAtlas/Menu");
     WriteSvg(assets_ / "Sprites/Green.svg", 120, 60);

@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "game/core/setting.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -18,9 +19,7 @@ using engine::LogLevel;
 class AdSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    file_ = std::filesystem::temp_directory_path() /
-            ("tavrin-ad-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
-             ".json");
+    file_ = test_support::TestScratchPath("tavrin-ad-settings", ".json");
     engine::Paths::SetAssets(TAVRIN_ASSETS_DIR);
   }
   void TearDown() override {

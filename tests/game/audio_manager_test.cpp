@@ -11,6 +11,7 @@
 #include "engine/time/frame_time.h"
 #include "game/core/savers/app_saver.h"
 #include "game/services/audio_manager.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -25,8 +26,7 @@ class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::Time::Reset();
-    dir = std::filesystem::temp_directory_path() /
-          ("tavrin-audiomgr-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir = test_support::TestScratchPath("tavrin-audiomgr");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "assets");
     std::filesystem::copy(std::filesystem::path(TAVRIN_ASSETS_DIR) / "AudioClips", dir / "assets" / "AudioClips");

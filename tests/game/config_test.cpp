@@ -5,12 +5,12 @@
 #include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <random>
 
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
 #include "game/core/config_check.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -28,7 +28,7 @@ json ShippedAsset(const char* name) { return json::parse(*engine::ReadFileText(k
 class ConfigFolder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tavrin_config_" + std::to_string(std::random_device{}()));
+    dir_ = test_support::TestScratchPath("tavrin-config");
     std::filesystem::create_directories(dir_ / "ConfigAssets");
     Write("Tavrin_Config.json", ShippedAsset("Tavrin_Config.json").dump());
     Write("Localization_Config.json", ShippedAsset("Localization_Config.json").dump());

@@ -12,6 +12,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/core/setting.h"
 #include "game/services/localization_components.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -22,7 +23,7 @@ class LocalizationComponentsTest : public ::testing::Test {
     engine::Paths::SetAssets(TAVRIN_ASSETS_DIR);
     engine::RegisterUiComponents();
     RegisterLocalizationComponents();
-    settingFile = std::filesystem::temp_directory_path() / "tavrin-localization-components.json";
+    settingFile = test_support::TestScratchPath("tavrin-localization-components", ".json");
   }
   void TearDown() override {
     Setting::UseFile({});

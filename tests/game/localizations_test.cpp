@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 
 #include "engine/platform/fake_device.h"
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "game/core/setting.h"
 #include "game/services/localizations.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -27,7 +27,7 @@ Localization_Config Tables() {
 class LocalizationsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() / ("tavrin_loc_" + std::to_string(std::random_device{}()));
+    dir_ = test_support::TestScratchPath("tavrin-loc");
     std::filesystem::create_directories(dir_);
     engine::Device::Install(device_);
   }

@@ -10,6 +10,7 @@
 #include "game/core/file_utils.h"
 #include "game/core/setting.h"
 #include "game/support/store_fixture.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -25,8 +26,7 @@ using ::testing::StartsWith;
 class SettingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("tavrin-setting-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ = test_support::TestScratchPath("tavrin-setting");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
     previousAssets_ = engine::Paths::Assets();

@@ -18,6 +18,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/ui/ui_manager.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
@@ -68,8 +69,7 @@ class GuideFlags : public TavrinManager {
 class UIManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    assets = std::filesystem::temp_directory_path() /
-             ("tavrin-ui-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    assets = test_support::TestScratchPath("tavrin-ui");
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets / "Prefabs/PopPanels");
     std::filesystem::create_directories(assets / "Prefabs/GamePanels");

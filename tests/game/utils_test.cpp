@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "game/core/multi_key_dictionary.h"
 #include "game/core/utils.h"
+#include "support/scratch_path.h"
 
 namespace tavrin {
 
@@ -58,7 +59,7 @@ TEST(UtilsTest, XmlRoundTripAndItsErrors) {
 }
 
 TEST(UtilsTest, DeserializeXmlLogsAndGivesNoneOnEveryFailure) {
-  const auto dir = std::filesystem::temp_directory_path() / "tavrin-utils-xml";
+  const auto dir = test_support::TestScratchPath("tavrin-utils-xml");
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "bad.xml") << "<Prize><name>";
   std::ofstream(dir / "empty.xml") << "";

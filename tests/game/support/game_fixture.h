@@ -24,7 +24,7 @@
 #include "engine/scene/node.h"
 #include "game/core/game_session.h"
 #include "game/core/tavrin_manager.h"
-#include "test_paths.h"
+#include "support/scratch_path.h"
 
 namespace tavrin::test_support {
 

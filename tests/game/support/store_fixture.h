@@ -13,7 +13,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/sqlite_prefs_store.h"
 #include "engine/time/wall_clock.h"
-#include "test_paths.h"
+#include "support/scratch_path.h"
 
 namespace tavrin::test_support {
 

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scratch_path.h"
+
 namespace tavrin::test_support {
 
 struct RunResult {
@@ -45,9 +47,7 @@ inline RunResult RunTavrin(const std::vector<std::string>& arguments) {
 class TempFolder {
  public:
   TempFolder() {
-    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    path_ = std::filesystem::temp_directory_path() /
-            ("tavrin-run-" + std::string(test->test_suite_name()) + "-" + test->name());
+    path_ = test_support::TestScratchPath("tavrin-run");
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
