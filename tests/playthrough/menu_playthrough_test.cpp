@@ -16,6 +16,7 @@ struct Package {
   const char* name;
   bool packB;
 };
+void PrintTo(const Package& package, std::ostream* os) { *os << package.name; }
 
 class MenuPlaythrough : public ::testing::TestWithParam<Package> {};
 
