@@ -60,6 +60,26 @@ TEST_F(PrefsStoreTest, SavedWritesSurviveAProcessDeathUnsavedOnesDoNot) {
   EXPECT_EQ(reopened->GetInt("unsaved"), 2);
 }
 
+TEST_F(PrefsStoreTest, SavingUnchangedValuesWritesNothing) {
+  auto store = Open();
+  store->SetInt("ticket", 3);
+  store->SetString("date", "2024-05-15");
+  store->Save();
+  const auto journalSize = [&] { return std::filesystem::file_size(dir / "prefs.db-wal"); };
+  const auto before = journalSize();
+  for (int frame = 0; frame < 50; ++frame) {
+    store->SetInt("ticket", 3);
+    store->SetString("date", "2024-05-15");
+    store->Save();
+  }
+  EXPECT_EQ(journalSize(), before);
+
+  store->SetString("ticket", "3");  // same digits, other kind: a real change
+  store->Save();
+  EXPECT_GT(journalSize(), before);
+  EXPECT_EQ(store->GetString("ticket"), "3");
+}
+
 TEST_F(PrefsStoreTest, EntriesAreSortedByKey) {
   auto store = Open();
   store->SetString("b", "two");
