@@ -36,8 +36,10 @@ void LoadingPanel::ShowProgress(int percent) {
 
 void LoadingPanel::OnFirstFrame() {
   if (slider_loading) slider_loading->SetValue(0);
-  engine::Device::Current().RequestAdvertisingId(
-      [this](std::string id, bool tracking, std::string error) { SetAdId(std::move(id), tracking, std::move(error)); });
+  engine::Device::Current().RequestAdvertisingId([this, alive = std::weak_ptr<const bool>(lifetime_)](
+                                                     std::string id, bool tracking, std::string error) {
+    if (!alive.expired()) SetAdId(std::move(id), tracking, std::move(error));
+  });
   if (text_Des) text_Des->SetText(TavrinManager::Instance->Get_Save_PackB() ? Localizations::GetTXT("GoogleTips") : "");
   ShowProgress(0);
   StartRoutine(WaitLoad(), "WaitLoad");

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <vector>
+
+#include "engine/platform/device.h"
+#include "engine/platform/log.h"
 
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
@@ -66,8 +70,39 @@ TEST_F(LoadingTest, PackageABarCreepsForFiveRealSecondsThenRushes) {
   EXPECT_NE(UIManager::Instance->CurrentGamePanel(), nullptr);
   Frames(1);
   EXPECT_EQ(Find("LoadingPanel"), nullptr) << "the loading panel destroys itself";
-  // The description line is empty in package A.
+  EXPECT_EQ(frames[0].description, "") << "the description line is empty in package A";
 }
+
+// Holds every advertising id request until the test answers it, as a slow phone might.
+class LateAnswerDevice final : public engine::Device {
+ public:
+  std::vector<AdvertisingIdCallback> pending;
+  void RequestAdvertisingId(AdvertisingIdCallback callback) override { pending.push_back(std::move(callback)); }
+  std::string SystemLanguage() const override { return "English"; }
+  bool OpenURL(std::string_view) override { return false; }
+  std::string PackageId() const override { return "com.example.test"; }
+  std::string Version() const override { return "1.0.0"; }
+};
+
+class LateAdIdTest : public LoadingTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LateAdIdTest, AnswerIsLoggedWhileLoadingAndDroppedOnceThePanelIsGone) {
+  const bool afterHandOver = GetParam();
+  auto late = std::make_shared<LateAnswerDevice>();
+  engine::Device::Install(late);
+  Frames(1);
+  ASSERT_FALSE(late->pending.empty()) << "the loading panel asks on its first frame";
+  if (afterHandOver) {
+    ASSERT_TRUE(RunUntilLoaded());
+    Frames(1);
+    ASSERT_EQ(Find("LoadingPanel"), nullptr);
+  }
+  engine::LogCapture log;
+  for (const auto& answer : late->pending) answer("", false, "no id");
+  EXPECT_EQ(log.Contains(engine::LogLevel::Info, "结果：Falseerror:no id"), !afterHandOver);
+}
+
+INSTANTIATE_TEST_SUITE_P(AnsweredAfterHandOver, LateAdIdTest, ::testing::Bool());
 
 class PackageBLoadingTest : public LoadingTest {
  protected:
