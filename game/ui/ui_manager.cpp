@@ -173,7 +173,10 @@ bool UIManager::CloseTopPopPanelAsync() {
 void UIManager::EnsureTaskRoutine() {
   if (taskRoutineActive) return;
   taskRoutineActive = true;
-  Cor_PopPanelTask = StartRoutine(ExcuteTask());
+  engine::RoutineHandle handle = StartRoutine(ExcuteTask());
+  // A run whose every request was refused ends inside its first step and has already let go of
+  // the handle; keeping this one would leave a finished routine in place of none.
+  if (taskRoutineActive) Cor_PopPanelTask = std::move(handle);
 }
 
 engine::Routine UIManager::ExcuteTask() {
