@@ -41,7 +41,7 @@ engine::Routine PopPanel_Tips::OnEnter() {
     tips_time = 0;
   }
   if (text_content) text_content->SetText(tips_content);
-  StartRoutine(AutoClose());
+  StartRoutine(AutoClose(), "AutoClose");
   co_await engine::NextFrame{};
 }
 
@@ -56,6 +56,9 @@ engine::Routine PopPanel_Tips::AutoClose() {
 }
 
 engine::Routine PopPanel_Tips::OnExit() {
+  // A tip closed before its time (the top pop-up closed by an ad path) must not leave its countdown
+  // running: it would close the next tip early.
+  StopRoutine("AutoClose");
   if (canvasGroup) {
     canvasGroup->alpha = 0;
     canvasGroup->blocksInput = false;

@@ -86,6 +86,18 @@ TEST_F(NoticesTest, ATipAskedForWhileAnotherIsShownIsDroppedForGood) {
   EXPECT_FALSE(OnStack("PopPanel_Tips"));
 }
 
+TEST_F(NoticesTest, ATipClosedEarlyTakesItsCountdownWithIt) {
+  TavrinManager::Instance->Show_PopTipsPanel("closed early", 2.0f);
+  Seconds(0.5f);
+  UIManager::Instance->CloseTopPopPanelAsync();
+  Seconds(0.5f);
+  ASSERT_FALSE(OnStack("PopPanel_Tips"));
+  TavrinManager::Instance->Show_PopTipsPanel("next", 3.0f);
+  Seconds(2.5f);
+  EXPECT_TRUE(OnStack("PopPanel_Tips")) << "the next tip keeps its own three seconds";
+  EXPECT_EQ(TipText(), "next");
+}
+
 TEST_F(NoticesTest, ATipWithoutItsPayloadIsReportedAndGoesAtOnce) {
   UIManager::Instance->ShowPopPanelAsync(PopPanelType::Tips);
   EXPECT_LE(FramesUntilTipGone(5), 5);
