@@ -31,13 +31,28 @@ TEST_F(RemoteSwitchTest, TheAgreedAnswerDuringLoadingSwitchesToPackageB) {
   EXPECT_TRUE(SDKSaver::PackB());
 }
 
-TEST_F(RemoteSwitchTest, AnyOtherAnswerChangesNothing) {
-  for (auto [code, body] : {std::pair{200L, "{\"store_review\":true}"}, std::pair{404L, kAgreed}}) {
-    http->Respond(kSwitchUrl, code, body);
-    Frames(1);
-  }
+struct OtherAnswer {
+  const char* name;
+  long code;
+  const char* body;
+  const char* error;
+};
+void PrintTo(const OtherAnswer& answer, std::ostream* os) { *os << answer.name; }
+
+class RemoteSwitchOtherAnswerTest : public RemoteSwitchTest, public ::testing::WithParamInterface<OtherAnswer> {};
+
+// The check makes one request, so each answer gets a loading of its own.
+TEST_P(RemoteSwitchOtherAnswerTest, ChangesNothing) {
+  ASSERT_TRUE(http->Respond(kSwitchUrl, GetParam().code, GetParam().body, GetParam().error));
+  Frames(1);
   EXPECT_FALSE(SDKSaver::PackB());
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, RemoteSwitchOtherAnswerTest,
+                         ::testing::Values(OtherAnswer{"OtherSpacing", 200, "{\"store_review\":true}", ""},
+                                           OtherAnswer{"NotFound", 404, kAgreed, ""},
+                                           OtherAnswer{"TransferFailed", 0, kAgreed, "connect failed"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RemoteSwitchTest, AnAnswerAfterLoadingIsIgnored) {
   ASSERT_TRUE(RunUntilLoaded());
