@@ -313,6 +313,21 @@ TEST_F(DiceBoardTest, EnergyClockCreditsOfflineTimeThenOnePointAMinute) {
   EXPECT_EQ(DiceSaver::DiceLife(), 9);
 }
 
+TEST_F(DiceBoardTest, ARefillStampAheadOfTheClockTakesNoEnergyAway) {
+  // The device clock was turned back an hour since the last refill: nothing is credited or taken,
+  // and the next point is a full minute away.
+  before = [] {
+    DiceSaver::DiceLife(5);
+    DiceSaver::LastRevertEnergyDate(DefaultStart().AddSeconds(3600));
+  };
+  Load();
+  EXPECT_EQ(DiceSaver::DiceLife(), 5);
+  Seconds(58);
+  EXPECT_EQ(DiceSaver::DiceLife(), 5);
+  Seconds(3);
+  EXPECT_EQ(DiceSaver::DiceLife(), 6);
+}
+
 TEST_F(DiceBoardTest, FullEnergyStillMovesTheRefillStamp) {
   before = [] { DiceSaver::DiceLife(20); };
   Load();
