@@ -35,8 +35,10 @@ engine::Node* ChildHolding(engine::Node* ancestor, engine::Node* node) {
 
 void MenuPanel::CheckGuide() {
   TavrinManager* manager = TavrinManager::Instance;
-  if (!manager || !manager->isGuide || !trans_guideMask) return;
-  if (!packB) {
+  if (!manager || !manager->isGuide) return;
+  // The panel manager holds every pop-up while a guide runs: one that cannot run here lets them go
+  // and stays pending.
+  if (!packB || !bound_) {
     manager->isGuide = false;
     return;
   }

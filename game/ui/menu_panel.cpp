@@ -33,7 +33,8 @@ std::string Capped(int value, int cap, int shown) { return std::to_string(value 
 void MenuPanel::OnCreate() {
   UIBase::OnCreate();
   packB = TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB();
-  if (!BindWidgets()) return;
+  bound_ = BindWidgets();
+  if (!bound_) return;
   img_guideImage = trans_guideBase->GetComponent<engine::Image>();
   if (auto* mask = trans_guideMask->GetComponent<engine::Button>()) mask->AddListener([this] { OnMaskButtonClick(); });
   AdaptToScreen();
@@ -140,7 +141,7 @@ void MenuPanel::StartShake() {
 }
 
 void MenuPanel::StopBigPrizeShake(bool isStop) {
-  if (!btn_Phone || !packB) return;
+  if (!bound_ || !packB) return;
   if (isStop) {
     shake.Kill();
     btn_Phone->GetNode()->rect.rotation = 0;
@@ -170,7 +171,7 @@ engine::Routine MenuPanel::OnExit() {
 void MenuPanel::OnResume() { CheckGuide(); }
 
 void MenuPanel::OnUpdate() {
-  if (!diceNum) return;
+  if (!bound_) return;
   diceNum->SetText(std::to_string(DiceSaver::DiceLife()));
   scratchNum->SetText(Capped(ScratchSaver::ScratchTickets(), 99, 99));
   const int gold = RewardSaver::Gold();
@@ -227,7 +228,7 @@ void MenuPanel::UpdateAllContent() {
 }
 
 void MenuPanel::SetSpecialToken(SpecialTokenType type) {
-  if (!go_SpecialToken) return;
+  if (!bound_) return;
   const bool slots = type == SpecialTokenType::SlotsToken;
   if (!slots && !packB) {
     go_SpecialToken->SetShown(false);

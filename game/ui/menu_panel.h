@@ -130,6 +130,8 @@ class MenuPanel : public UIBase {
   engine::Node* trans_guideBase = nullptr;
   engine::Image* img_guideImage = nullptr;
   float f_guidY = 520;
+  // False when the template lacks a widget: the menu then only shows what it has and runs no guide.
+  bool bound_ = false;
   bool hasClickGuide = false;
   bool canClickButton = false;
 

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/render/screen.h"
+#include "engine/res/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
 #include "game/core/savers/app_saver.h"
@@ -237,6 +239,37 @@ TEST_F(MenuTest, FlyLandsOnTheDisplayAndUpdatesItOnArrival) {
   Seconds(1.0f);
   EXPECT_EQ(Text("text_Cash"), "50.00");
   EXPECT_EQ(Node("btn_Cash")->LocalScale(), (engine::Vec3{1, 1, 1}));
+}
+
+TEST_F(MenuTest, AMenuTemplateMissingWidgetsIsReportedAndRunsNoGuide) {
+  nlohmann::json description = *engine::Template::Load("Prefabs/MenuPanel");
+  std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& node) {
+    if (!node.contains("children")) return;
+    auto& children = node["children"];
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](const nlohmann::json& child) {
+                                    const std::string name = child.value("name", "");
+                                    return name == "btn_Cash" || name == "wheelNum" || name == "img_SpecialToken";
+                                  }),
+                   children.end());
+    for (auto& child : children) drop(child);
+  };
+  drop(description);
+  engine::Node* broken = engine::Template::InstantiateJson(description, *Find("MenuPanelRoot"), "broken menu");
+  ASSERT_NE(broken, nullptr);
+  auto* brokenMenu = broken->GetComponent<MenuPanel>();
+  EXPECT_EQ(LogCount("MenuPanel Error : template lacks btn_Cash, text_Cash, wheelNum, img_SpecialToken."), 1);
+
+  // The per-frame counters, the token display, the guide and the shake each reached a missing widget.
+  Frames(2);
+  brokenMenu->SetSpecialToken(SpecialTokenType::SlotsToken);
+  manager->next_GuideType = GuideType::DiceGuide;
+  manager->isGuide = true;
+  brokenMenu->CheckGuide();
+  EXPECT_FALSE(manager->isGuide) << "a guide that cannot run must not hold the pop-ups back";
+  EXPECT_EQ(manager->next_GuideType, GuideType::DiceGuide);
+  brokenMenu->StopBigPrizeShake(true);
+  brokenMenu->StopBigPrizeShake(false);
 }
 
 struct ScreenCase {
