@@ -12,6 +12,8 @@
 #include "game/games/dice/pop_panel_dice_slots.h"
 #include "game/games/side/pop_panel_double.h"
 #include "game/games/side/pop_panel_extra_reward.h"
+#include "game/panels/pop_panel_cashout.h"
+#include "game/panels/pop_panel_phone.h"
 #include "game/services/ads_manager.h"
 #include "game/services/localization_components.h"
 #include "game/services/pop_panel_rateus.h"
@@ -57,6 +59,8 @@ void RegisterGameComponents() {
   Register<GamePanelDice>("GamePanelDice");
   Register<DiceAnimation>("DiceAnimation");
   Register<PopPanel_DiceBuyEnergy>("PopPanel_DiceBuyEnergy");
+  Register<PopPanel_Cashout>("PopPanel_Cashout");
+  Register<PopPanel_Phone>("PopPanel_Phone");
 }
 
 }  // namespace tavrin
