@@ -10,16 +10,12 @@
 #include "game/core/savers/sdk_saver.h"
 #include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
+#include "game/core/track_event.h"
 
 namespace tavrin {
 
-namespace {
-
-// Callback parameters of one event, in the order they are added.
-using EventParams = std::vector<std::pair<std::string, std::string>>;
-
-// The one way out for analytics events. Until the attribution client is wired in, the event is
-// written to the log as its token and its parameters in query form, exactly what the client sends.
+// Until the attribution client is wired in, the event is written to the log as its token and its
+// parameters in query form, exactly what the client sends.
 void TrackEvent(const std::string& token, const EventParams& params) {
   std::string line = "TrackEvent " + token;
   char separator = ' ';
@@ -30,6 +26,8 @@ void TrackEvent(const std::string& token, const EventParams& params) {
   }
   engine::Log::Info(line);
 }
+
+namespace {
 
 // The balances every play event carries, read now; `type` goes between "id" and the token counts.
 EventParams BalanceParams(std::string id, std::optional<std::string> type = std::nullopt) {

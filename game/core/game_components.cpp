@@ -14,6 +14,8 @@
 #include "game/games/side/pop_panel_extra_reward.h"
 #include "game/panels/pop_panel_cashout.h"
 #include "game/panels/pop_panel_phone.h"
+#include "game/luckydraw/ld_components.h"
+#include "game/panels/pop_panel_sign.h"
 #include "game/services/ads_manager.h"
 #include "game/services/localization_components.h"
 #include "game/services/pop_panel_rateus.h"
@@ -61,6 +63,9 @@ void RegisterGameComponents() {
   Register<PopPanel_DiceBuyEnergy>("PopPanel_DiceBuyEnergy");
   Register<PopPanel_Cashout>("PopPanel_Cashout");
   Register<PopPanel_Phone>("PopPanel_Phone");
+  Register<PopPanel_Sign>("PopPanel_Sign");
+  Register<PopPanel_Sign_Day>("PopPanel_Sign_Day");
+  RegisterLuckyDrawComponents();
 }
 
 }  // namespace tavrin

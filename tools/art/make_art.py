@@ -22,6 +22,7 @@ import atlas_scratch
 import screen_common
 import screen_dice
 import screen_loading
+import screen_luckydraw
 import screen_menu
 import screen_popups
 import screen_redeem
@@ -31,7 +32,7 @@ from check_svg import problems
 ASSETS = pathlib.Path(__file__).resolve().parent.parent.parent / "assets"
 MODULES = [atlas_flyreward, atlas_bee, atlas_dice, atlas_dicestep, atlas_menu, atlas_panelreward, atlas_scratch,
            atlas_language, screen_common, screen_loading, screen_menu, screen_dice, screen_strips, screen_popups,
-           screen_redeem]
+           screen_redeem, screen_luckydraw]
 
 
 def main():
