@@ -1,6 +1,5 @@
 #include "game/panels/pop_panel_phone.h"
 
-#include "engine/platform/log.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"
 #include "game/ui/ui_manager.h"
@@ -41,12 +40,7 @@ void PopPanel_Phone::OnCloseButtonClick() {
 
 engine::Routine PopPanel_Phone::OnExit() {
   co_await StartRoutine(PopFadeOut(FadeNode()));
-  if (!go_LD) co_return;
-  if (UIManager::Instance->CanShowPopPanel(PopPanelType::LD_Main)) {
-    UIManager::Instance->ShowPopPanelAsync(PopPanelType::LD_Main);
-  } else {
-    engine::Log::Warning("PopPanel_Phone Error : the lucky draw is not in this build, so go only closes the reminder.");
-  }
+  if (go_LD) UIManager::Instance->ShowPopPanelAsync(PopPanelType::LD_Main);
 }
 
 }  // namespace tavrin

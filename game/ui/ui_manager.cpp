@@ -4,7 +4,6 @@
 #include <string>
 
 #include "engine/platform/log.h"
-#include "engine/res/resources.h"
 #include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
@@ -169,13 +168,6 @@ bool UIManager::CloseTopPopPanelAsync() {
     }
   }
   return false;
-}
-
-bool UIManager::CanShowPopPanel(PopPanelType _PopPanelType) const {
-  const int n = static_cast<int>(_PopPanelType);
-  if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) return loaded->second != nullptr;
-  auto path = PanelPrefabPath_Dic.find(n);
-  return path != PanelPrefabPath_Dic.end() && !path->second.empty() && !engine::Resources::Locate(path->second).empty();
 }
 
 void UIManager::EnsureTaskRoutine() {

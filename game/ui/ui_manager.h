@@ -45,9 +45,6 @@ class UIManager : public engine::Component {
   void ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data = {});
   void ClosePopPanelAsync(PopPanelType _PopPanelType);
   bool CloseTopPopPanelAsync();
-  // Whether the pop-up's template is there to be shown (or the pop-up already was): a screen that
-  // leads to a pop-up not yet part of the build can say so instead of requesting it.
-  bool CanShowPopPanel(PopPanelType _PopPanelType) const;
 
   // Flies `num` reward icons from a world position to the menu's display for `flyTarget`.
   void FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num);
