@@ -25,7 +25,7 @@
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/scene_draw.h"
 #include "engine/ui/text_label.h"
-#include "game/core/game_session.h"
+#include "game/game_session.h"
 #include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
 #include "game/ui/ui_manager.h"

@@ -6,7 +6,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/node_query.h"
 #include "engine/ui/text_label.h"
-#include "game/core/game_session.h"
+#include "game/game_session.h"
 
 namespace tavrin::app {
 

@@ -19,7 +19,7 @@
 #include "engine/render/window.h"
 #include "engine/scene/node_query.h"
 #include "engine/ui/scene_draw.h"
-#include "game/core/game_session.h"
+#include "game/game_session.h"
 
 namespace bench_support {
 

@@ -55,6 +55,7 @@ void TavrinManager::Set_Save_isPackB() {
   SDKSaver::PackB(true);
   SendPackBEvent();
   engine::Log::Info("setpackageB");
+  events_.packageBStarted.Emit();
 }
 
 void TavrinManager::SendPackBEvent() { TrackEvent(Tokens().TOKEN_packb, {}); }

@@ -17,15 +17,11 @@
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_save.h"
 #include "game/services/audio_manager.h"
-#include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
 
 namespace tavrin {
 
 namespace {
-
-// The menu once shown; balances change before it exists (the daily reset, tests of the ledger alone).
-MenuPanel* Menu() { return UIManager::Instance ? UIManager::Instance->menuPanel : nullptr; }
 
 void ShowPop(PopPanelType type, std::any payload = {}) {
   if (UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(type, std::move(payload));
@@ -47,82 +43,79 @@ void Journal(const char* balance, int change, int after) {
 void TavrinManager::Add_Save_Cash(int value) {
   if (RewardSaver::Cash() == 0) {
     next_GuideType = GuideType::DiceGuide;
-    if (MenuPanel* menu = Menu()) menu->CheckGuide();
+    events_.guideCheckDue.Emit();
   }
   RewardSaver::Cash(SaturatingAdd(RewardSaver::Cash(), value));
   Journal("Cash", value, RewardSaver::Cash());
-  if (value < 0) {
-    if (MenuPanel* menu = Menu()) menu->UpdateCashText();
-  } else if (value > 0) {
-    Play_Effect();
-  }
+  Raise(Balance::Cash, value, RewardSaver::Cash());
+  if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Gold(int value) {
   RewardSaver::Gold(SaturatingAdd(RewardSaver::Gold(), value));
   Journal("Gold", value, RewardSaver::Gold());
-  if (value < 0) {
-    if (MenuPanel* menu = Menu()) menu->UpdateGoldText();
-  }
-  if (UIManager::Instance) UIManager::Instance->UpdateSlotsSpinButton(RewardSaver::Gold());
+  Raise(Balance::Gold, value, RewardSaver::Gold());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Diamond(int value) {
   RewardSaver::Diamond(SaturatingAdd(RewardSaver::Diamond(), value));
   Journal("Diamond", value, RewardSaver::Diamond());
-  if (value <= 0) {
-    if (MenuPanel* menu = Menu()) menu->UpdateSpecialTokenText();
-  } else {
-    Play_Effect();
-  }
+  Raise(Balance::Diamond, value, RewardSaver::Diamond());
+  if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_777(int value) {
   RewardSaver::SpecialToken_777(SaturatingAdd(RewardSaver::SpecialToken_777(), value));
   Journal("777", value, RewardSaver::SpecialToken_777());
+  Raise(Balance::SpecialToken_777, value, RewardSaver::SpecialToken_777());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Amazon(int value) {
   RewardSaver::Amazon(SaturatingAdd(RewardSaver::Amazon(), value));
   Journal("Amazon", value, RewardSaver::Amazon());
+  Raise(Balance::Amazon, value, RewardSaver::Amazon());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Fruits(int value) {
   RewardSaver::SpecialToken_Fruits(SaturatingAdd(RewardSaver::SpecialToken_Fruits(), value));
   Journal("Fruits", value, RewardSaver::SpecialToken_Fruits());
+  Raise(Balance::SpecialToken_Fruits, value, RewardSaver::SpecialToken_Fruits());
   if (value > 0) Play_Effect();
 }
 
+// The menu's ticket count is refreshed before the spent tickets are counted as plays.
 void TavrinManager::Add_Save_ScratchTicket(int value) {
   ScratchSaver::ScratchTickets(SaturatingAdd(ScratchSaver::ScratchTickets(), value));
   Journal("ScratchTicket", value, ScratchSaver::ScratchTickets());
+  Raise(Balance::ScratchTickets, value, ScratchSaver::ScratchTickets());
   if (value < 0) {
-    if (MenuPanel* menu = Menu()) menu->UpdateScratchTicketText();
     ScratchSaver::ScratchTotalPlayTimes(SaturatingAdd(ScratchSaver::ScratchTotalPlayTimes(), -value));
   } else if (value > 0) {
     Play_Effect();
   }
 }
 
+// Here the plays are counted first, then the wheel's display is told.
 void TavrinManager::Add_Save_WheelTickets(int value) {
   WheelSaver::WheelTickets(SaturatingAdd(WheelSaver::WheelTickets(), value));
   Journal("WheelTickets", value, WheelSaver::WheelTickets());
-  if (value < 0) {
-    WheelSaver::WheelTotalPlayTimes(SaturatingAdd(WheelSaver::WheelTotalPlayTimes(), -value));
-    if (UIManager::Instance) UIManager::Instance->UpdateWheelTicketText();
-  } else if (value > 0) {
-    Play_Effect();
-  }
+  if (value < 0) WheelSaver::WheelTotalPlayTimes(SaturatingAdd(WheelSaver::WheelTotalPlayTimes(), -value));
+  Raise(Balance::WheelTickets, value, WheelSaver::WheelTickets());
+  if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_DiceLife(int value) {
   DiceSaver::DiceLife(SaturatingAdd(DiceSaver::DiceLife(), value));
   Journal("DiceLife", value, DiceSaver::DiceLife());
   if (value < 0) DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), -value));
-  if (UIManager::Instance) UIManager::Instance->UpdateDicePanel_DiceLifeText();
+  Raise(Balance::DiceLife, value, DiceSaver::DiceLife());
+}
+
+void TavrinManager::Raise(Balance balance, int change, int after) {
+  events_.balanceChanged.Emit(BalanceChange{balance, change, after});
 }
 
 void TavrinManager::Add_Save_DiceTotalTimes(int value) {

@@ -21,6 +21,7 @@
 #include "engine/scene/math.h"
 #include "game/core/guide_type.h"
 #include "game/core/reward_types.h"
+#include "game/core/state_events.h"
 #include "game/core/tavrin_config.h"
 
 namespace engine {
@@ -53,6 +54,9 @@ class TavrinManager : public engine::Component {
   engine::ParticleEffect* ps_effectR = nullptr;
 
   ~TavrinManager() override;
+
+  // The state changes the screens connect to while they live (state_events.h).
+  StateEvents& Events() { return events_; }
 
   // Start-up.
   void ReadGameConfigs();
@@ -121,6 +125,9 @@ class TavrinManager : public engine::Component {
   void OnFirstFrame() override;
 
  private:
+  void Raise(Balance balance, int change, int after);
+
+  StateEvents events_;
   std::optional<Tavrin_Config> Game_Config;
   std::map<std::int32_t, SlotsConfig> dic_type_slotsConfigs;
   std::vector<Wheel_RandomInfo> list_index_info;

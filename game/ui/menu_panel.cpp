@@ -33,6 +33,11 @@ std::string Capped(int value, int cap, int shown) { return std::to_string(value 
 void MenuPanel::OnCreate() {
   UIBase::OnCreate();
   packB = TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB();
+  if (TavrinManager::Instance) {
+    StateEvents& events = TavrinManager::Instance->Events();
+    onBalanceChanged_ = events.balanceChanged.Connect([this](const BalanceChange& change) { OnBalanceChanged(change); });
+    onGuideCheckDue_ = events.guideCheckDue.Connect([this] { CheckGuide(); });
+  }
   bound_ = BindWidgets();
   if (!bound_) return;
   img_guideImage = trans_guideBase->GetComponent<engine::Image>();
@@ -179,6 +184,25 @@ void MenuPanel::OnUpdate() {
   wheelNum->SetText(Capped(WheelSaver::WheelTickets(), 99, 99));
   const bool canChange = CanChangeGame();
   for (const auto& [type, toggle] : gameTogglesDic) toggle->interactable = canChange;
+}
+
+void MenuPanel::OnBalanceChanged(const BalanceChange& change) {
+  switch (change.balance) {
+    case Balance::Cash:
+      if (change.change < 0) UpdateCashText();
+      break;
+    case Balance::Gold:
+      if (change.change < 0) UpdateGoldText();
+      break;
+    case Balance::Diamond:
+      if (change.change <= 0) UpdateSpecialTokenText();
+      break;
+    case Balance::ScratchTickets:
+      if (change.change < 0) UpdateScratchTicketText();
+      break;
+    default:
+      break;
+  }
 }
 
 void MenuPanel::UpdateGoldText() {

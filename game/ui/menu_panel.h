@@ -8,8 +8,10 @@
 
 #include "engine/render/sprite.h"
 #include "engine/scene/math.h"
+#include "engine/scene/signal.h"
 #include "engine/tween/tween.h"
 #include "game/core/reward_types.h"
+#include "game/core/state_events.h"
 #include "game/ui/panel_types.h"
 #include "game/ui/ui_base.h"
 
@@ -66,6 +68,8 @@ class MenuPanel : public UIBase {
  private:
   void AdaptToScreen();
   bool BindWidgets();
+  // Spending shows at once; gains wait for the fly effect's icons to land.
+  void OnBalanceChanged(const BalanceChange& change);
   void StartShake();
 
   void OnScratchToggleSelect(bool isOn);
@@ -134,6 +138,8 @@ class MenuPanel : public UIBase {
   bool bound_ = false;
   bool hasClickGuide = false;
   bool canClickButton = false;
+  engine::Connection onBalanceChanged_;
+  engine::Connection onGuideCheckDue_;
 
   // The running landing pulse: its routine, its target and whether it has refreshed the display yet.
   engine::RoutineHandle cor_expand;

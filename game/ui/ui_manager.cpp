@@ -7,7 +7,6 @@
 #include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
-#include "game/games/dice/game_panel_dice.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 
@@ -259,18 +258,9 @@ void UIManager::FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyT
   if (menuPanel) menuPanel->FlyToTarget(startPos, flyTarget, num);
 }
 
-void UIManager::UpdateDicePanel_DiceLifeText() {
-  if (auto* dice = dynamic_cast<GamePanelDice*>(Get_UIPanel(static_cast<int>(GamePanelType::DicePanel)))) {
-    dice->UpdateDiceLifeAndGiftStepText();
-  }
-}
-
-// The prize wheel and the slot machine have no panel class yet, so no loaded panel can be of their
-// kind: the look-up (and its warning when the wheel was never shown) is all these refreshes do until
-// those panels arrive.
+// The prize wheel has no panel class yet, so no loaded panel can be of its kind: the look-up (and
+// its warning when the wheel was never shown) is all this does until that panel arrives.
 void UIManager::UpdateWheelTicketText() { Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel)); }
-
-void UIManager::UpdateSlotsSpinButton(int /*gold*/) {}
 
 std::shared_ptr<engine::SpriteAtlas> UIManager::GetSpriteAtlas(SpriteAtlasType type) {
   const int n = static_cast<int>(type);

@@ -48,10 +48,8 @@ class UIManager : public engine::Component {
 
   // Flies `num` reward icons from a world position to the menu's display for `flyTarget`.
   void FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num);
-  // Refreshes of the game panels after a balance changed; each does nothing when its panel is absent.
-  void UpdateDicePanel_DiceLifeText();
+  // The wheel's ticket display, refreshed when a flown ticket lands; nothing when the wheel is absent.
   void UpdateWheelTicketText();
-  void UpdateSlotsSpinButton(int gold);
 
   std::shared_ptr<engine::SpriteAtlas> GetSpriteAtlas(SpriteAtlasType type);
   std::shared_ptr<engine::SpriteAtlas> GetLocalizationAtlas();

@@ -89,9 +89,12 @@ TEST_F(EventsTest, StartAndPackageEventsCarryNoParameters) {
 
 TEST_F(EventsTest, PackageBIsSwitchedOnceWhateverTriggersAgain) {
   ASSERT_FALSE(SDKSaver::PackB());
+  int started = 0;
+  engine::Connection listening = TavrinManager::Instance->Events().packageBStarted.Connect([&] { ++started; });
   TavrinManager::Instance->Set_Save_isPackB();
   TavrinManager::Instance->Set_Save_isPackB();
   EXPECT_TRUE(SDKSaver::PackB());
+  EXPECT_EQ(started, 1);
   const auto events = Events();
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].token, Tokens().TOKEN_packb);

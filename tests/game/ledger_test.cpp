@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -90,36 +91,51 @@ struct BalanceCase {
   int value;
   int after;
   bool effects;
+  std::optional<Balance> raised;  // the balance the screens hear about; the counters raise nothing
 };
 
 TEST_F(LedgerTest, AddingStoresTheClampedSumAndCelebratesGainsOnly) {
   const std::vector<BalanceCase> cases = {
       {"cash spent past zero", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, 300, -500, 0,
-       false},
+       false, Balance::Cash},
       {"cash near the top", RewardSaver::Cash, RewardSaver::Cash, &TavrinManager::Add_Save_Cash, INT_MAX - 10, 100,
-       INT_MAX, true},
-      {"gold gained", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 5, 15, true},
-      {"gold zero", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 0, 10, false},
-      {"diamond gained", RewardSaver::Diamond, RewardSaver::Diamond, &TavrinManager::Add_Save_Diamond, 0, 3, 3, true},
+       INT_MAX, true, Balance::Cash},
+      {"gold gained", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 5, 15, true,
+       Balance::Gold},
+      {"gold zero", RewardSaver::Gold, RewardSaver::Gold, &TavrinManager::Add_Save_Gold, 10, 0, 10, false,
+       Balance::Gold},
+      {"diamond gained", RewardSaver::Diamond, RewardSaver::Diamond, &TavrinManager::Add_Save_Diamond, 0, 3, 3, true,
+       Balance::Diamond},
       {"777 gained", RewardSaver::SpecialToken_777, RewardSaver::SpecialToken_777, &TavrinManager::Add_Save_777, 1, 2,
-       3, true},
-      {"gift cards spent", RewardSaver::Amazon, RewardSaver::Amazon, &TavrinManager::Add_Save_Amazon, 5, -2, 3, false},
+       3, true, Balance::SpecialToken_777},
+      {"gift cards spent", RewardSaver::Amazon, RewardSaver::Amazon, &TavrinManager::Add_Save_Amazon, 5, -2, 3, false,
+       Balance::Amazon},
       {"fruits gained", RewardSaver::SpecialToken_Fruits, RewardSaver::SpecialToken_Fruits,
-       &TavrinManager::Add_Save_Fruits, 0, 4, 4, true},
+       &TavrinManager::Add_Save_Fruits, 0, 4, 4, true, Balance::SpecialToken_Fruits},
       {"energy over the cap", DiceSaver::DiceLife, DiceSaver::DiceLife, &TavrinManager::Add_Save_DiceLife, 19, 5, 20,
-       false},
-      {"ad views capped", SDKSaver::RVTime, SDKSaver::RVTime, &TavrinManager::Add_Save_RVTime, 100, 1, 100, false},
+       false, Balance::DiceLife},
+      {"ad views capped", SDKSaver::RVTime, SDKSaver::RVTime, &TavrinManager::Add_Save_RVTime, 100, 1, 100, false,
+       std::nullopt},
       {"active days capped", SDKSaver::ActiveTime, SDKSaver::ActiveTime, &TavrinManager::Add_Save_ActiveTime, 7, 1, 7,
-       false},
+       false, std::nullopt},
   };
+  std::vector<BalanceChange> heard;
+  engine::Connection listening =
+      manager->Events().balanceChanged.Connect([&](const BalanceChange& change) { heard.push_back(change); });
   for (const BalanceCase& c : cases) {
     SCOPED_TRACE(c.name);
     c.set(c.before);
     manager->ps_effectL->Stop(true, true);
     manager->ps_effectR->Stop(true, true);
+    heard.clear();
     std::invoke(c.add, *manager, c.value);
     EXPECT_EQ(c.get(), c.after);
     EXPECT_EQ(EffectsPlaying(), c.effects);
+    ASSERT_EQ(heard.size(), c.raised ? 1u : 0u);
+    if (!c.raised) continue;
+    EXPECT_EQ(heard[0].balance, *c.raised);
+    EXPECT_EQ(heard[0].change, c.value);
+    EXPECT_EQ(heard[0].after, c.after);
   }
 }
 

@@ -58,6 +58,11 @@ void GamePanelDice::OnCreate() {
     if (auto* caption = bind.Get<engine::TextLabel>("text_Roll")) caption->SetText(Localizations::GetTXT("GO"));
   }
   if (BtnRoll) BtnRoll->AddListener([this] { OnBtnRollClick(); });
+  if (TavrinManager::Instance) {
+    onBalanceChanged_ = TavrinManager::Instance->Events().balanceChanged.Connect([this](const BalanceChange& change) {
+      if (change.balance == Balance::DiceLife) UpdateDiceLifeAndGiftStepText();
+    });
+  }
 
   characterTrans = CurrentStep ? CurrentStep->Find("Sprite") : nullptr;
   characterAnimator = characterTrans ? characterTrans->GetComponent<engine::Animator>() : nullptr;

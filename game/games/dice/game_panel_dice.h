@@ -10,6 +10,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/scene/math.h"
+#include "engine/scene/signal.h"
 #include "game/games/dice/dice_rules.h"
 #include "game/ui/ui_base.h"
 
@@ -32,7 +33,7 @@ class GamePanelDice : public UIBase {
   void OnResume() override {}
   engine::Routine OnExit() override;
 
-  // Refreshes the energy and gift displays; the panel manager calls it after every energy change.
+  // Refreshes the energy and gift displays; run on entering and after every energy change of the ledger.
   void UpdateDiceLifeAndGiftStepText();
   void OnBtnRollClick();
   // The die's roll animation has ended (DiceAnimation relays its end event).
@@ -91,6 +92,7 @@ class GamePanelDice : public UIBase {
   std::shared_ptr<engine::SpriteAtlas> characterAtlas;
   std::shared_ptr<engine::SpriteAtlas> diceAtlas;
   std::array<engine::SpritePtr, 6> sp_DiceResults{};
+  engine::Connection onBalanceChanged_;
 };
 
 // The time left until midnight as "hh:mm:ss" (at 22:58:50 it is "01:01:09").

@@ -22,7 +22,7 @@
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"
 #include "engine/scene/node.h"
-#include "game/core/game_session.h"
+#include "game/game_session.h"
 #include "game/core/tavrin_manager.h"
 #include "support/scratch_path.h"
 

@@ -1,4 +1,4 @@
-#include "game/core/game_session.h"
+#include "game/game_session.h"
 
 #include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
@@ -10,7 +10,7 @@
 #include "engine/time/random.h"
 #include "engine/ui/animation/animation_components.h"
 #include "engine/ui/ui_components.h"
-#include "game/core/game_components.h"
+#include "game/game_components.h"
 #include "game/core/setting.h"
 
 namespace tavrin {

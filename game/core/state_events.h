@@ -1,0 +1,38 @@
+#pragma once
+// What the player's state tells the screens. The ledger raises these after it has written a
+// change; the menu, the game panels and the pop-ups connect while they live and refresh what they
+// show. The state never calls a screen, so a new screen plugs in by connecting here.
+#include "engine/scene/signal.h"
+
+namespace tavrin {
+
+enum class Balance {
+  Cash,
+  Gold,
+  Diamond,
+  SpecialToken_777,
+  Amazon,
+  SpecialToken_Fruits,
+  ScratchTickets,
+  WheelTickets,
+  DiceLife,
+};
+
+struct BalanceChange {
+  Balance balance;
+  int change;  // what the caller asked to add; 0 and negative changes are raised as well
+  int after;   // the balance the saver kept (its clamps show as the gap to before + change)
+};
+
+struct StateEvents {
+  // After every Add_Save_* of a balance, once the saver holds the new value and before the
+  // celebration effect. Listeners that only show spending test change < 0: gains are shown by the
+  // fly effect when its icons land.
+  engine::Signal<const BalanceChange&> balanceChanged;
+  // A cash change found the balance at 0 and queued the dice guide; the menu checks it at once.
+  engine::Signal<> guideCheckDue;
+  // The game switched to package B (once per install, never back).
+  engine::Signal<> packageBStarted;
+};
+
+}  // namespace tavrin
