@@ -2,6 +2,8 @@
 
 #include <limits>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -15,6 +17,8 @@ namespace tavrin {
 namespace {
 
 constexpr const char* kRecordKey = "LD_Save_Data";
+// The sign list has seven days; SignDay counts the sign-ins made, 0 to 7.
+constexpr int kSignDays = 7;
 
 LD_Data NewRecord() {
   const engine::DateTime now = engine::WallClock::CurrentNow();
@@ -40,24 +44,29 @@ nlohmann::ordered_json TasksJson(const std::vector<LD_Save_TaskData>& tasks) {
 }
 
 // Copies the members of one stored object onto a record. A member that is absent keeps the value
-// already there; one of the wrong kind is a fault, and the first fault is kept.
+// already there; one of the wrong kind or out of its range also keeps it and is named in `faults`, so
+// one damaged field costs that field alone.
 class StoredObjectReader {
  public:
-  StoredObjectReader(const nlohmann::json& object, std::string path, std::string& fault)
-      : object_(object), path_(std::move(path)), fault_(fault) {
-    if (!object_.is_object()) Fail(path_.empty() ? "the text is not a JSON object" : path_ + " is not an object");
-  }
+  StoredObjectReader(const nlohmann::json& object, std::string path, std::vector<std::string>& faults)
+      : object_(object), path_(std::move(path)), faults_(faults) {}
 
-  void Int(const char* key, int& out) {
+  // A count or an index: an integer in minimum..maximum.
+  void Int(const char* key, int& out, int minimum = 0, int maximum = std::numeric_limits<int>::max()) {
     const nlohmann::json* value = Field(key);
     if (!value) return;
-    if (!FitsInt(*value)) return Fail(Name(key) + " is not a 32-bit integer");
-    out = value->get<int>();
+    if (!FitsInt(*value)) return Fail(key, "is not a 32-bit integer");
+    const int v = value->get<int>();
+    if (v < minimum || v > maximum) {
+      return Fail(key, "is " + std::to_string(v) + ", out of range " + std::to_string(minimum) + ".." +
+                           std::to_string(maximum));
+    }
+    out = v;
   }
   void Bool(const char* key, bool& out) {
     const nlohmann::json* value = Field(key);
     if (!value) return;
-    if (!value->is_boolean()) return Fail(Name(key) + " is not true or false");
+    if (!value->is_boolean()) return Fail(key, "is not true or false");
     out = value->get<bool>();
   }
   void Date(const char* key, engine::DateTime& out) {
@@ -65,30 +74,38 @@ class StoredObjectReader {
     if (!value) return;
     std::optional<engine::DateTime> date;
     if (value->is_string()) date = engine::DateTime::ParseMonthDayYear(value->get<std::string>());
-    if (!date) return Fail(Name(key) + " is not a MM/dd/yyyy HH:mm:ss date-time");
+    if (!date) return Fail(key, "is not a MM/dd/yyyy HH:mm:ss date-time");
     out = *date;
   }
   void TaskType(const char* key, LD_TaskType& out) {
     const nlohmann::json* value = Field(key);
     if (!value) return;
     if (!FitsInt(*value) || value->get<int>() < 0 || value->get<int>() >= kLD_TaskTypeCount) {
-      return Fail(Name(key) + " is not an LD_TaskType");
+      return Fail(key, "is not an LD_TaskType");
     }
     out = static_cast<LD_TaskType>(value->get<int>());
   }
   void Tasks(const char* key, std::vector<LD_Save_TaskData>& out) {
     const nlohmann::json* value = Field(key);
     if (!value) return;
-    if (!value->is_array()) return Fail(Name(key) + " is not a list");
+    if (!value->is_array()) return Fail(key, "is not a list");
     std::vector<LD_Save_TaskData> tasks(value->size());
-    for (std::size_t i = 0; i < tasks.size() && fault_.empty(); ++i) {
-      StoredObjectReader row((*value)[i], Name(key) + "[" + std::to_string(i) + "]", fault_);
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+      StoredObjectReader row((*value)[i], Name(key) + "[" + std::to_string(i) + "]", faults_);
+      if (!row.IsObject()) continue;
       row.Bool("_TaskHasGetReward", tasks[i]._TaskHasGetReward);
       row.TaskType("_TaskType", tasks[i]._TaskType);
       row.Int("_TaskNeedNum", tasks[i]._TaskNeedNum);
       row.Bool("_TaskHasNotice", tasks[i]._TaskHasNotice);
     }
-    if (fault_.empty()) out = std::move(tasks);
+    out = std::move(tasks);
+  }
+
+  // Names the object itself as a fault when it is not one.
+  bool IsObject() {
+    if (object_.is_object()) return true;
+    faults_.push_back((path_.empty() ? std::string("the text") : path_) + " is not an object");
+    return false;
   }
 
  private:
@@ -99,32 +116,35 @@ class StoredObjectReader {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
   }
   const nlohmann::json* Field(const char* key) const {
-    if (!fault_.empty()) return nullptr;
     const auto it = object_.find(key);
     return it == object_.end() ? nullptr : &*it;
   }
   std::string Name(const char* key) const { return path_.empty() ? std::string(key) : path_ + "." + key; }
-  void Fail(std::string text) {
-    if (fault_.empty()) fault_ = std::move(text);
-  }
+  void Fail(const char* key, const std::string& reason) { faults_.push_back(Name(key) + " " + reason); }
 
   const nlohmann::json& object_;
   std::string path_;
-  std::string& fault_;
+  std::vector<std::string>& faults_;
 };
 
-// The stored record, or nullopt with `fault` set when the text cannot be read back as one.
-std::optional<LD_Data> ParseRecord(std::string_view text, std::string& fault) {
+// The stored record; every field that cannot be read keeps its new-record value and is named in
+// `faults`. nullopt (with `faults` naming why) when the text is no JSON object at all.
+std::optional<LD_Data> ParseRecord(std::string_view text, std::vector<std::string>& faults) {
+  std::string fault;
   const std::optional<nlohmann::json> json = ParseConfigJson(text, fault);
-  if (!json) return std::nullopt;
+  if (!json) {
+    faults.push_back(fault);
+    return std::nullopt;
+  }
+  StoredObjectReader reader(*json, {}, faults);
+  if (!reader.IsObject()) return std::nullopt;
   LD_Data record = NewRecord();
-  StoredObjectReader reader(*json, {}, fault);
   reader.Int("Ticket", record.Ticket);
   reader.Int("PhoneDebris", record.PhoneDebris);
   reader.Int("PlayTime", record.PlayTime);
   reader.Tasks("MoreTimesTask", record.MoreTimesTask);
   reader.Tasks("MoreDebrisTask", record.MoreDebrisTask);
-  reader.Int("SignDay", record.SignDay);
+  reader.Int("SignDay", record.SignDay, 0, kSignDays);
   reader.Date("LastSignDate", record.LastSignDate);
   reader.Date("LastPlayDate", record.LastPlayDate);
   reader.Int("todayPlayDiceTime", record.todayPlayDiceTime);
@@ -135,11 +155,17 @@ std::optional<LD_Data> ParseRecord(std::string_view text, std::string& fault) {
   reader.Int("slotsCount", record.slotsCount);
   reader.Bool("signHasNotice", record.signHasNotice);
   reader.Date("lastOpenAppDate", record.lastOpenAppDate);
-  if (!fault.empty()) return std::nullopt;
   return record;
 }
 
-int GetFlag(const char* key, int defaultValue) { return saver::GetInt(key, defaultValue); }
+std::string JoinFaults(const std::vector<std::string>& faults) {
+  std::string text;
+  for (const std::string& fault : faults) text += (text.empty() ? "" : ", ") + fault;
+  return text;
+}
+
+// Every flag is 0 or 1; a damaged one reads as its default.
+int GetFlag(const char* key, int defaultValue) { return saver::GetIntInRange(key, defaultValue, 0, 1, defaultValue); }
 void SetFlag(const char* key, int value) { saver::SetNonNegative(key, value); }
 
 }  // namespace
@@ -168,11 +194,17 @@ std::string LD_Save::ToJson(const LD_Data& data) {
 LD_Data LD_Save::Get_LD_Data() {
   const std::string text = saver::Store().GetString(kRecordKey);
   if (!text.empty()) {
-    std::string fault;
-    if (std::optional<LD_Data> record = ParseRecord(text, fault)) return *std::move(record);
-    // The game only ever writes readable records, so this text was damaged outside it; starting
-    // over keeps the lucky draw usable.
-    engine::Log::Error(std::string("Read ") + kRecordKey + " Error : " + fault + "; a new record is used.");
+    std::vector<std::string> faults;
+    std::optional<LD_Data> record = ParseRecord(text, faults);
+    if (record && faults.empty()) return *std::move(record);
+    // The game only ever writes readable records, so this text was damaged outside it. Whatever
+    // still reads is kept; the repaired record is written back so the damage is reported once.
+    engine::Log::Error(std::string("Read ") + kRecordKey + " Error : " + JoinFaults(faults) +
+                       (record ? "; these fields fell back to a new record's values." : "; a new record is used."));
+    if (record) {
+      Save_LD_Data(*record);
+      return *std::move(record);
+    }
   }
   LD_Data record = NewRecord();
   Save_LD_Data(record);

@@ -70,14 +70,10 @@ class DiceBoardTest : public test_support::GameFixture {
   std::function<void()> before;
 
   void Prepare(engine::PrefsStore& store) override {
-    engine::PrefsStore::SetCurrent(&store);
-    engine::WallClock::Install(std::make_shared<engine::ManualClock>(DefaultStart()));
-    APPSaver::FirstCome(false);
-    APPSaver::GuideDice(true);
-    DiceSaver::LastRevertEnergyDate(DefaultStart());
-    if (before) before();
-    engine::WallClock::Install(nullptr);
-    engine::PrefsStore::SetCurrent(nullptr);
+    ThroughSavers(store, [this] {
+      StoreAPlayerPastTheGuides();
+      if (before) before();
+    });
   }
 
   // A layout of `fill` with the given steps set, stored with the bee on `current`.

@@ -109,8 +109,37 @@ TEST_F(LDSaveTest, DamageMessageNamesTheMember) {
   engine::LogCapture log;
   LD_Save::Get_LD_Data();
   EXPECT_THAT(test_support::ErrorTexts(log),
-              ElementsAre("Read LD_Save_Data Error : MoreTimesTask[1]._TaskType is not an LD_TaskType; a new record "
-                          "is used."));
+              ElementsAre("Read LD_Save_Data Error : MoreTimesTask[1]._TaskType is not an LD_TaskType; these fields "
+                          "fell back to a new record's values."));
+}
+
+TEST_F(LDSaveTest, EachDamagedFieldFallsBackAloneAndTheRestIsKept) {
+  store_->SetString("LD_Save_Data",
+                    R"({"Ticket":7,"PhoneDebris":35,"PlayTime":4,"MoreTimesTask":[{"_TaskHasGetReward":true,)"
+                    R"("_TaskType":1,"_TaskNeedNum":3,"_TaskHasNotice":false},{"_TaskHasGetReward":"yes","_TaskType":2,)"
+                    R"("_TaskNeedNum":5,"_TaskHasNotice":false}],"SignDay":9,"LastSignDate":"05/10/2024 09:00:00",)"
+                    R"("LastPlayDate":"13/05/2024 10:00:00","scratchCount":-2,"wheelCount":3})");
+  engine::LogCapture log;
+  const LD_Data record = LD_Save::Get_LD_Data();
+  EXPECT_EQ(record.Ticket, 7);
+  EXPECT_EQ(record.PhoneDebris, 35);
+  EXPECT_EQ(record.PlayTime, 4);
+  ASSERT_EQ(record.MoreTimesTask.size(), 2u);
+  EXPECT_TRUE(record.MoreTimesTask[0]._TaskHasGetReward);
+  EXPECT_FALSE(record.MoreTimesTask[1]._TaskHasGetReward) << "the damaged member falls back";
+  EXPECT_EQ(record.MoreTimesTask[1]._TaskNeedNum, 5) << "the row's other members are kept";
+  EXPECT_EQ(record.SignDay, 0);
+  EXPECT_EQ(record.LastSignDate, DateTime::FromCivil(2024, 5, 10, 9, 0));
+  EXPECT_EQ(record.LastPlayDate, Now().AddDays(-1));
+  EXPECT_EQ(record.scratchCount, 0);
+  EXPECT_EQ(record.wheelCount, 3);
+  EXPECT_THAT(test_support::ErrorTexts(log),
+              ElementsAre("Read LD_Save_Data Error : MoreTimesTask[1]._TaskHasGetReward is not true or false, SignDay "
+                          "is 9, out of range 0..7, LastPlayDate is not a MM/dd/yyyy HH:mm:ss date-time, scratchCount "
+                          "is -2, out of range 0..2147483647; these fields fell back to a new record's values."));
+  log.Clear();
+  EXPECT_EQ(LD_Save::Get_LD_Data(), record) << "the repaired record is stored";
+  EXPECT_TRUE(log.Lines().empty()) << "so the damage is reported once";
 }
 
 TEST_F(LDSaveTest, MembersMissingFromTheStoredObjectKeepTheNewRecordValues) {

@@ -40,7 +40,7 @@ struct IntProperty {
 void PrintTo(const IntProperty& p, std::ostream* os) { *os << p.name; }
 
 const IntProperty kIntProperties[] = {
-    {INT_PROPERTY(APPSaver, Current_GamePanel), "Tavrin_GamePanel", 1, {{3, 3}, {-7, -7}}},
+    {INT_PROPERTY(APPSaver, Current_GamePanel), "Tavrin_GamePanel", 1, {{3, 3}, {-7, 1}, {0, 0}}},
     {INT_PROPERTY(DiceSaver, DiceCurrentStep), "Tavrin_DiceStep", 0, {{25, 25}, {26, 0}, {7, 7}, {-1, 0}}},
     {INT_PROPERTY(DiceSaver, DiceNextGiftTime), "Tavrin_DiceNextGiftTime", 2, {{5, 5}, {-1, 0}}},
     {INT_PROPERTY(DiceSaver, DiceLife), "Tavrin_DiceLife", 20, {{25, 20}, {-3, 0}, {7, 7}}},
@@ -62,7 +62,7 @@ const IntProperty kIntProperties[] = {
      {{5, 5}, {-1, 2}, {0, 0}}, /*saves=*/false},
     {INT_PROPERTY(ScratchSaver, ScratchedTimes), "Tavrin_ScratchTimes", 0, {{2, 2}, {-1, 0}}},
     {INT_PROPERTY(ScratchSaver, ScratchCardRewardNum), "Tavrin_ScratchCardRewardNum", 200, {{0, 0}, {50, 50}, {-1, 50}}},
-    {INT_PROPERTY(ScratchSaver, ScratchCardRewardType), "Tavrin_ScratchCardRewardIsGold", -1, {{1, 1}, {-5, -5}}},
+    {INT_PROPERTY(ScratchSaver, ScratchCardRewardType), "Tavrin_ScratchCardRewardIsGold", -1, {{-2, -2}, {0, 0}, {-5, -1}}},
     {INT_PROPERTY(ScratchSaver, ScratchTargetCardIndex), "Tavrin_ScratchTargetCardIndex", 0, {{4, 4}, {-1, 4}}},
     {INT_PROPERTY(ScratchSaver, ScratchBigPrizeNum), "Tavrin_ScratchBigPrizeNum", 0, {{4, 4}, {-1, 4}, {0, 0}}},
     {INT_PROPERTY(SlotsSaver, SlotsTotalPlayTimes), "Tavrin_SlotsTotalPlayTimes", 0, {{5, 5}, {-1, 5}, {6, 6}}},

@@ -29,7 +29,8 @@ constexpr std::int32_t kDicePanel = 1;
 
 }  // namespace
 
-std::int32_t APPSaver::Current_GamePanel() { return saver::GetInt(kGamePanel, kDicePanel); }
+// A GamePanelType: ScratchPanel 0 to WheelPanel 3.
+std::int32_t APPSaver::Current_GamePanel() { return saver::GetIntInRange(kGamePanel, kDicePanel, 0, 3, kDicePanel); }
 void APPSaver::Current_GamePanel(std::int32_t value) { saver::SetInt(kGamePanel, value); }
 
 bool APPSaver::FirstCome() { return saver::GetBool(kFirstCome, true); }
@@ -52,7 +53,8 @@ std::int32_t APPSaver::TodayExtraRewardTimes() {
     saver::SetInt(kTodayExtraTimes, Constants::DayMaxExtraRewardTimes);
     return Constants::DayMaxExtraRewardTimes;
   }
-  return saver::GetInt(kTodayExtraTimes, Constants::DayMaxExtraRewardTimes);
+  return saver::GetIntClamped(kTodayExtraTimes, Constants::DayMaxExtraRewardTimes, 0,
+                              Constants::DayMaxExtraRewardTimes);
 }
 
 void APPSaver::TodayExtraRewardTimes(std::int32_t value) {
@@ -68,7 +70,7 @@ void APPSaver::MusicOn(bool value) { saver::SetBool(kMusicOn, value); }
 bool APPSaver::SoundOn() { return saver::GetBool(kSoundOn, true); }
 void APPSaver::SoundOn(bool value) { saver::SetBool(kSoundOn, value); }
 
-std::int32_t APPSaver::LastSignDay() { return saver::GetInt(kCurrentSignDay, 0); }
+std::int32_t APPSaver::LastSignDay() { return saver::GetCount(kCurrentSignDay, 0); }
 
 engine::DateTime APPSaver::LastSignDate() {
   return saver::GetDateTimeOrStore(kLastSignDate, engine::WallClock::CurrentNow().AddDays(-1));
@@ -79,7 +81,15 @@ void APPSaver::LastSignDate(const engine::DateTime& value) {
   saver::SetInt(kCurrentSignDay, SaturatingAdd(LastSignDay(), 1));
 }
 
-std::string APPSaver::SignState() { return saver::Store().GetString(kSignState, "0000000"); }
+// One character a card of the seven-day cycle, each '0' or '1'; the sign-in indexes it by day.
+std::string APPSaver::SignState() {
+  constexpr std::string_view kUnsigned = "0000000";
+  std::string state = saver::Store().GetString(kSignState, std::string(kUnsigned));
+  if (state.size() == kUnsigned.size() && state.find_first_not_of("01") == std::string::npos) return state;
+  saver::LogDamaged(kSignState, "stored text \"" + state + "\" is not seven 0 or 1 characters", kUnsigned);
+  saver::SetText(kSignState, kUnsigned);
+  return std::string(kUnsigned);
+}
 void APPSaver::SignState(std::string_view value) { saver::SetText(kSignState, value); }
 
 }  // namespace tavrin

@@ -7,6 +7,7 @@
 #include "engine/time/wall_clock.h"
 #include "game/core/constants.h"
 #include "game/core/savers/saver_store.h"
+#include "game/core/tavrin_config.h"
 
 namespace tavrin {
 
@@ -23,7 +24,7 @@ constexpr std::size_t kBoardSteps = Constants::DiceMaxBrickIndex + 1;
 
 }  // namespace
 
-std::int32_t DiceSaver::DiceCurrentStep() { return saver::GetInt(kStep, 0); }
+std::int32_t DiceSaver::DiceCurrentStep() { return saver::GetIntInRange(kStep, 0, 0, Constants::DiceMaxBrickIndex, 0); }
 
 void DiceSaver::DiceCurrentStep(std::int32_t value) {
   if (value < 0 || value > Constants::DiceMaxBrickIndex) {
@@ -45,6 +46,11 @@ std::optional<std::vector<int>> DiceSaver::DiceRewardEveryStep() {
   for (const char c : text) {
     if (c < '0' || c > '9') {
       engine::Log::Error(std::string("Read ") + kRewardEveryStep + " Error : stored text has a non-digit part.");
+      return std::nullopt;
+    }
+    if (c - '0' >= kDiceStepTypeCount) {
+      saver::LogDamaged(kRewardEveryStep, "step " + std::to_string(steps.size()) + " holds " + std::string(1, c) +
+                                              ", which is no step type", "a new board");
       return std::nullopt;
     }
     steps.push_back(c - '0');
@@ -69,13 +75,13 @@ void DiceSaver::DiceRewardEveryStep(const std::optional<std::vector<int>>& value
   saver::SetText(kRewardEveryStep, text);
 }
 
-std::int32_t DiceSaver::DiceNextGiftTime() { return saver::GetInt(kNextGiftTime, 2); }
+std::int32_t DiceSaver::DiceNextGiftTime() { return saver::GetCount(kNextGiftTime, 2); }
 void DiceSaver::DiceNextGiftTime(std::int32_t value) { saver::SetNonNegative(kNextGiftTime, value); }
 
-std::int32_t DiceSaver::DiceLife() { return saver::GetInt(kLife, Constants::DiceMaxLife); }
+std::int32_t DiceSaver::DiceLife() { return saver::GetIntClamped(kLife, Constants::DiceMaxLife, 0, Constants::DiceMaxLife); }
 void DiceSaver::DiceLife(std::int32_t value) { saver::SetInt(kLife, std::clamp(value, 0, Constants::DiceMaxLife)); }
 
-std::int32_t DiceSaver::DiceTotalPlayTimes() { return saver::GetInt(kTotalPlayTimes, 0); }
+std::int32_t DiceSaver::DiceTotalPlayTimes() { return saver::GetCount(kTotalPlayTimes, 0); }
 void DiceSaver::DiceTotalPlayTimes(std::int32_t value) { saver::SetIfGreater(kTotalPlayTimes, value); }
 
 engine::DateTime DiceSaver::LastRevertEnergyDate() {

@@ -19,24 +19,24 @@ constexpr const char* kGetFruitsTimes = "Tavrin_GetFruitsTimes";
 
 }  // namespace
 
-std::int32_t RewardSaver::Cash() { return saver::GetInt(kCash, 0); }
+std::int32_t RewardSaver::Cash() { return saver::GetCount(kCash, 0); }
 void RewardSaver::Cash(std::int32_t value) { saver::SetNonNegative(kCash, value); }
-std::int32_t RewardSaver::Gold() { return saver::GetInt(kGold, Constants::Default_GoldNum); }
+std::int32_t RewardSaver::Gold() { return saver::GetCount(kGold, Constants::Default_GoldNum); }
 void RewardSaver::Gold(std::int32_t value) { saver::SetNonNegative(kGold, value); }
-std::int32_t RewardSaver::Diamond() { return saver::GetInt(kDiamond, 0); }
+std::int32_t RewardSaver::Diamond() { return saver::GetCount(kDiamond, 0); }
 void RewardSaver::Diamond(std::int32_t value) { saver::SetNonNegative(kDiamond, value); }
-std::int32_t RewardSaver::Amazon() { return saver::GetInt(kAmazon, 0); }
+std::int32_t RewardSaver::Amazon() { return saver::GetCount(kAmazon, 0); }
 void RewardSaver::Amazon(std::int32_t value) { saver::SetNonNegative(kAmazon, value); }
-std::int32_t RewardSaver::SpecialToken_777() { return saver::GetInt(kToken777, 0); }
+std::int32_t RewardSaver::SpecialToken_777() { return saver::GetCount(kToken777, 0); }
 void RewardSaver::SpecialToken_777(std::int32_t value) { saver::SetNonNegative(kToken777, value); }
-std::int32_t RewardSaver::SpecialToken_Fruits() { return saver::GetInt(kTokenFruits, 0); }
+std::int32_t RewardSaver::SpecialToken_Fruits() { return saver::GetCount(kTokenFruits, 0); }
 void RewardSaver::SpecialToken_Fruits(std::int32_t value) { saver::SetNonNegative(kTokenFruits, value); }
 
-std::int32_t RewardSaver::GetAmazonTimes() { return saver::GetInt(kGetAmazonTimes, 0); }
+std::int32_t RewardSaver::GetAmazonTimes() { return saver::GetCount(kGetAmazonTimes, 0); }
 void RewardSaver::GetAmazonTimes(std::int32_t value) { saver::SetIfAtLeast(kGetAmazonTimes, value, 1); }
-std::int32_t RewardSaver::Get777Times() { return saver::GetInt(kGet777Times, 0); }
+std::int32_t RewardSaver::Get777Times() { return saver::GetCount(kGet777Times, 0); }
 void RewardSaver::Get777Times(std::int32_t value) { saver::SetIfAtLeast(kGet777Times, value, 1); }
-std::int32_t RewardSaver::GetFruitsTimes() { return saver::GetInt(kGetFruitsTimes, 0); }
+std::int32_t RewardSaver::GetFruitsTimes() { return saver::GetCount(kGetFruitsTimes, 0); }
 void RewardSaver::GetFruitsTimes(std::int32_t value) { saver::SetIfAtLeast(kGetFruitsTimes, value, 1); }
 
 }  // namespace tavrin

@@ -1,5 +1,6 @@
 #include "game/core/savers/saver_store.h"
 
+#include <limits>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -8,6 +9,34 @@
 namespace tavrin::saver {
 
 std::int32_t GetInt(std::string_view key, std::int32_t defaultValue) { return Store().GetInt(key, defaultValue); }
+
+std::int32_t GetIntInRange(std::string_view key, std::int32_t defaultValue, std::int32_t minimum, std::int32_t maximum,
+                           std::int32_t neutral) {
+  if (!Store().HasKey(key)) return defaultValue;
+  const std::int32_t value = Store().GetInt(key, defaultValue);
+  if (value >= minimum && value <= maximum) return value;
+  LogDamaged(key,
+             "stored value " + std::to_string(value) + " is out of range " + std::to_string(minimum) + ".." +
+                 std::to_string(maximum),
+             std::to_string(neutral));
+  SetInt(key, neutral);
+  return neutral;
+}
+
+std::int32_t GetIntClamped(std::string_view key, std::int32_t defaultValue, std::int32_t minimum,
+                           std::int32_t maximum) {
+  const std::int32_t value = GetInt(key, defaultValue);
+  return GetIntInRange(key, defaultValue, minimum, maximum, value < minimum ? minimum : maximum);
+}
+
+std::int32_t GetCount(std::string_view key, std::int32_t defaultValue) {
+  return GetIntInRange(key, defaultValue, 0, std::numeric_limits<std::int32_t>::max(), 0);
+}
+
+void LogDamaged(std::string_view key, std::string_view reason, std::string_view replacement) {
+  engine::Log::Error("Read " + std::string(key) + " Error : " + std::string(reason) + "; " + std::string(replacement) +
+                     " is used.");
+}
 
 bool GetBool(std::string_view key, bool defaultValue) { return Store().GetInt(key, defaultValue ? 1 : 0) == 1; }
 

@@ -14,6 +14,20 @@ namespace tavrin::saver {
 inline engine::PrefsStore& Store() { return engine::PrefsStore::Current(); }
 
 std::int32_t GetInt(std::string_view key, std::int32_t defaultValue);
+// A stored value the game uses as an index, a code or a count. One outside minimum..maximum was not
+// written by the game: it is logged as "Read <key> Error : stored value V is out of range
+// minimum..maximum.", stored as `neutral` (so it is reported once) and read as `neutral`. An absent
+// key reads as `defaultValue` unchecked.
+std::int32_t GetIntInRange(std::string_view key, std::int32_t defaultValue, std::int32_t minimum, std::int32_t maximum,
+                           std::int32_t neutral);
+// As GetIntInRange for a count kept inside its bounds: a stored value outside them reads as the
+// nearer bound, as the write rule would have stored it.
+std::int32_t GetIntClamped(std::string_view key, std::int32_t defaultValue, std::int32_t minimum,
+                           std::int32_t maximum);
+// A count that is never negative; a negative stored value reads as 0.
+std::int32_t GetCount(std::string_view key, std::int32_t defaultValue);
+// Logs that the stored value of `key` was damaged and is replaced: "Read <key> Error : <reason>; <replacement> is used."
+void LogDamaged(std::string_view key, std::string_view reason, std::string_view replacement);
 bool GetBool(std::string_view key, bool defaultValue);
 
 void SetInt(std::string_view key, std::int32_t value);

@@ -1,6 +1,8 @@
 #include "game/core/savers/scratch_saver.h"
 
 #include <charconv>
+#include <limits>
+#include <string>
 
 #include "engine/platform/log.h"
 #include "engine/time/wall_clock.h"
@@ -25,6 +27,10 @@ constexpr const char* kUnlockPlayTimes = "Tavrin_ScratchUnlockPlayTimes";
 constexpr const char* kTicketTime = "ScratchTicketTime";
 
 constexpr std::size_t kCardCells = 9;
+constexpr std::int32_t kTargetSymbols = 10;
+// A cell shows a target symbol (0..9), a plain symbol (10..19) or a reward (-3..-1).
+constexpr int kLowestCellCode = -3;
+constexpr int kHighestCellCode = 19;
 
 void LogDamagedCard(const char* reason) {
   engine::Log::Error(std::string("Read ") + kCardIndexs + " Error : stored text " + reason + ".");
@@ -41,30 +47,30 @@ std::optional<int> ParseCell(std::string_view part) {
 
 }  // namespace
 
-std::int32_t ScratchSaver::ScratchTickets() { return saver::GetInt(kTickets, Constants::Scratch_DefaultTickets); }
+std::int32_t ScratchSaver::ScratchTickets() { return saver::GetCount(kTickets, Constants::Scratch_DefaultTickets); }
 void ScratchSaver::ScratchTickets(std::int32_t value) { saver::SetNonNegative(kTickets, value); }
 
-std::int32_t ScratchSaver::ScratchTotalPlayTimes() { return saver::GetInt(kTotalPlayTimes, 0); }
+std::int32_t ScratchSaver::ScratchTotalPlayTimes() { return saver::GetCount(kTotalPlayTimes, 0); }
 void ScratchSaver::ScratchTotalPlayTimes(std::int32_t value) { saver::SetIfGreater(kTotalPlayTimes, value); }
 
 engine::DateTime ScratchSaver::ScratchLockDate() { return saver::GetDateTimeOrNow(kLockDate); }
 void ScratchSaver::ScratchLockDate(const engine::DateTime& value) { saver::SetDateTime(kLockDate, value); }
 
-std::int32_t ScratchSaver::ScratchRewardCashAsTimeIndex() { return saver::GetInt(kRewardCashNeedTime, 2); }
+std::int32_t ScratchSaver::ScratchRewardCashAsTimeIndex() { return saver::GetIntInRange(kRewardCashNeedTime, 2, 0, std::numeric_limits<std::int32_t>::max(), 2); }
 void ScratchSaver::ScratchRewardCashAsTimeIndex(std::int32_t value) {
   saver::Store().SetInt(kRewardCashNeedTime, value < 0 ? 2 : value);
 }
 
-std::int32_t ScratchSaver::ScratchedTimes() { return saver::GetInt(kScratchTimes, 0); }
+std::int32_t ScratchSaver::ScratchedTimes() { return saver::GetCount(kScratchTimes, 0); }
 void ScratchSaver::ScratchedTimes(std::int32_t value) { saver::SetNonNegative(kScratchTimes, value); }
 
-std::int32_t ScratchSaver::ScratchCardRewardNum() { return saver::GetInt(kCardRewardNum, 200); }
+std::int32_t ScratchSaver::ScratchCardRewardNum() { return saver::GetIntInRange(kCardRewardNum, 200, 0, std::numeric_limits<std::int32_t>::max(), 200); }
 void ScratchSaver::ScratchCardRewardNum(std::int32_t value) { saver::SetIfAtLeast(kCardRewardNum, value, 0); }
-std::int32_t ScratchSaver::ScratchCardRewardType() { return saver::GetInt(kCardRewardIsGold, -1); }
+std::int32_t ScratchSaver::ScratchCardRewardType() { return saver::GetIntInRange(kCardRewardIsGold, -1, -3, 0, -1); }
 void ScratchSaver::ScratchCardRewardType(std::int32_t value) { saver::SetInt(kCardRewardIsGold, value); }
-std::int32_t ScratchSaver::ScratchTargetCardIndex() { return saver::GetInt(kTargetCardIndex, 0); }
+std::int32_t ScratchSaver::ScratchTargetCardIndex() { return saver::GetIntInRange(kTargetCardIndex, 0, 0, kTargetSymbols - 1, 0); }
 void ScratchSaver::ScratchTargetCardIndex(std::int32_t value) { saver::SetIfAtLeast(kTargetCardIndex, value, 0); }
-std::int32_t ScratchSaver::ScratchBigPrizeNum() { return saver::GetInt(kBigPrizeNum, 0); }
+std::int32_t ScratchSaver::ScratchBigPrizeNum() { return saver::GetCount(kBigPrizeNum, 0); }
 void ScratchSaver::ScratchBigPrizeNum(std::int32_t value) { saver::SetIfAtLeast(kBigPrizeNum, value, 0); }
 
 std::optional<std::vector<int>> ScratchSaver::ScratchCardIndexs() {
@@ -78,6 +84,10 @@ std::optional<std::vector<int>> ScratchSaver::ScratchCardIndexs() {
     const std::optional<int> cell = ParseCell(rest.substr(0, comma));
     if (!cell) {
       LogDamagedCard("has a part that is not an integer");
+      return std::nullopt;
+    }
+    if (*cell < kLowestCellCode || *cell > kHighestCellCode) {
+      LogDamagedCard(("has the cell code " + std::to_string(*cell)).c_str());
       return std::nullopt;
     }
     cells.push_back(*cell);
@@ -104,7 +114,9 @@ void ScratchSaver::ScratchCardIndexs(const std::optional<std::vector<int>>& valu
   saver::SetText(kCardIndexs, text);
 }
 
-std::int32_t ScratchSaver::ScratchLockPlayTimesIndex() { return saver::GetInt(kUnlockPlayTimes, 0); }
+std::int32_t ScratchSaver::ScratchLockPlayTimesIndex() {
+  return saver::GetIntInRange(kUnlockPlayTimes, 0, 0, ScratchTotalPlayTimes(), 0);
+}
 void ScratchSaver::ScratchLockPlayTimesIndex(std::int32_t value) {
   saver::SetIfAtMost(kUnlockPlayTimes, value, ScratchTotalPlayTimes());
 }

@@ -25,9 +25,10 @@ void SDKSaver::PackB(bool value) { saver::SetBool(kPackB, value); }
 bool SDKSaver::NeedRV() { return saver::GetBool(kNeedRV, true); }
 void SDKSaver::NeedRV(bool value) { saver::SetOneWay(kNeedRV, value, false); }
 
-std::int32_t SDKSaver::RVTime() { return saver::GetInt(kRVTime, 0); }
+// The ledger caps the ad count at 100 and the active days at 7 (Add_Save_RVTime, Add_Save_ActiveTime).
+std::int32_t SDKSaver::RVTime() { return saver::GetIntClamped(kRVTime, 0, 0, 100); }
 void SDKSaver::RVTime(std::int32_t value) { saver::SetNonNegative(kRVTime, value); }
-std::int32_t SDKSaver::ActiveTime() { return saver::GetInt(kActiveTime, 0); }
+std::int32_t SDKSaver::ActiveTime() { return saver::GetIntClamped(kActiveTime, 0, 0, 7); }
 void SDKSaver::ActiveTime(std::int32_t value) { saver::SetNonNegative(kActiveTime, value); }
 
 std::int32_t SDKSaver::TotalPlayTimes() {

@@ -12,12 +12,14 @@ constexpr const char* kLockDate = "Tavrin_SlotsLockDate";
 
 }  // namespace
 
-std::int32_t SlotsSaver::SlotsLockPlayTimeIndex() { return saver::GetInt(kUnlockPlayTimes, 0); }
+std::int32_t SlotsSaver::SlotsLockPlayTimeIndex() {
+  return saver::GetIntInRange(kUnlockPlayTimes, 0, 0, SlotsTotalPlayTimes(), 0);
+}
 void SlotsSaver::SlotsLockPlayTimeIndex(std::int32_t value) {
   saver::SetIfAtMost(kUnlockPlayTimes, value, SlotsTotalPlayTimes());
 }
 
-std::int32_t SlotsSaver::SlotsTotalPlayTimes() { return saver::GetInt(kTotalPlayTimes, 0); }
+std::int32_t SlotsSaver::SlotsTotalPlayTimes() { return saver::GetCount(kTotalPlayTimes, 0); }
 void SlotsSaver::SlotsTotalPlayTimes(std::int32_t value) { saver::SetIfGreater(kTotalPlayTimes, value); }
 
 engine::DateTime SlotsSaver::SlotsLockDate() { return saver::GetDateTimeOrNow(kLockDate); }

@@ -1,5 +1,7 @@
 #include "game/core/savers/wheel_saver.h"
 
+#include <string>
+
 #include "engine/platform/log.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/constants.h"
@@ -25,7 +27,7 @@ std::int32_t WheelSaver::WheelTickets() {
     saver::Store().SetString(kLastUseDate, now.ToString());
   }
   const std::int32_t tickets =
-      stamp->IsSameDay(now) ? saver::GetInt(kTicket, Constants::Wheel_DefaultTickets) : Constants::Wheel_DefaultTickets;
+      stamp->IsSameDay(now) ? saver::GetCount(kTicket, Constants::Wheel_DefaultTickets) : Constants::Wheel_DefaultTickets;
   saver::SetInt(kTicket, tickets);
   return tickets;
 }
@@ -36,13 +38,21 @@ void WheelSaver::WheelTickets(std::int32_t value) {
   saver::Store().SetInt(kTicket, value);
 }
 
-std::int32_t WheelSaver::WheelTotalPlayTimes() { return saver::GetInt(kTotalPlayTimes, 0); }
+std::int32_t WheelSaver::WheelTotalPlayTimes() { return saver::GetCount(kTotalPlayTimes, 0); }
 void WheelSaver::WheelTotalPlayTimes(std::int32_t value) { saver::SetIfGreater(kTotalPlayTimes, value); }
 
 engine::DateTime WheelSaver::WheelLastLockDate() { return saver::GetDateTimeOrNow(kLockDate); }
 void WheelSaver::WheelLastLockDate(const engine::DateTime& value) { saver::SetDateTime(kLockDate, value); }
 
-std::int32_t WheelSaver::WheelLockTimeIndex() { return saver::GetInt(kLastLockTimeIndex, -1); }
+// -1 (no lock yet) or the spin count of the last lock, which the write rule keeps a multiple of 3.
+std::int32_t WheelSaver::WheelLockTimeIndex() {
+  const std::int32_t index = saver::GetInt(kLastLockTimeIndex, -1);
+  if (index == -1 || index % 3 == 0) return index;
+  saver::LogDamaged(kLastLockTimeIndex, "stored value " + std::to_string(index) + " is not a multiple of 3", "-1");
+  saver::SetInt(kLastLockTimeIndex, -1);
+  return -1;
+}
+
 void WheelSaver::WheelLockTimeIndex(std::int32_t value) {
   if (value % 3 != 0) {
     engine::Log::Error("Set WheelLockIndex Error : index is not 3's mutiple.");

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,9 @@
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"
 #include "engine/scene/node.h"
+#include "engine/time/wall_clock.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/dice_saver.h"
 #include "game/game_session.h"
 #include "game/core/tavrin_manager.h"
 #include "support/scratch_path.h"
@@ -37,6 +41,21 @@ class GameFixture : public ::testing::Test {
   // Suites that need stored values before the game starts override this and write them through
   // `store` (the session's own store is opened afterwards on the same file).
   virtual void Prepare(engine::PrefsStore& /*store*/) {}
+
+  // For Prepare: runs `write` with the savers on `store` and the wall clock at the start time.
+  static void ThroughSavers(engine::PrefsStore& store, const std::function<void()>& write) {
+    engine::PrefsStore::SetCurrent(&store);
+    engine::WallClock::Install(std::make_shared<engine::ManualClock>(DefaultStart()));
+    write();
+    engine::WallClock::Install(nullptr);
+    engine::PrefsStore::SetCurrent(nullptr);
+  }
+  // A player past the first claim and the dice guide, the energy clock stamped at the start.
+  static void StoreAPlayerPastTheGuides() {
+    APPSaver::FirstCome(false);
+    APPSaver::GuideDice(true);
+    DiceSaver::LastRevertEnergyDate(DefaultStart());
+  }
 
   void SetUp() override {
     dataDir = TestScratchPath("tavrin-game");
