@@ -69,6 +69,11 @@ void TavrinManager::DailyReset() {
   if (!last) {
     // A stamp the game did not write: treat the reset as due rather than never running it again.
     engine::Log::Error("Read ScratchTicketTime Error : stored text \"" + stamp + "\" is not a date-time.");
+  } else if (now.DaysSince(*last) < -1.0) {
+    // The device clock was ahead once and has been put back: waiting for the clock to catch up
+    // with this stamp would stop every daily top-up for as long, so the stamp counts as damaged.
+    engine::Log::Error("Read ScratchTicketTime Error : stamp \"" + stamp +
+                       "\" is more than a day ahead of the clock; the daily reset runs now.");
   } else if (now.DaysSince(*last) < 1.0) {
     return;
   }

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -15,11 +16,15 @@
 #include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
 #include "support/game_fixture.h"
+#include "support/store_fixture.h"
 
 namespace tavrin {
 namespace {
 
 using test_support::GameFixture;
+using ::testing::Contains;
+using ::testing::IsEmpty;
+using ::testing::StartsWith;
 
 struct LoadingFrame {
   float bar;
@@ -149,6 +154,7 @@ struct ResetCase {
   int tickets;
   bool runs;
   int ticketsAfter;
+  const char* error = nullptr;  // the start of the error logged, if any
 };
 
 class DailyResetCases : public DailyResetTest, public ::testing::WithParamInterface<ResetCase> {
@@ -157,6 +163,7 @@ class DailyResetCases : public DailyResetTest, public ::testing::WithParamInterf
     lastReset = GetParam().lastReset;
     tickets = GetParam().tickets;
   }
+  engine::LogCapture log;
 };
 
 TEST_P(DailyResetCases, RunsOncePerTwentyFourHours) {
@@ -165,6 +172,11 @@ TEST_P(DailyResetCases, RunsOncePerTwentyFourHours) {
   EXPECT_EQ(SDKSaver::ActiveTime(), c.runs ? 4 : 3);
   EXPECT_EQ(ScratchSaver::ScratchTickets(), c.ticketsAfter);
   EXPECT_EQ(ScratchSaver::ScratchTicketTime(), c.runs ? DefaultStart().ToString() : std::string(c.lastReset));
+  if (c.error) {
+    EXPECT_THAT(test_support::ErrorTexts(log), Contains(StartsWith(c.error)));
+  } else {
+    EXPECT_THAT(test_support::ErrorTexts(log), IsEmpty());
+  }
 }
 
 // The fixture's clock starts at 2024-05-15 14:30:00.
@@ -172,7 +184,12 @@ INSTANTIATE_TEST_SUITE_P(Stamps, DailyResetCases,
                          ::testing::Values(ResetCase{"2024-05-14 15:30:00", 4, false, 4},   // 23 hours ago
                                            ResetCase{"2024-05-14 14:30:00", 4, true, 9},    // 24 hours ago
                                            ResetCase{"2024-05-13 08:00:00", 5, true, 5},    // 5 tickets stay
-                                           ResetCase{"not a date", 2, true, 7}));           // unreadable: due
+                                           ResetCase{"2024-05-16 10:00:00", 4, false, 4},   // 20 hours ahead
+                                           ResetCase{"2024-05-16 14:31:00", 4, true, 9,     // a clock put back
+                                                     "Read ScratchTicketTime Error : stamp \"2024-05-16 14:31:00\" is "
+                                                     "more than a day ahead of the clock; the daily reset runs now."},
+                                           ResetCase{"not a date", 2, true, 7,              // unreadable: due
+                                                     "Read ScratchTicketTime Error : stored text"}));
 
 }  // namespace
 }  // namespace tavrin
