@@ -6,6 +6,8 @@
 #include <span>
 #include <sstream>
 
+#include "game/core/marquee_cells.h"
+
 namespace tavrin {
 
 namespace {
@@ -32,6 +34,12 @@ std::string Join(const T& values) {
   return text;
 }
 
+std::string MarqueeMultiples() {
+  std::string text;
+  for (const MarqueeCell& cell : kMarqueeCells) text += (text.empty() ? "" : ", ") + Num(cell.multiple);
+  return text;
+}
+
 class Faults {
  public:
   void Add(std::string text) { list_.push_back(std::move(text)); }
@@ -55,7 +63,8 @@ class Faults {
     if (value < 0) Add(where + ": " + name + " is " + Num(value) + "; it cannot be negative");
   }
 
-  // Multipliers are offered for watching an ad, so they must never shrink the reward.
+  // Multipliers are offered for watching an ad, so they must never shrink the reward; the marquee
+  // spins to the one drawn, so each must be painted on its strip.
   void Multipliers(const std::string& where, const char* name, const std::vector<float>& values) {
     if (values.empty()) {
       Add(where + ": " + name + " is empty; the reward needs at least one multiplier to offer");
@@ -63,6 +72,11 @@ class Faults {
     }
     for (float m : values) {
       if (m < 1) Add(where + ": " + name + " holds " + Num(m) + "; a multiplier below 1 shrinks the reward");
+      const auto onStrip = [m](const MarqueeCell& cell) { return cell.multiple == m; };
+      if (std::none_of(std::begin(kMarqueeCells), std::end(kMarqueeCells), onStrip)) {
+        Add(where + ": " + name + " holds " + Num(m) + ", which the reward marquee cannot show (its multipliers: " +
+            MarqueeMultiples() + ")");
+      }
     }
   }
 

@@ -132,6 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "SpecialPropsConfigs row 2: CashMutiple is empty"},
         Mutation{"MultiplierShrinks", kTuning, [](json& t) { t["SpecialPropsConfigs"][1]["GoldMutiple"][0] = 0.5; },
                  "SpecialPropsConfigs row 1: GoldMutiple holds 0.5"},
+        Mutation{"CashMultiplierOffTheMarquee", kTuning,
+                 [](json& t) { t["SpecialPropsConfigs"][1]["CashMutiple"].push_back(4); },
+                 "SpecialPropsConfigs row 1: CashMutiple holds 4, which the reward marquee cannot show (its "
+                 "multipliers: 2, 3, 5, 1, 1.5)"},
+        Mutation{"JackpotMultiplierOffTheMarquee", kTuning,
+                 [](json& t) { t["JackpotConfigs"][5]["mutiplePool"][0] = 1.2; },
+                 "JackpotConfigs row 5: mutiplePool holds 1.2, which the reward marquee cannot show"},
         Mutation{"CashRewardMinAboveMax", kTuning, [](json& t) { t["SpecialPropsConfigs"][4]["MinCashReward"] = 900; },
                  "SpecialPropsConfigs row 4: MinCashReward 900 is above MaxCashReward 25"},
         Mutation{"JackpotAmountNotOnReel", kTuning, [](json& t) { t["JackpotConfigs"][1]["cashPool"].push_back(300); },

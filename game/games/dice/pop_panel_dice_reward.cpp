@@ -7,6 +7,7 @@
 #include "engine/platform/log.h"
 #include "engine/time/frame_time.h"
 #include "game/core/custom_expand.h"
+#include "game/core/marquee_cells.h"
 #include "game/core/reward_amount.h"
 #include "game/core/reward_type_names.h"
 #include "game/core/tavrin_manager.h"
@@ -26,12 +27,7 @@ constexpr int kMaxSpinSteps = 300;
 }  // namespace
 
 float PopPanel_DiceReward::MarqueeTarget(float multiple, float fallback) {
-  struct Cell {
-    float multiple;
-    float offset;
-  };
-  static constexpr Cell kCells[] = {{2, 0.082f}, {3, 0.28f}, {5, 0.48f}, {1, 0.685f}, {1.5f, 0.885f}};
-  for (const Cell& cell : kCells) {
+  for (const MarqueeCell& cell : kMarqueeCells) {
     if (cell.multiple == multiple) return cell.offset;
   }
   return fallback;
