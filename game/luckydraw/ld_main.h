@@ -6,6 +6,7 @@
 //   luckydraw/ld_main.cpp        creation, entrance, refresh, close, the collectable rule, ads
 //   luckydraw/ld_main_dial.cpp   the dial: ticket state, spin request, draw, turn and credit
 //   luckydraw/ld_main_lists.cpp  the prize row, the two task lists and the sign list
+#include <deque>
 #include <functional>
 #include <memory>
 #include <random>
@@ -65,6 +66,11 @@ class LD_Main : public UIBase {
   void CloseLD();
   // Something in the task or sign sections can be collected.
   bool showRed();
+  // Presents a reward through LD_Pop. Rewards asked for while one is on screen wait their turn and
+  // follow one by one as each is claimed.
+  void RequestReward(LD_Pop_Data reward);
+  // Called by LD_Pop once its reward is credited: shows the next waiting reward, if any.
+  void OnRewardClaimed();
   // Every rewarded ad of the lucky draw; `des` is not used.
   static void ShowRewardVideo(std::function<void()> callback, const std::string& des = {});
 
@@ -135,6 +141,8 @@ class LD_Main : public UIBase {
   engine::Button* btn_signin = nullptr;
   bool signNotice = false;
   engine::AudioSource* spinSound = nullptr;
+  std::deque<LD_Pop_Data> pendingRewards;
+  bool rewardShowing = false;
 };
 
 }  // namespace tavrin

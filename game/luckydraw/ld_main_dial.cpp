@@ -172,7 +172,7 @@ engine::Routine LD_Main::WaitRoateEnd() {
   SendDrawphoneEventLog(record.PlayTime, record.PhoneDebris);
   const auto type = static_cast<std::int32_t>(cell._RewardType);
   const LD_RewardType rewardType = type >= 0 && type <= 3 ? static_cast<LD_RewardType>(type) : LD_RewardType::Gold;
-  UIManager::Instance->ShowPopPanelAsync(PopPanelType::LD_Pop, LD_Pop_Data{rewardType, cell._RewardNum});
+  RequestReward({rewardType, cell._RewardNum});
   // The free spin is used up now: a tap before the reward pop-up covers the dial must not find it
   // still offered.
   UpdateTicketNum();

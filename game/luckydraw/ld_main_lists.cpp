@@ -36,8 +36,8 @@ std::function<int()> Counter(LD_TaskType type) {
   return [type] { return TodayCount(LD_Save::Get_LD_Data(), type); };
 }
 
-void RequestReward(LD_RewardType type, int num) {
-  UIManager::Instance->ShowPopPanelAsync(PopPanelType::LD_Pop, LD_Pop_Data{type, num});
+void Present(LD_RewardType type, int num) {
+  if (LD_Main::Instance) LD_Main::Instance->RequestReward({type, num});
 }
 
 // The saved row `index` of `tasks`, made to match its table row.
@@ -144,7 +144,7 @@ void LD_Main::InitDailyTaskList() {
         TavrinManager::Play_ButtonClick();
         LD_Data now = LD_Save::Get_LD_Data();
         if (hasGet || now.todayWatchVideoTime >= task._TaskNeedNum) return false;
-        RequestReward(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
+        Present(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
         now.todayWatchVideoTime += 1;
         LD_Save::Save_LD_Data(now);
         return false;
@@ -159,7 +159,7 @@ void LD_Main::InitDailyTaskList() {
         // row whose count fell short (a new day) pays nothing.
         if (hasGet || saved._TaskHasGetReward) return true;
         if (TodayCount(now, task._TaskType) < task._TaskNeedNum) return false;
-        RequestReward(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
+        Present(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
         saved._TaskHasGetReward = true;
         LD_Save::Save_LD_Data(now);
         return true;
@@ -189,7 +189,7 @@ void LD_Main::InitMoreDebrisList() {
       LD_Save_TaskData& saved = now.MoreDebrisTask[i];
       if (hasGet || saved._TaskHasGetReward) return true;
       if (TodayCount(now, task._TaskType) < task._TaskNeedNum) return false;
-      RequestReward(LD_RewardType::PhoneDebris, task._TaskRewardPhoneDebrisNum);
+      Present(LD_RewardType::PhoneDebris, task._TaskRewardPhoneDebrisNum);
       saved._TaskHasGetReward = true;
       LD_Save::Save_LD_Data(now);
       return true;
@@ -242,7 +242,7 @@ void LD_Main::OnSigninButtonClick() {
   LD_Save::Save_LD_Data(record);
   signNotice = false;
   if (sign_configs[day]._SignRewardType == LD_SignRewardType::Ticket) {
-    RequestReward(LD_RewardType::Ticekt, sign_configs[day]._SignRewardNum);
+    Present(LD_RewardType::Ticekt, sign_configs[day]._SignRewardNum);
   }
   LD_Save::Save_LD_Data(record);
 }

@@ -90,7 +90,9 @@ void LD_Pop::ShowRewardPop() {
   if (text_num && textSet) text_num->SetText(text);
   if (!img_icon) return;
   img_icon->sprite = SpriteOf(rewardType);
-  if (img_icon->sprite) img_icon->SetNativeSize();
+  // The phone prize has no icon: the image stays hidden rather than drawn as a blank square.
+  if (!img_icon->sprite) return;
+  img_icon->SetNativeSize();
   const float scale = rewardType == LD_RewardType::Cash ? 0.4f : 1.0f;
   img_icon->GetNode()->SetLocalScale({scale, scale, scale});
   CustomExpand::Show(img_icon);
@@ -117,8 +119,11 @@ void LD_Pop::OnClaim() {
     case LD_RewardType::Phone: break;
   }
   LD_Save::Save_LD_Data(record);
-  if (LD_Main::Instance) LD_Main::Instance->OnShow();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::LD_Pop);
+  if (LD_Main::Instance) {
+    LD_Main::Instance->OnShow();
+    LD_Main::Instance->OnRewardClaimed();
+  }
 }
 
 engine::Routine LD_Pop::OnExit() {
