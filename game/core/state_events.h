@@ -33,6 +33,8 @@ struct StateEvents {
   engine::Signal<> guideCheckDue;
   // The game switched to package B (once per install, never back).
   engine::Signal<> packageBStarted;
+  // A daily sign-in was made: whatever shows whether one is possible today looks again.
+  engine::Signal<> signedIn;
 };
 
 }  // namespace tavrin

@@ -14,7 +14,6 @@
 #include "game/core/tavrin_manager.h"
 #include "game/core/utils.h"
 #include "game/services/localizations.h"
-#include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"
 #include "game/ui/ui_manager.h"
 
@@ -23,10 +22,6 @@ namespace tavrin {
 namespace {
 
 constexpr int kWeek = 7;
-
-void UpdateMenuRedPoint() {
-  if (MenuPanel* menu = UIManager::Instance->menuPanel) menu->UpdateSignRedPoint();
-}
 
 }  // namespace
 
@@ -177,7 +172,7 @@ void PopPanel_Sign::SignIn(bool withAd) {
   } else {
     TavrinManager::Instance->Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::SignScratchTicket, withAd ? 5 : 1);
   }
-  UpdateMenuRedPoint();
+  TavrinManager::Instance->Events().signedIn.Emit();
   std::string state = APPSaver::SignState();
   state.resize(kWeek, '0');
   state[static_cast<std::size_t>(a % kWeek)] = withAd ? '1' : '0';

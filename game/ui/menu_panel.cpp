@@ -37,6 +37,7 @@ void MenuPanel::OnCreate() {
     StateEvents& events = TavrinManager::Instance->Events();
     onBalanceChanged_ = events.balanceChanged.Connect([this](const BalanceChange& change) { OnBalanceChanged(change); });
     onGuideCheckDue_ = events.guideCheckDue.Connect([this] { CheckGuide(); });
+    onSignedIn_ = events.signedIn.Connect([this] { UpdateSignRedPoint(); });
   }
   bound_ = BindWidgets();
   if (!bound_) return;

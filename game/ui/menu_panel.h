@@ -140,6 +140,7 @@ class MenuPanel : public UIBase {
   bool canClickButton = false;
   engine::Connection onBalanceChanged_;
   engine::Connection onGuideCheckDue_;
+  engine::Connection onSignedIn_;
 
   // The running landing pulse: its routine, its target and whether it has refreshed the display yet.
   engine::RoutineHandle cor_expand;
