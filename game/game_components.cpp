@@ -10,6 +10,8 @@
 #include "game/games/dice/pop_panel_dice_buy_energy.h"
 #include "game/games/dice/pop_panel_dice_reward.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
+#include "game/games/side/game_panel_slots.h"
+#include "game/games/side/game_panel_wheel.h"
 #include "game/games/side/pop_panel_double.h"
 #include "game/games/side/pop_panel_extra_reward.h"
 #include "game/panels/pop_panel_cashout.h"
@@ -66,6 +68,8 @@ void RegisterGameComponents() {
   Register<PopPanel_Sign>("PopPanel_Sign");
   Register<PopPanel_Sign_Day>("PopPanel_Sign_Day");
   RegisterLuckyDrawComponents();
+  Register<GamePanelSlots>("GamePanelSlots");
+  Register<GamePanelWheel>("GamePanelWheel");
 }
 
 }  // namespace tavrin

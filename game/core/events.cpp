@@ -8,6 +8,8 @@
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/sdk_saver.h"
+#include "game/core/savers/slots_saver.h"
+#include "game/core/savers/wheel_saver.h"
 #include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
 #include "game/core/track_event.h"
@@ -68,6 +70,14 @@ void TavrinManager::SendPlayAdEvent(bool hasAd, bool isRewardAd, const std::stri
 
 void TavrinManager::SendDiceEvent() {
   TrackEvent(Tokens().TOKEN_stage_end, BalanceParams(std::to_string(DiceSaver::DiceTotalPlayTimes())));
+}
+
+void TavrinManager::SendWheelEvent() {
+  TrackEvent(Tokens().TOKEN_wheel, BalanceParams(std::to_string(WheelSaver::WheelTotalPlayTimes())));
+}
+
+void TavrinManager::SendSlotsEvent() {
+  TrackEvent(Tokens().TOKEN_slots, BalanceParams(std::to_string(SlotsSaver::SlotsTotalPlayTimes())));
 }
 
 }  // namespace tavrin

@@ -11,6 +11,8 @@
 //   core/events.cpp                analytics events and the package switch
 //   core/dice_rules_ops.cpp        the dice board's configuration look-ups and energy
 //   games/dice/dice_slots_draw.cpp the dice slots reward draw
+//   games/side/slots_draw.cpp      the slot machine's outcome draw
+//   games/side/wheel_draw.cpp      the prize wheel's draw and its ring as shown
 #include <functional>
 #include <map>
 #include <optional>
@@ -110,6 +112,8 @@ class TavrinManager : public engine::Component {
   void SendGameStartEvent();
   void SendPlayAdEvent(bool hasAd, bool isRewardAd, const std::string& adByWay);
   void SendDiceEvent();
+  void SendWheelEvent();
+  void SendSlotsEvent();
 
   // Dice board configuration and energy.
   std::map<std::int32_t, DiceConfig> GetConfig_Dice() const;
@@ -119,6 +123,12 @@ class TavrinManager : public engine::Component {
   int AddEnergyNatural(int value);
   // The dice slots result of the player's cash range (dice_slots_draw.cpp).
   PopRewardPanelData GetRandomDiceSlotsReward(bool& isGold);
+  // The slot machine's outcome for a bet of `useNum` gold; its amount goes to `num` (slots_draw.cpp).
+  Slots_RewardType Random_SlotsReward(int useNum, int& num);
+  // The prize wheel's slot of this spin, -1 when none can be drawn; the ring as shown, with its
+  // amounts in `rewardNum` (wheel_draw.cpp).
+  int Random_WheelReward();
+  std::vector<Wheel_RewardType> GetWheelRewardConfig(std::vector<int>& rewardNum) const;
 
  protected:
   void OnCreate() override;

@@ -7,6 +7,7 @@
 #include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
+#include "game/games/side/game_panel_wheel.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 
@@ -258,9 +259,11 @@ void UIManager::FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyT
   if (menuPanel) menuPanel->FlyToTarget(startPos, flyTarget, num);
 }
 
-// The prize wheel has no panel class yet, so no loaded panel can be of its kind: the look-up (and
-// its warning when the wheel was never shown) is all this does until that panel arrives.
-void UIManager::UpdateWheelTicketText() { Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel)); }
+void UIManager::UpdateWheelTicketText() {
+  if (auto* wheel = dynamic_cast<GamePanelWheel*>(Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel)))) {
+    wheel->UpdateWheelTicketShow();
+  }
+}
 
 std::shared_ptr<engine::SpriteAtlas> UIManager::GetSpriteAtlas(SpriteAtlasType type) {
   const int n = static_cast<int>(type);

@@ -2,6 +2,14 @@
 // One reel of the dice slots in motion: it scrolls until its stop time, then runs past its end
 // symbol and settles back onto it. The overshoot and the return are counted in frames, not in
 // seconds, so the bounce has the same shape at any frame rate.
+#include <array>
+
+#include "engine/routine/routine.h"
+
+namespace engine {
+class Image;
+}
+
 namespace tavrin {
 
 class DiceSlotsReel {
@@ -29,5 +37,10 @@ class DiceSlotsReel {
   float offset_ = 0;
   Phase phase_ = Phase::Spin;
 };
+
+// Spins the left, middle and right reels from where they stand onto `stopOffsets` (vertical texture
+// offsets; the horizontal one is `offsetX`) with the looping spin sound, stopping after 1, 1.5 and
+// 2 seconds. Ends once the last reel has settled and the sound is off. Missing reels are skipped.
+engine::Routine SpinReels(std::array<engine::Image*, 3> reels, std::array<float, 3> stopOffsets, float offsetX);
 
 }  // namespace tavrin

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "engine/audio/audio_source.h"
 #include "engine/platform/log.h"
 #include "engine/time/frame_time.h"
 #include "game/core/custom_expand.h"
@@ -19,9 +18,6 @@ namespace tavrin {
 namespace {
 
 constexpr float kSevenOffset = 0.94f;
-// Spin times in timer units; the timer runs at twice the frame time, so the reels stop after 1,
-// 1.5 and 2 seconds.
-constexpr std::array<float, 3> kSpinTimes = {2, 3, 4};
 
 void SetReelOffset(engine::Image* reel, float offsetY) {
   if (reel) reel->material.textureOffset = {PopPanel_DiceSlots::finalOffsetX, offsetY};
@@ -108,27 +104,7 @@ engine::Routine PopPanel_DiceSlots::StartSpin() {
     endOffsets.fill(found->second);
   }
 
-  const std::array<engine::Image*, 3> reels = {img_L, img_M, img_R};
-  std::array<DiceSlotsReel, 3> motion;
-  for (std::size_t k = 0; k < reels.size(); ++k) {
-    const float start = reels[k] ? reels[k]->material.textureOffset.y : 0;
-    motion[k] = DiceSlotsReel(start, endOffsets[k], kSpinTimes[k]);
-  }
-  engine::AudioSource* sound = TavrinManager::Play_SpinSlots();
-  float timer = 0;
-  bool allStopped = false;
-  while (!allStopped) {
-    co_await engine::NextFrame{};
-    const float dt = engine::Time::DeltaTime();
-    timer += 2 * dt;
-    allStopped = true;
-    for (std::size_t k = 0; k < reels.size(); ++k) {
-      if (motion[k].Stopped()) continue;
-      SetReelOffset(reels[k], motion[k].Step(timer, dt));
-      allStopped = allStopped && motion[k].Stopped();
-    }
-  }
-  if (sound) sound->Stop();
+  co_await StartRoutine(SpinReels({img_L, img_M, img_R}, endOffsets, finalOffsetX));
   co_await engine::WaitSeconds{0.5f * engine::Time::TimeScale()};
   isSpining = false;
   if (!miss) {

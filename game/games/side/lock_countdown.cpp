@@ -1,0 +1,18 @@
+#include "game/games/side/lock_countdown.h"
+
+#include "engine/time/frame_time.h"
+#include "engine/ui/text_label.h"
+#include "game/services/localizations.h"
+
+namespace tavrin {
+
+engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::function<void()> done) {
+  for (int s = seconds; s > 0; --s) {
+    if (label) label->SetText(Localizations::GetLockTimeText((s % 3600) / 60, s % 60));
+    // One real second whatever the time scale.
+    co_await engine::WaitSeconds{engine::Time::TimeScale()};
+  }
+  if (done) done();
+}
+
+}  // namespace tavrin
