@@ -110,6 +110,13 @@ void GamePanelSlots::OnCreate() {
   ShowMutiple();
   if (btn_Spin) btn_Spin->AddListener([this] { OnSpinButtonClick(); });
   if (btn_Mutiple) btn_Mutiple->AddListener([this] { OnMutipleButtonClick(); });
+  if (TavrinManager::Instance) {
+    onBalanceChanged_ = TavrinManager::Instance->Events().balanceChanged.Connect([this](const BalanceChange& change) {
+      if (change.balance == Balance::Gold && UIManager::Instance && UIManager::Instance->CurrentGamePanel() == this) {
+        UpdateSpinButtonState(change.after);
+      }
+    });
+  }
 }
 
 engine::Routine GamePanelSlots::OnEnter() {

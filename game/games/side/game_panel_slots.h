@@ -7,6 +7,7 @@
 #include <map>
 
 #include "engine/routine/routine.h"
+#include "engine/scene/signal.h"
 #include "game/core/tavrin_config.h"
 #include "game/ui/ui_base.h"
 
@@ -36,6 +37,8 @@ class GamePanelSlots : public UIBase {
   void OnResume() override {}
   engine::Routine OnExit() override;
 
+  // Adapts the multiple and the spin button to `gold`; also run on every gold change of the ledger
+  // while this panel is the game in front.
   void UpdateSpinButtonState(int gold);
   void OnSpinButtonClick();
   void OnMutipleButtonClick();
@@ -86,6 +89,7 @@ class GamePanelSlots : public UIBase {
   bool needAd = false;
   int clickTime = 0;
   float time1 = 0;
+  engine::Connection onBalanceChanged_;
 };
 
 }  // namespace tavrin

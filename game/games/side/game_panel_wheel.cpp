@@ -77,6 +77,11 @@ void GamePanelWheel::OnCreate() {
     rewardIcons.push_back(image ? image->sprite : nullptr);
   }
   if (btn_Speedup) btn_Speedup->AddListener([this] { OnSpinClick(); });
+  if (TavrinManager::Instance) {
+    onBalanceChanged_ = TavrinManager::Instance->Events().balanceChanged.Connect([this](const BalanceChange& change) {
+      if (change.balance == Balance::WheelTickets && change.change < 0) UpdateWheelTicketShow();
+    });
+  }
   MenuPanel* menu = UIManager::Instance ? UIManager::Instance->menuPanel : nullptr;
   if (menu && text_wheelticket) {
     menu->dic_flytarget_transform[static_cast<int>(MenuFlyTarget::WheelTicket)] = text_wheelticket->GetNode();

@@ -8,6 +8,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
+#include "engine/scene/signal.h"
 #include "game/core/tavrin_config.h"
 #include "game/ui/ui_base.h"
 
@@ -33,6 +34,7 @@ class GamePanelWheel : public UIBase {
   void AdCallback();
   void ShowCurrentSelect(int index);
   void OnIntersititialCallback();
+  // The ticket count; run on entering, whenever the ledger spends tickets and when flown tickets land.
   void UpdateWheelTicketShow();
   void CheckLock();
 
@@ -70,6 +72,7 @@ class GamePanelWheel : public UIBase {
   bool isAdLock = false;
   // The lock shows because the tickets ran out, not because of a third spin.
   bool lockedForTickets = false;
+  engine::Connection onBalanceChanged_;
 };
 
 }  // namespace tavrin
