@@ -248,7 +248,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
       if (step == ScriptRunner::Step::Finished) break;
     }
     session->Tick(frameSeconds);
-    if (!loggedLoadEnd && TavrinManager::Instance && TavrinManager::Instance->loadEnd) {
+    if (!loggedLoadEnd && TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) {
       loggedLoadEnd = true;
       engine::Log::Info("Loading finished at frame " + std::to_string(session->FrameCount()));
       if (!window) std::cout << "tavrin: loading finished after " << session->FrameCount() << " frames\n";

@@ -21,7 +21,7 @@ class DiceBoardUnderTest : public bench_support::OffscreenGame {
 
   bool Start(benchmark::State& state) {
     if (!OffscreenGame::Start(state)) return false;
-    for (int i = 0; i < 1200 && !tavrin::TavrinManager::Instance->loadEnd; ++i) Frame();
+    for (int i = 0; i < 1200 && !tavrin::TavrinManager::Instance->LoadEnd(); ++i) Frame();
     return true;
   }
 

@@ -51,7 +51,7 @@ void BM_LoadingScreen_Frame(benchmark::State& state) {
   bench_support::OffscreenGame game("screens-bench");
   if (!game.Start(state)) return;
   for (auto _ : state) {
-    if (tavrin::TavrinManager::Instance->loadEnd) {
+    if (tavrin::TavrinManager::Instance->LoadEnd()) {
       // The bar has filled: start again so every timed frame is a loading frame.
       state.PauseTiming();
       game.Stop();

@@ -42,7 +42,7 @@ void Journal(const char* balance, int change, int after) {
 
 void TavrinManager::Add_Save_Cash(int value) {
   if (RewardSaver::Cash() == 0) {
-    next_GuideType = GuideType::DiceGuide;
+    QueueGuide(GuideType::DiceGuide);
     events_.guideCheckDue.Emit();
   }
   RewardSaver::Cash(SaturatingAdd(RewardSaver::Cash(), value));

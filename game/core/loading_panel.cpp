@@ -14,7 +14,6 @@
 #include "game/core/tavrin_manager.h"
 #include "game/services/localizations.h"
 #include "game/ui/panel_binding.h"
-#include "game/ui/pop_fly_reward.h"
 
 namespace tavrin {
 
@@ -58,8 +57,7 @@ engine::Routine LoadingPanel::WaitLoad() {
   co_await engine::NextFrame{};
   while (true) {
     if (barValue >= 1) {
-      manager.loadEnd = true;
-      if (manager.flyReward) manager.flyReward->Init();
+      manager.EndLoading();
       StopRoutine(switchCheck);
       manager.ShowMenuPanel();
       GetNode()->Destroy();
@@ -90,7 +88,7 @@ engine::Routine LoadingPanel::WaitFor() {
   const engine::HttpResponse response = co_await engine::HttpGet(url);
   // The exact agreed answer, and only while the loading screen is still up.
   TavrinManager& manager = *TavrinManager::Instance;
-  if (response.Ok() && response.body == "{\"store_review\": true}" && !manager.loadEnd && !manager.Get_Save_PackB()) {
+  if (response.Ok() && response.body == "{\"store_review\": true}" && !manager.LoadEnd() && !manager.Get_Save_PackB()) {
     manager.Set_Save_isPackB();
   }
 }

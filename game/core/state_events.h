@@ -35,6 +35,8 @@ struct StateEvents {
   engine::Signal<> packageBStarted;
   // A daily sign-in was made: whatever shows whether one is possible today looks again.
   engine::Signal<> signedIn;
+  // The loading bar is full: loading has ended, the menu is about to be shown.
+  engine::Signal<> loadingEnded;
 };
 
 }  // namespace tavrin

@@ -36,7 +36,7 @@ void TavrinManager::OnCreate() {
   }
   ReadGameConfigs();
   InitReporter();
-  next_GuideType = GuideType::Null;
+  QueueGuide(GuideType::Null);
 }
 
 void TavrinManager::ReadGameConfigs() {
@@ -90,6 +90,11 @@ void TavrinManager::DailyReset() {
   record.wheelCount = 0;
   record.slotsCount = 0;
   LD_Save::Save_LD_Data(record);
+}
+
+void TavrinManager::EndLoading() {
+  loadEnd = true;
+  events_.loadingEnded.Emit();
 }
 
 void TavrinManager::ShowMenuPanel() { UIManager::Instance->ShowMenuPanel(); }

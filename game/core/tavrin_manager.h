@@ -17,6 +17,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -45,13 +46,6 @@ class TavrinManager : public engine::Component {
 
   static inline TavrinManager* Instance = nullptr;
 
-  bool canChangeGame = true;
-  bool loadEnd = false;
-  Pop_FlyReward* flyReward = nullptr;
-  bool willRateus = false;
-  bool hasGift = false;
-  GuideType next_GuideType = GuideType::Null;
-  bool isGuide = false;
   engine::ParticleEffect* ps_effectL = nullptr;
   engine::ParticleEffect* ps_effectR = nullptr;
 
@@ -59,6 +53,36 @@ class TavrinManager : public engine::Component {
 
   // The state changes the screens connect to while they live (state_events.h).
   StateEvents& Events() { return events_; }
+
+  // The run-time flags the rooms share, each changed only through the operation of its writer.
+  // The game panels lock the menu's game tabs while a play or an animation runs.
+  bool CanChangeGame() const { return canChangeGame; }
+  void SetCanChangeGame(bool value) { canChangeGame = value; }
+  // The loading panel ends loading once; the remote switch check acts only before.
+  bool LoadEnd() const { return loadEnd; }
+  void EndLoading();
+  // The fly effect's overlay registers itself when created and leaves when destroyed.
+  Pop_FlyReward* FlyReward() const { return flyReward; }
+  void SetFlyReward(Pop_FlyReward* overlay) { flyReward = overlay; }
+  // The dice board raises a due gift and a due rating prompt; the pop-up that offers one takes it
+  // (true once, then the flag is down again).
+  bool HasGift() const { return hasGift; }
+  void RaiseGift() { hasGift = true; }
+  bool TakeGift() { return std::exchange(hasGift, false); }
+  bool WillRateus() const { return willRateus; }
+  void RaiseRateus() { willRateus = true; }
+  bool TakeRateus() { return std::exchange(willRateus, false); }
+  // The first-play guides: rewards queue one, the panel manager starts it when a pop-up closes with
+  // one pending, the menu runs it and either halts it (the guide stays pending) or finishes it.
+  GuideType NextGuide() const { return next_GuideType; }
+  bool IsGuide() const { return isGuide; }
+  void QueueGuide(GuideType type) { next_GuideType = type; }
+  void StartGuide() { isGuide = true; }
+  void HaltGuide() { isGuide = false; }
+  void FinishGuide() {
+    isGuide = false;
+    next_GuideType = GuideType::Null;
+  }
 
   // Start-up.
   void ReadGameConfigs();
@@ -138,6 +162,13 @@ class TavrinManager : public engine::Component {
   void Raise(Balance balance, int change, int after);
 
   StateEvents events_;
+  bool canChangeGame = true;
+  bool loadEnd = false;
+  Pop_FlyReward* flyReward = nullptr;
+  bool willRateus = false;
+  bool hasGift = false;
+  GuideType next_GuideType = GuideType::Null;
+  bool isGuide = false;
   std::optional<Tavrin_Config> Game_Config;
   std::map<std::int32_t, SlotsConfig> dic_type_slotsConfigs;
   std::vector<Wheel_RandomInfo> list_index_info;

@@ -25,7 +25,7 @@
 namespace tavrin {
 
 void MenuPanel::FlyToTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num) {
-  Pop_FlyReward* fly = TavrinManager::Instance ? TavrinManager::Instance->flyReward : nullptr;
+  Pop_FlyReward* fly = TavrinManager::Instance ? TavrinManager::Instance->FlyReward() : nullptr;
   if (!fly) {
     engine::Log::Error("FlyToTarget Error : the game manager has no flyReward.");
     return;

@@ -35,14 +35,14 @@ engine::Node* ChildHolding(engine::Node* ancestor, engine::Node* node) {
 
 void MenuPanel::CheckGuide() {
   TavrinManager* manager = TavrinManager::Instance;
-  if (!manager || !manager->isGuide) return;
+  if (!manager || !manager->IsGuide()) return;
   // The panel manager holds every pop-up while a guide runs: one that cannot run here lets them go
   // and stays pending.
   if (!packB || !bound_) {
-    manager->isGuide = false;
+    manager->HaltGuide();
     return;
   }
-  switch (manager->next_GuideType) {
+  switch (manager->NextGuide()) {
     case GuideType::DiceGuide:
       OpenGuideOverlay();
       HighlightForGuide(btn_Cash, Guide_Blue1);
@@ -94,8 +94,7 @@ void MenuPanel::CloseGuide() {
   MoveGuideMaskUnder(GetNode());
   trans_guideMask->SetShown(false);
   if (TavrinManager* manager = TavrinManager::Instance) {
-    manager->isGuide = false;
-    manager->next_GuideType = GuideType::Null;
+    manager->FinishGuide();
   }
 }
 

@@ -24,7 +24,7 @@ namespace tavrin {
 
 namespace {
 
-bool CanChangeGame() { return TavrinManager::Instance && TavrinManager::Instance->canChangeGame; }
+bool CanChangeGame() { return TavrinManager::Instance && TavrinManager::Instance->CanChangeGame(); }
 
 std::string Capped(int value, int cap, int shown) { return std::to_string(value > cap ? shown : value); }
 
@@ -297,7 +297,7 @@ void MenuPanel::OnCashButtonClick() {
   TavrinManager::Play_ButtonClick();
   NoteGuideTap();
   TavrinManager* manager = TavrinManager::Instance;
-  if (!manager || manager->isGuide || !manager->canChangeGame || !packB || !UIManager::Instance) return;
+  if (!manager || manager->IsGuide() || !manager->CanChangeGame() || !packB || !UIManager::Instance) return;
   if (!manager->Get_Save_TaskDone()) {
     UIManager::Instance->ShowPopPanelAsync(PopPanelType::ExchangeTask);
   } else {
@@ -309,7 +309,7 @@ void MenuPanel::OnSpecialButtonClick() {
   TavrinManager::Play_ButtonClick();
   NoteGuideTap();
   TavrinManager* manager = TavrinManager::Instance;
-  if (!manager || manager->isGuide || !manager->canChangeGame || !packB || !UIManager::Instance) return;
+  if (!manager || manager->IsGuide() || !manager->CanChangeGame() || !packB || !UIManager::Instance) return;
   UIManager::Instance->ShowPopPanelAsync(PopPanelType::Exchange, ExchangeType::Token);
 }
 

@@ -32,7 +32,10 @@ std::string MenuFlyTargetName(MenuFlyTarget type) {
 
 void Pop_FlyReward::OnCreate() {
   // The overlay is a node of the game's scene under the manager, which is created first.
-  if (TavrinManager::Instance && !TavrinManager::Instance->flyReward) TavrinManager::Instance->flyReward = this;
+  if (TavrinManager::Instance && !TavrinManager::Instance->FlyReward()) {
+    TavrinManager::Instance->SetFlyReward(this);
+    onLoadingEnded_ = TavrinManager::Instance->Events().loadingEnded.Connect([this] { Init(); });
+  }
   canvasGroup = GetNode()->GetComponent<engine::Group>();
   SetShowing(false);
   go_FlyOne = GetNode()->FindInDescendants("go_FlyOne");
@@ -49,8 +52,9 @@ void Pop_FlyReward::OnCreate() {
 }
 
 void Pop_FlyReward::OnDestroy() {
-  if (TavrinManager::Instance && TavrinManager::Instance->flyReward == this)
-    TavrinManager::Instance->flyReward = nullptr;
+  if (TavrinManager::Instance && TavrinManager::Instance->FlyReward() == this) {
+    TavrinManager::Instance->SetFlyReward(nullptr);
+  }
 }
 
 void Pop_FlyReward::Init() {

@@ -13,6 +13,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
+#include "engine/scene/signal.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
 #include "game/core/reward_types.h"
@@ -59,6 +60,8 @@ class Pop_FlyReward : public engine::Component {
   int flyNum = 0;
   engine::RoutineHandle cor_fly;
   std::map<int, engine::SpritePtr> dic_flytype_sp;
+  // The overlay the manager knows readies itself when loading ends.
+  engine::Connection onLoadingEnded_;
 };
 
 // "Gold" for MenuFlyTarget::Gold; the number for a value outside the enumeration.

@@ -228,8 +228,8 @@ engine::Routine UIManager::CloseSequence(UIBase* target) {
     UIBase* panel = Panel_Stack.back();
     Panel_Stack.pop_back();
     co_await StartRoutine(panel->OnExit());
-    if (TavrinManager::Instance && TavrinManager::Instance->next_GuideType != GuideType::Null) {
-      TavrinManager::Instance->isGuide = true;
+    if (TavrinManager::Instance && TavrinManager::Instance->NextGuide() != GuideType::Null) {
+      TavrinManager::Instance->StartGuide();
     }
     if (UIBase* exposed = PauseTarget()) exposed->OnResume();
     if (panel == target) break;
@@ -237,7 +237,7 @@ engine::Routine UIManager::CloseSequence(UIBase* target) {
 }
 
 engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
-  while (TavrinManager::Instance && TavrinManager::Instance->isGuide) co_await engine::NextFrame{};
+  while (TavrinManager::Instance && TavrinManager::Instance->IsGuide()) co_await engine::NextFrame{};
   if (UIBase* below = PauseTarget()) below->OnPause();
   UIBase* panel = loaded;
   if (!panel) {

@@ -136,7 +136,7 @@ TEST_F(DiceBoardTest, MoveFromFourToNinePassesFivePlatformsAndPaysOnlyTheLanding
   const int lifeBefore = DiceSaver::DiceLife();
   const int playsBefore = DiceSaver::DiceTotalPlayTimes();
   ASSERT_TRUE(Tap("BtnRoll"));
-  EXPECT_FALSE(TavrinManager::Instance->canChangeGame) << "the game tabs lock while the roll runs";
+  EXPECT_FALSE(TavrinManager::Instance->CanChangeGame()) << "the game tabs lock while the roll runs";
   EXPECT_EQ(DiceSaver::DiceLife(), lifeBefore - 1);
   EXPECT_EQ(DiceSaver::DiceTotalPlayTimes(), playsBefore + 1);
   EXPECT_EQ(board->nextStep, 5);
@@ -148,7 +148,7 @@ TEST_F(DiceBoardTest, MoveFromFourToNinePassesFivePlatformsAndPaysOnlyTheLanding
   Seconds(0.3f);
   EXPECT_EQ(DiceSaver::DiceCurrentStep(), 9);
   EXPECT_TRUE(board->BtnRoll->interactable);
-  EXPECT_TRUE(TavrinManager::Instance->canChangeGame);
+  EXPECT_TRUE(TavrinManager::Instance->CanChangeGame());
 
   const engine::SpritePtr passed = board->Img_Platforms[5]->sprite;
   ASSERT_TRUE(passed);
@@ -189,7 +189,11 @@ TEST_P(DiceLandingTest, LandingKindDecidesThePopUp) {
     StoreBoard(4, kEmpty, {{5, filler}, {6, filler}, {7, filler}, {8, filler}, {9, static_cast<int>(c.landing)}});
   };
   Load();
-  TavrinManager::Instance->hasGift = c.hasGift;
+  if (c.hasGift) {
+    TavrinManager::Instance->RaiseGift();
+  } else {
+    TavrinManager::Instance->TakeGift();
+  }
   RollAndLand();
   Seconds(1);
   EXPECT_EQ(DiceSaver::DiceCurrentStep(), 9);
@@ -199,7 +203,7 @@ TEST_P(DiceLandingTest, LandingKindDecidesThePopUp) {
   } else {
     EXPECT_EQ(TopPopUp(), nullptr);
   }
-  EXPECT_FALSE(TavrinManager::Instance->hasGift) << "an empty landing pays a raised gift; others leave none here";
+  EXPECT_FALSE(TavrinManager::Instance->HasGift()) << "an empty landing pays a raised gift; others leave none here";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -242,7 +246,7 @@ TEST_P(DiceLapTest, LandingOnTheStartSquareDealsANewLayout) {
   EXPECT_EQ(std::vector<int>(board->stepRewards.begin(), board->stepRewards.end()), newLayout);
   EXPECT_EQ(board->Img_Platforms[1]->sprite->name.rfind("Step_", 0), 0u);
   EXPECT_NE(board->Img_Platforms[1]->sprite->name, "Step_Invalid") << "the new lap shows its steps unpassed";
-  EXPECT_EQ(TavrinManager::Instance->willRateus, c.willRateus);
+  EXPECT_EQ(TavrinManager::Instance->WillRateus(), c.willRateus);
   Seconds(1);
   if (c.popUp) {
     EXPECT_EQ(TopPopUp(), PopUp(*c.popUp));
@@ -280,7 +284,7 @@ TEST_F(DiceBoardTest, ARollWithNoLandingStepCostsNothingAndLocksNothing) {
   EXPECT_EQ(DiceSaver::DiceNextGiftTime(), 3);
   EXPECT_EQ(DiceSaver::DiceCurrentStep(), 4);
   EXPECT_TRUE(board->BtnRoll->interactable);
-  EXPECT_TRUE(TavrinManager::Instance->canChangeGame);
+  EXPECT_TRUE(TavrinManager::Instance->CanChangeGame());
   EXPECT_EQ(TopPopUp(), nullptr);
 }
 
@@ -358,12 +362,12 @@ TEST_F(DiceBoardTest, GiftRisesOnTheRollAfterTheCountReachesZero) {
   EXPECT_EQ(board->text_GiftNum->Text().find("1 "), 0u) << board->text_GiftNum->Text();
   RollAndLand();
   EXPECT_EQ(DiceSaver::DiceNextGiftTime(), 0);
-  EXPECT_FALSE(TavrinManager::Instance->hasGift);
+  EXPECT_FALSE(TavrinManager::Instance->HasGift());
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceRewardPanel);
   Seconds(1);
-  TavrinManager::Instance->hasGift = false;
+  TavrinManager::Instance->TakeGift();
   ASSERT_TRUE(Tap("BtnRoll"));
-  EXPECT_TRUE(TavrinManager::Instance->hasGift);
+  EXPECT_TRUE(TavrinManager::Instance->HasGift());
   EXPECT_EQ(DiceSaver::DiceNextGiftTime(), TavrinManager::Instance->Get_Config_NextGiftStep() - 1);
 }
 

@@ -121,11 +121,11 @@ TEST_F(DiceRewardPopup, TheWayOutAppearsLateGiveUpForCashAfterOneSecondCloseForG
 
 TEST_F(DiceRewardPopup, ClosingWithAGiftPendingOffersTheExtraBonus) {
   UIBase* panel = ShowReward(PopRewardPanel_RewardType::Gold, 500, 2);
-  manager->hasGift = true;
+  manager->RaiseGift();
   Seconds(2);
   ASSERT_TRUE(TapControl(panel, "btn_Close"));
   Seconds(1.5f);
-  EXPECT_FALSE(manager->hasGift);
+  EXPECT_FALSE(manager->HasGift());
   EXPECT_TRUE(IsOpen(PopPanelType::ExtraRewardPanel));
 }
 

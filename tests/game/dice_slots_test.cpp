@@ -194,12 +194,12 @@ TEST_F(DiceSlotsPopup, TheFreeSpinMissesOnAMixedLineThenOffersTheWayOutAndAPaidS
   EXPECT_EQ(ads->rewardedShows, 1);
   EXPECT_FALSE(panel->IsSpining());
 
-  manager->canChangeGame = false;
+  manager->SetCanChangeGame(false);
   ASSERT_TRUE(TapControl(panel, "btn_Nothanks"));
   Seconds(1);
   EXPECT_FALSE(IsOpen(PopPanelType::DiceSlotsPanel));
   EXPECT_FALSE(IsOpen(PopPanelType::DiceRewardPanel));
-  EXPECT_TRUE(manager->canChangeGame);
+  EXPECT_TRUE(manager->CanChangeGame());
 }
 
 TEST_F(DiceSlotsPopup, AWinStopsAllReelsOnItsSymbolAndHandsItToTheRewardPopup) {

@@ -128,10 +128,10 @@ TEST_F(ExtraRewardPopup, ASignInRewardOpensReadyToClaimAndPaysItsMultipleOutside
 TEST_F(ExtraRewardPopup, LeavingWithAGiftPendingOpensTheNextBonusAtOnce) {
   UIBase* panel = ShowExtra(Kind::ExtraCash, 250);
   ASSERT_TRUE(TapControl(panel, "btn_Open"));
-  manager->hasGift = true;
+  manager->RaiseGift();
   ASSERT_TRUE(TapControl(panel, "btn_Giveup"));
   Seconds(1);
-  EXPECT_FALSE(manager->hasGift);
+  EXPECT_FALSE(manager->HasGift());
   EXPECT_TRUE(IsOpen(PopPanelType::ExtraRewardPanel));
   ExpectClosedBox(TopPopup());
 }

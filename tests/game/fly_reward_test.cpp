@@ -18,7 +18,7 @@ class FlyRewardTest : public ShellFixture {
   void SetUp() override {
     ShellFixture::SetUp();
     if (HasFatalFailure()) return;
-    fly = manager->flyReward;
+    fly = manager->FlyReward();
     ASSERT_NE(fly, nullptr);
   }
 

@@ -141,9 +141,9 @@ TEST_F(LedgerTest, AddingStoresTheClampedSumAndCelebratesGainsOnly) {
 
 TEST_F(LedgerTest, FirstCashAsksForTheDiceGuideBeforeCrediting) {
   RewardSaver::Cash(0);
-  manager->isGuide = true;  // as after a pop-up closed: the menu's guide check runs at once
+  manager->StartGuide();  // as after a pop-up closed: the menu's guide check runs at once
   manager->Add_Save_Cash(50);
-  EXPECT_EQ(manager->next_GuideType, GuideType::DiceGuide);
+  EXPECT_EQ(manager->NextGuide(), GuideType::DiceGuide);
   EXPECT_TRUE(Find("trans_guideMask")->IsShown());
   EXPECT_TRUE(APPSaver::GuideDice());
   EXPECT_EQ(RewardSaver::Cash(), 50);
@@ -252,7 +252,7 @@ TEST_F(LedgerTest, PopupRequestsCarryTheirPayloads) {
 }
 
 TEST_F(LedgerTest, OtherRewardKindsOfferNothing) {
-  manager->isGuide = true;  // holds whatever is requested
+  manager->StartGuide();  // holds whatever is requested
   manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::SignGold);
   manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::ExtraCash);
   EXPECT_EQ(HeldRequests(), 0);
@@ -285,7 +285,7 @@ TEST_F(LedgerTest, PhoneRemindersFireOnceOnTheirExactCounts) {
   const std::vector<void (*)(int)> clear = {LD_Save::PhoneTaskSign, LD_Save::PhoneTaskSign2, LD_Save::PhoneTaskTip1,
                                             LD_Save::PhoneTaskTip2, LD_Save::PhoneTaskTip3,  LD_Save::PhoneTaskTip4,
                                             LD_Save::PhoneTaskTip5, LD_Save::PhoneTaskTip6};
-  manager->isGuide = true;  // holds the phone pop-ups in the queue, where they can be counted
+  manager->StartGuide();  // holds the phone pop-ups in the queue, where they can be counted
   for (const PhoneCase& c : cases) {
     SCOPED_TRACE(c.name);
     for (auto set : clear) set(0);
@@ -314,7 +314,7 @@ TEST_F(LedgerPackageATest, PhoneRemindersStaySilent) {
   record.todayPlayDiceTime = 10;
   LD_Save::Save_LD_Data(record);
   APPSaver::HasRateus(true);
-  manager->isGuide = true;
+  manager->StartGuide();
   manager->ShowPhonePanel();
   EXPECT_EQ(HeldRequests(), 0);
   EXPECT_EQ(LD_Save::PhoneTaskSign2(), 0);

@@ -28,8 +28,8 @@ class MenuTest : public ShellFixture {
     return sprite ? sprite->name : "";
   }
   void StartGuide(GuideType type) {
-    manager->next_GuideType = type;
-    manager->isGuide = true;
+    manager->QueueGuide(type);
+    manager->StartGuide();
     menu->OnResume();
   }
   engine::Node* TopChild() const { return Find("rect_Top")->Child(Find("rect_Top")->ChildCount() - 1); }
@@ -63,8 +63,8 @@ TEST_F(MenuTest, DiceGuideWalksCashThenTokenWithOneSecondLocks) {
   Frames(1);
   EXPECT_FALSE(Node("trans_guideMask")->IsShown());
   EXPECT_EQ(Node("trans_guideMask")->Parent(), menu->GetNode());
-  EXPECT_FALSE(manager->isGuide);
-  EXPECT_EQ(manager->next_GuideType, GuideType::Null);
+  EXPECT_FALSE(manager->IsGuide());
+  EXPECT_EQ(manager->NextGuide(), GuideType::Null);
   EXPECT_EQ(UIManager::Instance->PendingTaskCount(), 0u);
   EXPECT_FALSE(UIManager::Instance->IsTaskRunning()) << "the taps that end a guide open nothing";
 }
@@ -84,15 +84,15 @@ TEST_F(MenuTest, TokenGuidesTakeOneTap) {
     Seconds(1.1f);
     ASSERT_TRUE(Tap("trans_guideMask"));
     Frames(1);
-    EXPECT_FALSE(manager->isGuide);
+    EXPECT_FALSE(manager->IsGuide());
     EXPECT_FALSE(Node("trans_guideMask")->IsShown());
   }
 }
 
 TEST_F(MenuPackageATest, GuidesStayPendingAndCashOpensNothing) {
   StartGuide(GuideType::DiceGuide);
-  EXPECT_FALSE(manager->isGuide);
-  EXPECT_EQ(manager->next_GuideType, GuideType::DiceGuide);
+  EXPECT_FALSE(manager->IsGuide());
+  EXPECT_EQ(manager->NextGuide(), GuideType::DiceGuide);
   EXPECT_FALSE(Node("trans_guideMask")->IsShown());
 
   ASSERT_TRUE(Tap("btn_Cash"));
@@ -179,10 +179,10 @@ TEST_F(MenuTest, TabCountersAreCapped) {
 }
 
 TEST_F(MenuTest, TabsSwitchOnlyWhileGamesMayChange) {
-  manager->canChangeGame = false;
+  manager->SetCanChangeGame(false);
   Frames(1);
   EXPECT_FALSE(Node("tog_Slots")->GetComponent<engine::Toggle>()->IsInteractable());
-  manager->canChangeGame = true;
+  manager->SetCanChangeGame(true);
   Frames(1);
   ASSERT_TRUE(Tap("tog_Slots"));
   EXPECT_EQ(APPSaver::Current_GamePanel(), static_cast<int>(GamePanelType::SlotsPanel));
@@ -263,11 +263,11 @@ TEST_F(MenuTest, AMenuTemplateMissingWidgetsIsReportedAndRunsNoGuide) {
   // The per-frame counters, the token display, the guide and the shake each reached a missing widget.
   Frames(2);
   brokenMenu->SetSpecialToken(SpecialTokenType::SlotsToken);
-  manager->next_GuideType = GuideType::DiceGuide;
-  manager->isGuide = true;
+  manager->QueueGuide(GuideType::DiceGuide);
+  manager->StartGuide();
   brokenMenu->CheckGuide();
-  EXPECT_FALSE(manager->isGuide) << "a guide that cannot run must not hold the pop-ups back";
-  EXPECT_EQ(manager->next_GuideType, GuideType::DiceGuide);
+  EXPECT_FALSE(manager->IsGuide()) << "a guide that cannot run must not hold the pop-ups back";
+  EXPECT_EQ(manager->NextGuide(), GuideType::DiceGuide);
   brokenMenu->StopBigPrizeShake(true);
   brokenMenu->StopBigPrizeShake(false);
 }

@@ -39,9 +39,9 @@ std::vector<LoadingFrame> RunLoading(GameFixture& fixture, engine::Node* panel, 
   auto* text = panel->FindInDescendants("text_loading")->GetComponent<engine::TextLabel>();
   auto* description = panel->FindInDescendants("text_Des")->GetComponent<engine::TextLabel>();
   std::vector<LoadingFrame> frames;
-  for (int i = 0; i < maxFrames && !TavrinManager::Instance->loadEnd; ++i) {
+  for (int i = 0; i < maxFrames && !TavrinManager::Instance->LoadEnd(); ++i) {
     frame(fixture);
-    if (TavrinManager::Instance->loadEnd) break;
+    if (TavrinManager::Instance->LoadEnd()) break;
     frames.push_back({slider->Value(), text->Text(), description->Text()});
   }
   return frames;
@@ -70,7 +70,7 @@ TEST_F(LoadingTest, PackageABarCreepsForFiveRealSecondsThenRushes) {
   // 100 % shows for exactly one frame, then the menu takes over.
   EXPECT_EQ(frames.back().text, "Loading...100%");
   EXPECT_NE(frames[frames.size() - 2].text, "Loading...100%");
-  EXPECT_TRUE(TavrinManager::Instance->loadEnd);
+  EXPECT_TRUE(TavrinManager::Instance->LoadEnd());
   ASSERT_NE(UIManager::Instance->menuPanel, nullptr);
   EXPECT_NE(UIManager::Instance->CurrentGamePanel(), nullptr);
   Frames(1);

@@ -205,12 +205,12 @@ TEST_F(UIManagerTest, CloseTopNeedsAShownPopup) {
 TEST_F(UIManagerTest, ShowsWaitWhileAGuideRunsClosesDoNot) {
   ui->ShowPopPanelAsync(PopPanelType::SignPanel);
   Settle();
-  flags->isGuide = true;
+  flags->StartGuide();
   ui->ShowPopPanelAsync(PopPanelType::Tips);
   ui->ShowPopPanelAsync(PopPanelType::Rateus);
   Frames(20);
   EXPECT_EQ(ui->PopStack().size(), 1u) << "show requests stay pending during a guide";
-  flags->isGuide = false;
+  flags->HaltGuide();
   Settle();
   ASSERT_EQ(ui->PopStack().size(), 3u);
   EXPECT_EQ(ui->PopStack()[1]->GetNode()->Name(), "PopPanel_Tips");
@@ -221,10 +221,10 @@ TEST_F(UIManagerTest, AClosingPopupRaisesThePendingGuide) {
   ui->ShowPopPanelAsync(PopPanelType::SignPanel);
   ui->ShowPopPanelAsync(PopPanelType::Tips);
   Settle();
-  flags->next_GuideType = GuideType::DiceGuide;
+  flags->QueueGuide(GuideType::DiceGuide);
   ui->ClosePopPanelAsync(PopPanelType::Tips);
   Settle();
-  EXPECT_TRUE(flags->isGuide) << "raised although another pop-up is still shown";
+  EXPECT_TRUE(flags->IsGuide()) << "raised although another pop-up is still shown";
 }
 
 TEST_F(UIManagerTest, GamePanelsSwitchWithoutTheQueueAndRecordTheCurrentOne) {

@@ -204,7 +204,7 @@ void GamePanelDice::ShowEnergy(int energy) {
 void GamePanelDice::UpdateDiceLifeAndGiftStepText() {
   if (DiceSaver::DiceNextGiftTime() == 0 && TavrinManager::Instance) {
     DiceSaver::DiceNextGiftTime(TavrinManager::Instance->Get_Config_NextGiftStep());
-    TavrinManager::Instance->hasGift = true;
+    TavrinManager::Instance->RaiseGift();
   }
   ShowEnergy(DiceSaver::DiceLife());
   SetGiftNumText();

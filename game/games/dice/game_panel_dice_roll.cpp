@@ -22,14 +22,14 @@ namespace {
 
 void SetRollLocked(engine::Button* button, bool locked) {
   if (button) button->interactable = !locked;
-  if (TavrinManager::Instance) TavrinManager::Instance->canChangeGame = !locked;
+  if (TavrinManager::Instance) TavrinManager::Instance->SetCanChangeGame(!locked);
 }
 
 }  // namespace
 
 void GamePanelDice::OnBtnRollClick() {
   TavrinManager* manager = TavrinManager::Instance;
-  if (!manager || !manager->canChangeGame) return;
+  if (!manager || !manager->CanChangeGame()) return;
   if (DiceSaver::DiceLife() <= 0) {
     engine::Log::Info("没有骰子次数了，显示购买能量界面");
     if (UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(PopPanelType::BuyDiceEnergy);
@@ -140,8 +140,7 @@ void GamePanelDice::PayLanding() {
       manager->Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Amazon, 1);
       break;
     case Dice_StepType::Empty:
-      if (APPSaver::TodayExtraRewardTimes() > 0 && manager->hasGift) {
-        manager->hasGift = false;
+      if (APPSaver::TodayExtraRewardTimes() > 0 && manager->TakeGift()) {
         manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
       } else if (UIManager::Instance && UIManager::Instance->GetMenuPanel()) {
         UIManager::Instance->GetMenuPanel()->CheckGuide();
@@ -156,7 +155,7 @@ void GamePanelDice::ShowExtraReward() {
   const bool askRating = !APPSaver::HasRateus() && manager->Get_Save_PackB();
   if (APPSaver::TodayExtraRewardTimes() > 0) {
     manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
-    if (askRating) manager->willRateus = true;
+    if (askRating) manager->RaiseRateus();
   } else if (askRating && UIManager::Instance) {
     UIManager::Instance->ShowPopPanelAsync(PopPanelType::Rateus);
   }

@@ -178,8 +178,7 @@ engine::Routine PopPanel_DiceReward::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
   currentSelectFalshAnim.Kill();
   TavrinManager& manager = *TavrinManager::Instance;
-  if (manager.hasGift) {
-    manager.hasGift = false;
+  if (manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
   }
   manager.ShowPhonePanel();

@@ -134,11 +134,11 @@ engine::Routine PopPanel_DiceSlots::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
   if (showReward) UIManager::Instance->ShowPopPanelAsync(PopPanelType::DiceRewardPanel, panelData);
   TavrinManager& manager = *TavrinManager::Instance;
-  if (manager.hasGift && !isSpining) {
-    manager.hasGift = false;
+  if (manager.HasGift() && !isSpining) {
+    manager.TakeGift();
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
   } else {
-    manager.canChangeGame = true;
+    manager.SetCanChangeGame(true);
   }
 }
 

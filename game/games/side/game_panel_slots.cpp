@@ -219,7 +219,7 @@ void GamePanelSlots::StartSpinWith(int bet) {
 engine::Routine GamePanelSlots::StartSpin() {
   TavrinManager& manager = *TavrinManager::Instance;
   manager.SendSlotsEvent();
-  manager.canChangeGame = false;
+  manager.SetCanChangeGame(false);
   co_await StartRoutine(SpinReels({img_Left, img_Middle, img_Right}, StopOffsets(rewardType), finalOffsetX));
   co_await engine::WaitSeconds{0.5f * engine::Time::TimeScale()};
   PresentReward();
@@ -227,7 +227,7 @@ engine::Routine GamePanelSlots::StartSpin() {
   CheckIsLock();
   UpdateSpinButtonState(RewardSaver::Gold());
   isSpining = false;
-  manager.canChangeGame = true;
+  manager.SetCanChangeGame(true);
 }
 
 void GamePanelSlots::PresentReward() {

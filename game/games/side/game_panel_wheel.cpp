@@ -156,7 +156,7 @@ void GamePanelWheel::OnSpinClick() {
 engine::Routine GamePanelWheel::WaitRoateEnd() {
   TavrinManager& manager = *TavrinManager::Instance;
   if (btn_Speedup) btn_Speedup->interactable = false;
-  manager.canChangeGame = false;
+  manager.SetCanChangeGame(false);
   int k = 0;
   float d = 0.3f;
   ShowCurrentSelect(0);
@@ -187,7 +187,7 @@ engine::Routine GamePanelWheel::WaitRoateEnd() {
   CustomExpand::HideAllChildren(tran_Selects);
   engine::Log::Info("转盘结束");
   if (btn_Speedup) btn_Speedup->interactable = true;
-  manager.canChangeGame = true;
+  manager.SetCanChangeGame(true);
   if (WheelSaver::WheelTotalPlayTimes() % 2 == 1) {
     OnIntersititialCallback();
   } else {

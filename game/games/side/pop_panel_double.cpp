@@ -107,7 +107,7 @@ engine::Routine PopPanel_Double::OnEnter() {
       break;
     case Kind::Diamond:
       SetPlainShowTextButton(true, 2);
-      if (!APPSaver::GuideSlots()) manager.next_GuideType = GuideType::SlotsGuide;
+      if (!APPSaver::GuideSlots()) manager.QueueGuide(GuideType::SlotsGuide);
       break;
     case Kind::Cherry:
     case Kind::Orange:
@@ -119,7 +119,7 @@ engine::Routine PopPanel_Double::OnEnter() {
     case Kind::SSS:
       iconScale = 0.6f;
       SetSpecialShowTextButton(RewardSaver::Get777Times());
-      if (!APPSaver::GuideScratch()) manager.next_GuideType = GuideType::ScratchGuide;
+      if (!APPSaver::GuideScratch()) manager.QueueGuide(GuideType::ScratchGuide);
       closeKey = "GiveUp";
       break;
     case Kind::ScratchTicket:

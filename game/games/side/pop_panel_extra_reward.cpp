@@ -206,11 +206,9 @@ void PopPanel_ExtraReward::Close() {
 engine::Routine PopPanel_ExtraReward::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
   TavrinManager& manager = *TavrinManager::Instance;
-  if (manager.hasGift) {
-    manager.hasGift = false;
+  if (manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
-  } else if (manager.willRateus) {
-    manager.willRateus = false;
+  } else if (manager.TakeRateus()) {
     UIManager::Instance->ShowPopPanelAsync(PopPanelType::Rateus);
   }
   manager.ShowPhonePanel();

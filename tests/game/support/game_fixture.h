@@ -111,10 +111,10 @@ class GameFixture : public ::testing::Test {
   // Runs frames until the loading screen has handed over to the menu (at most `maxFrames`).
   bool RunUntilLoaded(int maxFrames = 2000) {
     for (int i = 0; i < maxFrames; ++i) {
-      if (TavrinManager::Instance && TavrinManager::Instance->loadEnd) return true;
+      if (TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) return true;
       Frames(1);
     }
-    return TavrinManager::Instance && TavrinManager::Instance->loadEnd;
+    return TavrinManager::Instance && TavrinManager::Instance->LoadEnd();
   }
 
   engine::Node* Find(const std::string& path) const { return session->Scene().Find(path); }
