@@ -10,6 +10,8 @@
 #include "game/games/dice/pop_panel_dice_buy_energy.h"
 #include "game/games/dice/pop_panel_dice_reward.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
+#include "game/games/side/game_panel_scratch.h"
+#include "game/games/side/game_panel_scratch_mask.h"
 #include "game/games/side/game_panel_slots.h"
 #include "game/games/side/game_panel_wheel.h"
 #include "game/games/side/pop_panel_double.h"
@@ -70,6 +72,8 @@ void RegisterGameComponents() {
   RegisterLuckyDrawComponents();
   Register<GamePanelSlots>("GamePanelSlots");
   Register<GamePanelWheel>("GamePanelWheel");
+  Register<GamePanelScratch>("GamePanelScratch");
+  Register<GamePanelScratch_Mask>("GamePanelScratch_Mask");
 }
 
 }  // namespace tavrin

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/log.h"
+#include "engine/render/image_file.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -16,6 +18,34 @@ int Side(float units, float unitsPerPixel) {
   if (!(units > 0)) return 0;
   return std::clamp(static_cast<int>(std::ceil(units / unitsPerPixel)), 1, kMaxSide);
 }
+
+// Fits `art` to `target`'s size, averaging the art pixels under each target pixel (alpha-weighted,
+// so the transparent rim of a picture does not darken its edge).
+void FitArt(const PixelImage& art, PixelImage& target) {
+  for (int y = 0; y < target.height; ++y) {
+    const int y0 = y * art.height / target.height, y1 = std::max(y0 + 1, (y + 1) * art.height / target.height);
+    for (int x = 0; x < target.width; ++x) {
+      const int x0 = x * art.width / target.width, x1 = std::max(x0 + 1, (x + 1) * art.width / target.width);
+      double r = 0, g = 0, b = 0, a = 0;
+      int count = 0;
+      for (int sy = y0; sy < y1 && sy < art.height; ++sy) {
+        for (int sx = x0; sx < x1 && sx < art.width; ++sx) {
+          const std::uint8_t* p = &art.rgba[(static_cast<std::size_t>(sy) * art.width + sx) * 4];
+          r += p[0] * p[3];
+          g += p[1] * p[3];
+          b += p[2] * p[3];
+          a += p[3];
+          ++count;
+        }
+      }
+      std::uint8_t* out = &target.rgba[(static_cast<std::size_t>(y) * target.width + x) * 4];
+      out[0] = a > 0 ? static_cast<std::uint8_t>(r / a) : 255;
+      out[1] = a > 0 ? static_cast<std::uint8_t>(g / a) : 255;
+      out[2] = a > 0 ? static_cast<std::uint8_t>(b / a) : 255;
+      out[3] = count > 0 ? static_cast<std::uint8_t>(a / count) : 0;
+    }
+  }
+}
 }  // namespace
 
 void EraseMask::Reset() {
@@ -24,6 +54,20 @@ void EraseMask::Reset() {
   mask_.width = Side(size.x, perPixel);
   mask_.height = Side(size.y, perPixel);
   mask_.rgba.assign(static_cast<std::size_t>(mask_.width) * mask_.height * 4, 255);
+  if (sprite != artSprite_) {
+    artSprite_ = sprite;
+    art_ = {};
+    if (sprite) {
+      if (auto decoded = LoadImagePixels(sprite->file)) {
+        art_ = std::move(*decoded);
+      } else {
+        Log::Error("EraseMask Error : cover art " + sprite->name + " could not be read; the cover shows its colour.");
+      }
+    }
+  }
+  if (art_.width > 0 && art_.height > 0) FitArt(art_, mask_);
+  covered_ = 0;
+  for (std::size_t i = 3; i < mask_.rgba.size(); i += 4) covered_ += mask_.rgba[i] > 0 ? 1 : 0;
   erased_ = 0;
   ++mask_.revision;
 }
@@ -35,8 +79,7 @@ void EraseMask::MatchNodeSize() {
 }
 
 float EraseMask::ErasedFraction() const {
-  const std::size_t total = static_cast<std::size_t>(mask_.width) * mask_.height;
-  return total == 0 ? 0.0f : static_cast<float>(erased_) / static_cast<float>(total);
+  return covered_ == 0 ? 0.0f : static_cast<float>(erased_) / static_cast<float>(covered_);
 }
 
 void EraseMask::StampLocal(Vec2 local) {
@@ -86,7 +129,7 @@ void EraseMask::StampLine(Vec2 worldFrom, Vec2 worldTo) {
 }
 
 void EraseMask::Draw(Canvas2D& canvas, float alpha) const {
-  const Color tint = DrawColor(alpha);
+  const Color tint = DrawColor(alpha * std::clamp(material.GetFloat("_Alpha", 1), 0.0f, 1.0f));
   if (tint.a <= 0 || mask_.rgba.empty()) return;
   const Node& node = *GetNode();
   canvas.DrawPixels(mask_, node.LocalToWorld(), node.LocalRect(), tint);

@@ -1,11 +1,15 @@
 #pragma once
 // The scratch cover: a CPU-side alpha mask over the node's rect, opaque at first, cleared by a
-// round brush along the player's stroke. It draws as its colour wherever the mask is still
-// opaque, through Canvas2D::DrawPixels, so it needs no GPU render target and works headless.
+// round brush along the player's stroke. It draws its cover art (or its colour, without art)
+// wherever the mask is still opaque, through Canvas2D::DrawPixels, which streams the pixels into a
+// texture: no GPU render target is needed and it works headless. The material's "_Alpha" (1 unless
+// set) fades the whole cover.
 #include <cstddef>
 
 #include "engine/render/canvas.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/material.h"
 
 namespace engine {
 
@@ -17,17 +21,20 @@ class EraseMask : public Graphic {
   float brushRadius = 40;
   // Mask resolution: local units per mask pixel.
   float unitsPerPixel = 4;
+  // The cover's picture, fitted to the rect; none draws the plain colour. Read at the next Reset.
+  SpritePtr sprite;
+  Material material;
 
   // Clears the disc of the brush at a world point.
   void Stamp(Vec2 worldPoint);
   // Clears every disc along the segment, closely enough spaced to leave no gaps.
   void StampLine(Vec2 worldFrom, Vec2 worldTo);
-  // The share of mask pixels cleared, 0..1.
+  // The share of the cover's pixels cleared, 0..1.
   float ErasedFraction() const;
   // Opaque again, sized to the node's current rect.
   void Reset();
 
-  // RGBA, rows from the top of the rect down; white with the coverage in alpha.
+  // RGBA, rows from the top of the rect down: the art (or white) with the coverage in alpha.
   const PixelImage& Mask() const { return mask_; }
 
   void Draw(Canvas2D& canvas, float alpha) const override;
@@ -40,6 +47,10 @@ class EraseMask : public Graphic {
   void StampLocal(Vec2 local);
 
   PixelImage mask_;
+  // The art as decoded from its file, kept so a reset need not read it again.
+  PixelImage art_;
+  SpritePtr artSprite_;
+  std::size_t covered_ = 0;
   std::size_t erased_ = 0;
 };
 

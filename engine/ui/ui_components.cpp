@@ -25,7 +25,8 @@
 //   ScrollView  content (node ref, required), viewport (node ref; default the view's node),
 //               horizontal (false), vertical (true), inertia (true), decelerationRate (0.135)
 //   Group       alpha (1), interactable (true), blocksInput (true)
-//   EraseMask   color (the cover colour), brushRadius (40), unitsPerPixel (4), raycastTarget (true)
+//   EraseMask   sprite (the cover art), color (its tint, or the cover colour without art), brushRadius
+//               (40), unitsPerPixel (4), raycastTarget (true)
 //   RectMask    no properties
 //   LogViewer   no properties (the on-screen log console)
 #include "engine/ui/ui_components.h"
@@ -348,7 +349,8 @@ Component* MakeGroup(Node& node, const json& json, std::string& error) {
 
 Component* MakeEraseMask(Node& node, const json& json, std::string& error) {
   const Properties props("EraseMask", json);
-  if (!props.Check({{"color", PropertyKind::Color},
+  if (!props.Check({{"sprite", PropertyKind::Sprite},
+                    {"color", PropertyKind::Color},
                     {"brushRadius", PropertyKind::Number},
                     {"unitsPerPixel", PropertyKind::Number},
                     {"raycastTarget", PropertyKind::Bool}},
@@ -366,6 +368,7 @@ Component* MakeEraseMask(Node& node, const json& json, std::string& error) {
   mask->brushRadius = props.Number("brushRadius", mask->brushRadius);
   mask->unitsPerPixel = props.Number("unitsPerPixel", mask->unitsPerPixel);
   mask->raycastTarget = props.Bool("raycastTarget", true);
+  mask->sprite = props.Sprite("sprite");
   return mask;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/platform/url.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
+#include "game/core/savers/scratch_saver.h"
 #include "game/core/savers/sdk_saver.h"
 #include "game/core/savers/slots_saver.h"
 #include "game/core/savers/wheel_saver.h"
@@ -78,6 +79,10 @@ void TavrinManager::SendWheelEvent() {
 
 void TavrinManager::SendSlotsEvent() {
   TrackEvent(Tokens().TOKEN_slots, BalanceParams(std::to_string(SlotsSaver::SlotsTotalPlayTimes())));
+}
+
+void TavrinManager::SendScratchEvent() {
+  TrackEvent(Tokens().TOKEN_ggl, BalanceParams(std::to_string(ScratchSaver::ScratchTotalPlayTimes())));
 }
 
 }  // namespace tavrin

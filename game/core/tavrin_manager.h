@@ -138,6 +138,7 @@ class TavrinManager : public engine::Component {
   void SendDiceEvent();
   void SendWheelEvent();
   void SendSlotsEvent();
+  void SendScratchEvent();
 
   // Dice board configuration and energy.
   std::map<std::int32_t, DiceConfig> GetConfig_Dice() const;
@@ -153,6 +154,9 @@ class TavrinManager : public engine::Component {
   // amounts in `rewardNum` (wheel_draw.cpp).
   int Random_WheelReward();
   std::vector<Wheel_RewardType> GetWheelRewardConfig(std::vector<int>& rewardNum) const;
+  // The reward of a new scratch card, stored as the card's reward (scratch_draw.cpp); `rewardType`
+  // is -2 cash, -1 gold, -3 one 777 token, 0 none (no tuning rows).
+  int Random_ScratchCardReward(int& rewardType);
 
  protected:
   void OnCreate() override;

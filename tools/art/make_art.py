@@ -26,6 +26,7 @@ import screen_luckydraw
 import screen_menu
 import screen_popups
 import screen_redeem
+import screen_scratch
 import screen_slots
 import screen_strips
 import screen_wheel
@@ -34,7 +35,7 @@ from check_svg import problems
 ASSETS = pathlib.Path(__file__).resolve().parent.parent.parent / "assets"
 MODULES = [atlas_flyreward, atlas_bee, atlas_dice, atlas_dicestep, atlas_menu, atlas_panelreward, atlas_scratch,
            atlas_language, screen_common, screen_loading, screen_menu, screen_dice, screen_strips, screen_popups,
-           screen_redeem, screen_luckydraw, screen_slots, screen_wheel]
+           screen_redeem, screen_luckydraw, screen_slots, screen_wheel, screen_scratch]
 
 
 def main():

@@ -1,0 +1,70 @@
+// The scratch card's reward draw on the game manager: a cash card on schedule, else 777 or gold.
+#include <string>
+#include <vector>
+
+#include "engine/platform/log.h"
+#include "engine/time/random.h"
+#include "game/core/savers/app_saver.h"
+#include "game/core/savers/reward_saver.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/sdk_saver.h"
+#include "game/core/tavrin_manager.h"
+
+namespace tavrin {
+
+namespace {
+
+// The first row below the last whose range [start(i), start(i + 1)) holds `value`, else the last
+// row: a value below the first start, or past the last, also lands there.
+template <typename Start>
+const ScratchConfig& RowFor(const std::vector<ScratchConfig>& rows, int value, Start start) {
+  for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+    if (start(rows[i]) <= value && value < start(rows[i + 1])) return rows[i];
+  }
+  return rows.back();
+}
+
+int Store(int amount, int code) {
+  ScratchSaver::ScratchCardRewardNum(amount);
+  ScratchSaver::ScratchCardRewardType(code);
+  return amount;
+}
+
+}  // namespace
+
+int TavrinManager::Random_ScratchCardReward(int& rewardType) {
+  const int cash = RewardSaver::Cash();
+  const int sss = RewardSaver::SpecialToken_777();
+  const int dealt = ScratchSaver::ScratchedTimes();
+  const int cashOn = ScratchSaver::ScratchRewardCashAsTimeIndex();
+  static const std::vector<ScratchConfig> kNoRows;
+  const std::vector<ScratchConfig>& rows = Game_Config ? Game_Config->ScratchConfigs : kNoRows;
+
+  // "At or past" the scheduled card: a card dealt on schedule while the day's extra rewards are used
+  // up would otherwise move the counter past the one value that is tested, and no card would ever
+  // be a cash card again.
+  if (dealt >= cashOn - 1 && APPSaver::TodayExtraRewardTimes() >= 1 && !rows.empty()) {
+    const ScratchConfig& row = RowFor(rows, cash, [](const ScratchConfig& r) { return r.RangeCashStart; });
+    const int amount = engine::Random::Range(row.minCash, row.maxCash);
+    ScratchSaver::ScratchRewardCashAsTimeIndex(engine::Random::Range(row.minScratchTimes, row.maxScratchTimes));
+    ScratchSaver::ScratchedTimes(0);
+    rewardType = -2;
+    return Store(amount, rewardType);
+  }
+  ScratchSaver::ScratchedTimes(dealt + 1);
+  if (rows.empty()) {
+    engine::Log::Error("Random ScratchReward Error : cash is out of range.");
+    rewardType = 0;
+    return 1;
+  }
+  const ScratchConfig& row = RowFor(rows, sss, [](const ScratchConfig& r) { return r.RangeSssStart; });
+  const int sssWeight = SDKSaver::PackB() ? row.sssWeight : 0;
+  if (engine::Random::Range(0, sssWeight + row.goldWeight) < sssWeight) {
+    rewardType = -3;
+    return Store(1, rewardType);
+  }
+  rewardType = -1;
+  return Store(engine::Random::Range(row.minGold, row.maxGold), rewardType);
+}
+
+}  // namespace tavrin
