@@ -245,7 +245,11 @@ int RunGame(const GameOptions& options, const char* argv0) {
         exitCode = kExitScriptFailed;
         break;
       }
-      if (step == ScriptRunner::Step::Finished) break;
+      if (step == ScriptRunner::Step::Finished) {
+        std::cout << "tavrin: script finished: " << runner->CommandsDone() << " commands in " << session->FrameCount()
+                  << " frames\n";
+        break;
+      }
     }
     session->Tick(frameSeconds);
     if (!loggedLoadEnd && TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) {

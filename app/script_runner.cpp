@@ -1,6 +1,7 @@
 #include "app/script_runner.h"
 
 #include <fstream>
+#include <sstream>
 
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"
@@ -9,6 +10,17 @@
 #include "game/game_session.h"
 
 namespace tavrin::app {
+
+namespace {
+
+// "10 s", "0.25 s": a time-out as the script wrote it.
+std::string Seconds(double seconds) {
+  std::ostringstream text;
+  text << seconds << " s";
+  return text.str();
+}
+
+}  // namespace
 
 engine::Node* ScriptRunner::Resolve(const std::string& path, std::string& why) const {
   const std::vector<engine::Node*> matches = engine::FindNodesByPath(host_.session->Scene().Root(), path);
@@ -84,6 +96,7 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         return Step::RunFrame;
       }
       case ScriptCommandKind::TapAny: {
+        // Waits like wait-until: a pop-up may still be fading in, or its give-up button held back.
         for (const std::string& path : command.paths) {
           std::string ignored;
           engine::Node* node = Resolve(path, ignored);
@@ -93,7 +106,11 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
             return Step::RunFrame;
           }
         }
-        return Fail(command, "tap-any: none of the paths is shown and reachable");
+        if (progress_ >= command.number) {
+          return Fail(command, "tap-any: none of the paths is shown and reachable after " + Seconds(command.number));
+        }
+        progress_ += frameSeconds;
+        return Step::RunFrame;
       }
       case ScriptCommandKind::Drag: {
         if (!started_) {
@@ -120,7 +137,7 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         }
         if (progress_ >= command.number) {
           return Fail(command, "wait-until " + command.paths[0] + ": not shown and reachable after " +
-                                   std::to_string(command.number) + " s" + (ignored.empty() ? "" : " (" + ignored + ")"));
+                                   Seconds(command.number) + (ignored.empty() ? "" : " (" + ignored + ")"));
         }
         progress_ += frameSeconds;
         return Step::RunFrame;

@@ -35,6 +35,8 @@ class ScriptRunner {
   // Carries out commands until one needs a frame to pass; `frameSeconds` is the length of that frame.
   Step BeforeFrame(double frameSeconds);
   const std::string& Failure() const { return failure_; }
+  // Commands carried out to the end so far.
+  std::size_t CommandsDone() const { return index_; }
 
  private:
   Step Fail(const ScriptCommand& command, const std::string& what);

@@ -180,21 +180,28 @@ bool DesktopDevice::OpenURL(std::string_view url) {
   }
   // An argument list, not a command line: the address reaches the opener as one argument whatever
   // characters it holds, and no shell ever sees it.
-  std::string program = options_.opener;
-  std::string argument(url);
-  char* argv[] = {program.data(), argument.data(), nullptr};
   pid_t pid = 0;
-  const int result = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv, environ);
+  const int result = options_.spawn({options_.opener, std::string(url)}, pid);
   if (result != 0) {
-    Log::Error("Open URL Error : cannot start " + program + " (" + std::strerror(result) + ").");
+    Log::Error("Open URL Error : cannot start " + options_.opener + " (" + std::strerror(result) + ").");
     return false;
   }
   openers_.push_back(pid);
   return true;
 }
 
+int DesktopDevice::SpawnProcess(const std::vector<std::string>& argv, pid_t& pid) {
+  if (argv.empty()) return EINVAL;
+  std::vector<std::string> arguments = argv;
+  std::vector<char*> pointers;
+  for (std::string& argument : arguments) pointers.push_back(argument.data());
+  pointers.push_back(nullptr);
+  return posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
+}
+
 void DesktopDevice::PollPlatform() {
-  std::erase_if(openers_, [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; });
+  // A pid of 0 or below would make waitpid reap some other child of this process.
+  std::erase_if(openers_, [](pid_t pid) { return pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace engine

@@ -72,12 +72,18 @@ bool IsUuid(std::string_view text);
 // opener, spawned with an argument list and never through a shell.
 class DesktopDevice final : public Device {
  public:
+  // Starts `argv[0]` (looked up on PATH unless it holds a "/") with the argument list `argv`; 0 and
+  // the child's id on success, else an errno value.
+  using Spawner = std::function<int(const std::vector<std::string>& argv, pid_t& pid)>;
+  static int SpawnProcess(const std::vector<std::string>& argv, pid_t& pid);
+
   struct Options {
     std::filesystem::path dataDir;  // empty: Paths::PersistentData() when the id is first asked for
     std::string languageOverride;   // a locale or a language name; empty: the environment decides
     std::string packageId;
     std::string version;
     std::string opener = "xdg-open";  // looked up on PATH unless it holds a "/"
+    Spawner spawn = SpawnProcess;
   };
 
   DesktopDevice() = default;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/time/wall_clock.h"
+
 namespace engine {
 
 namespace {
@@ -36,12 +38,35 @@ void StderrLogSink::Write(LogLevel level, std::string_view text) {
   std::cerr << '[' << LogLevelName(level) << "] " << text << '\n';
 }
 
-FileLogSink::FileLogSink(const std::filesystem::path& path) : file_(path, std::ios::app) {}
+FileLogSink::FileLogSink(const std::filesystem::path& path, std::uintmax_t maxBytes)
+    : path_(path), maxBytes_(maxBytes), file_(path, std::ios::app) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+  size_ = ec ? 0 : size;
+}
 
 void FileLogSink::Write(LogLevel level, std::string_view text) {
   if (!file_) return;
-  file_ << '[' << LogLevelName(level) << "] " << text << '\n';
+  std::string line = WallClock::CurrentNow().ToString();
+  line += " [";
+  line += LogLevelName(level);
+  line += "] ";
+  line += text;
+  line += '\n';
+  if (size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
+  if (!file_) return;
+  file_ << line;
   file_.flush();
+  size_ += line.size();
+}
+
+void FileLogSink::Rotate() {
+  file_.close();
+  std::error_code ec;
+  std::filesystem::rename(path_, path_.string() + ".1", ec);
+  // Should the move fail, starting afresh still keeps the disk from filling.
+  file_.open(path_, std::ios::trunc);
+  size_ = 0;
 }
 
 void RingLogSink::Write(LogLevel level, std::string_view text) {

@@ -3,6 +3,7 @@
 // file, the in-memory ring behind the on-screen viewer, a test capture). Message texts are the
 // caller's; the log adds nothing to them, so tests can compare them exactly.
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -49,14 +50,24 @@ class StderrLogSink final : public LogSink {
   LogLevel minimum_;
 };
 
-// Appends every line to a file in the data directory.
+// Appends "YYYY-MM-DD HH:MM:SS [level] text" lines to a file in the data directory, the time read from the
+// installed wall clock (a scripted run logs its own time). A line that would take the file past
+// `maxBytes` first moves it to "<path>.1", replacing the one before, so the log never holds more than
+// about twice the limit on disk.
 class FileLogSink final : public LogSink {
  public:
-  explicit FileLogSink(const std::filesystem::path& path);
+  static constexpr std::uintmax_t kDefaultMaxBytes = 1024 * 1024;
+
+  explicit FileLogSink(const std::filesystem::path& path, std::uintmax_t maxBytes = kDefaultMaxBytes);
   bool IsOpen() const { return file_.is_open(); }
   void Write(LogLevel level, std::string_view text) override;
 
  private:
+  void Rotate();
+
+  std::filesystem::path path_;
+  std::uintmax_t maxBytes_;
+  std::uintmax_t size_ = 0;
   std::ofstream file_;
 };
 

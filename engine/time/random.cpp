@@ -1,7 +1,6 @@
 #include "engine/time/random.h"
 
-#include <cmath>
-#include <limits>
+#include "engine/time/uniform.h"
 
 namespace engine {
 
@@ -12,19 +11,8 @@ std::mt19937& Random::Generator() {
 
 void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
 
-int Random::Range(int minInclusive, int maxExclusive) {
-  if (maxExclusive <= minInclusive) return minInclusive;
-  std::uniform_int_distribution<int> distribution(minInclusive, maxExclusive - 1);
-  return distribution(Generator());
-}
+int Random::Range(int minInclusive, int maxExclusive) { return UniformInt(Generator(), minInclusive, maxExclusive); }
 
-float Random::Range(float min, float max) {
-  if (max < min) std::swap(min, max);
-  if (max == min) return min;
-  // uniform_real_distribution is half-open; widening the top by one step includes max itself.
-  std::uniform_real_distribution<float> distribution(min, std::nextafter(max, std::numeric_limits<float>::max()));
-  const float value = distribution(Generator());
-  return value > max ? max : value;
-}
+float Random::Range(float min, float max) { return UniformReal(Generator(), min, max); }
 
 }  // namespace engine

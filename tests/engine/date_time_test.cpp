@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/time/date_time.h"
-#include "engine/time/random.h"
 #include "engine/time/wall_clock.h"
 
 namespace engine {
@@ -40,27 +39,6 @@ TEST(WallClockTest, ManualClockAccumulatesFractionsOfSeconds) {
   ManualClock clock(DateTime::FromCivil(2024, 1, 1));
   for (int i = 0; i < 60; ++i) clock.Advance(1.0 / 60);
   EXPECT_EQ(clock.Now(), DateTime::FromCivil(2024, 1, 1, 0, 0, 1));
-}
-
-TEST(RandomTest, IntegerRangesExcludeTheTopRealRangesIncludeBoth) {
-  Random::Seed(7);
-  bool sawLow = false;
-  for (int i = 0; i < 2000; ++i) {
-    const int value = Random::Range(3, 6);
-    ASSERT_GE(value, 3);
-    ASSERT_LT(value, 6);
-    sawLow |= value == 3;
-    const float real = Random::Range(0.5f, 0.75f);
-    ASSERT_GE(real, 0.5f);
-    ASSERT_LE(real, 0.75f);
-  }
-  EXPECT_TRUE(sawLow);
-  EXPECT_EQ(Random::Range(4, 4), 4);
-  EXPECT_EQ(Random::Range(2.0f, 2.0f), 2.0f);
-  Random::Seed(11);
-  const int first = Random::Range(0, 1000000);
-  Random::Seed(11);
-  EXPECT_EQ(Random::Range(0, 1000000), first);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -139,14 +140,23 @@ TEST_F(Opener, PassesTheUrlAsOneArgumentWithoutAShell) {
   EXPECT_EQ(*args, "1\n" + url + "\n");
 }
 
-TEST_F(Opener, RefusesOtherSchemesWithoutStartingIt) {
-  DesktopDevice device({.dataDir = dir_, .opener = WriteRecordingOpener().string()});
+TEST(OpenUrl, RefusesOtherSchemesWithoutStartingTheOpener) {
+  std::vector<std::vector<std::string>> spawned;
+  DesktopDevice device({.opener = "opener", .spawn = [&](const std::vector<std::string>& argv, pid_t&) {
+                          spawned.push_back(argv);
+                          return ENOENT;
+                        }});
   LogCapture log;
   EXPECT_FALSE(device.OpenURL("file:///etc/passwd"));
   EXPECT_FALSE(device.OpenURL("javascript:alert(1)"));
+  EXPECT_EQ(log.Count(LogLevel::Error), 2u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Open URL Error : only http and https addresses are opened."));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  EXPECT_FALSE(std::filesystem::exists(dir_ / "args"));
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_FALSE(device.OpenURL("https://example.com/a b")) << "a blank would split the address in a shell";
+  EXPECT_TRUE(spawned.empty());
+  EXPECT_FALSE(device.OpenURL("https://example.com/?q=1")) << "the spawner's failure is the call's failure";
+  ASSERT_EQ(spawned.size(), 1u);
+  EXPECT_EQ(spawned[0], (std::vector<std::string>{"opener", "https://example.com/?q=1"}));
 }
 
 TEST_F(Opener, MissingOpenerFailsAndLogs) {

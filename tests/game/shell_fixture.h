@@ -1,6 +1,6 @@
 #pragma once
 // The real game of a returning player, loaded up to the menu, for the ledger, menu and fly-effect suites: package A or
-// B chosen before start, the scene's celebration effects bound to the manager, and a log capture.
+// B chosen before start, and a log capture.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -34,9 +34,9 @@ class ShellFixture : public GameFixture {
     ASSERT_NE(UIManager::Instance->menuPanel, nullptr);
     manager = TavrinManager::Instance;
     menu = UIManager::Instance->menuPanel;
-    // The scene holds the effects under these names; the manager's fields point at them.
-    manager->ps_effectL = Find("ps_effectL")->GetComponent<engine::ParticleEffect>();
-    manager->ps_effectR = Find("ps_effectR")->GetComponent<engine::ParticleEffect>();
+    // The manager binds the celebration effects itself; a suite that bound them here would hide a lost binding.
+    ASSERT_NE(manager->ps_effectL, nullptr);
+    ASSERT_NE(manager->ps_effectR, nullptr);
     Frames(2);
     log = std::make_unique<engine::LogCapture>();
   }

@@ -8,6 +8,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
 
+#include "engine/ui/animation/particle_effect.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
 #include "game/core/savers/scratch_saver.h"
@@ -147,6 +148,18 @@ TEST_F(DailyResetTest, FirstLaunchStampsResetsAndCountsTheFirstActiveDay) {
   EXPECT_EQ(ScratchSaver::ScratchTicketTime(), DefaultStart().ToString());
   EXPECT_EQ(LD_Save::PhoneTaskTip1(), 0);
   EXPECT_EQ(LD_Save::RefreshTask(), 1);
+}
+
+// The ledger plays both effects on a win; the manager must find them in the scene by name as it starts.
+TEST_F(LoadingTest, ManagerBindsTheSceneCelebrationEffects) {
+  for (const auto& [name, bound] : {std::pair{"ps_effectL", TavrinManager::Instance->ps_effectL},
+                                    std::pair{"ps_effectR", TavrinManager::Instance->ps_effectR}}) {
+    engine::Node* node = Find(name);
+    ASSERT_NE(node, nullptr) << name;
+    EXPECT_NE(bound, nullptr) << name;
+    EXPECT_EQ(bound, node->GetComponent<engine::ParticleEffect>()) << name;
+  }
+  EXPECT_NE(TavrinManager::Instance->ps_effectL, TavrinManager::Instance->ps_effectR);
 }
 
 struct ResetCase {

@@ -84,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"WaitTimesOut", "wait-until NoSuchPanel 0.2\n", 3, "wait-until NoSuchPanel: not shown and reachable"},
         ScriptCase{"ExpectTextMismatch", "frames 3\nexpect-text text_loading Loading...99%\n", 3,
                    "expected \"Loading...99%\", shows \"Loading...0%\""},
-        ScriptCase{"ExpectTextMatches", "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\n", 0, ""}),
+        ScriptCase{"ExpectTextMatches", "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\nframes 2\n", 0,
+                   "tavrin: script finished: 3 commands in 5 frames"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliTest, DumpAndScreenshotWorkWithoutADisplay) {
