@@ -90,11 +90,8 @@ std::optional<Script> ParseScript(std::string_view text, std::string source, std
       command.number = 10;
       // A trailing number is the time-out, as with wait-until; no node is named by a bare number.
       std::size_t pathsEnd = words.size();
-      if (args >= 2 && number(args, command.number)) {
-        if (command.number < 0) return fail("tap-any needs PATH... and an optional TIMEOUT in seconds");
-        --pathsEnd;
-      }
-      if (pathsEnd < 2) return fail("tap-any needs PATH... and an optional TIMEOUT in seconds");
+      if (number(args, command.number)) --pathsEnd;
+      if (pathsEnd < 2 || command.number < 0) return fail("tap-any needs PATH... and an optional TIMEOUT in seconds");
       command.paths.assign(words.begin() + 1, words.begin() + static_cast<std::ptrdiff_t>(pathsEnd));
     } else if (name == "drag") {
       command.kind = ScriptCommandKind::Drag;

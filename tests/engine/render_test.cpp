@@ -416,6 +416,13 @@ struct Rgb {
   int r, g, b;
 };
 
+}  // namespace
+
+// Beside the mode, where gtest looks for it.
+void PrintTo(WindowMode mode, std::ostream* os) { *os << (mode == WindowMode::Offscreen ? "Offscreen" : "Surface"); }
+
+namespace {
+
 class RenderWindowTest : public AssetsFolderTest, public ::testing::WithParamInterface<WindowMode> {
  protected:
   void SetUp() override {
@@ -751,7 +758,7 @@ TEST_P(RenderWindowTest, MissingFontDrawsNothingAndSaysSo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, RenderWindowTest, ::testing::Values(WindowMode::Offscreen, WindowMode::Surface),
-                         [](const auto& info) { return info.param == WindowMode::Offscreen ? "Offscreen" : "Surface"; });
+                         ::testing::PrintToStringParamName());
 
 }  // namespace
 }  // namespace engine

@@ -10,10 +10,12 @@
 #include "engine/time/frame_time.h"
 #include "engine/ui/input_router.h"
 #include "engine/ui/text_label.h"
+#include "support/case_names.h"
 
 namespace engine {
 namespace {
 
+using tavrin::test_support::PrintTo;
 constexpr const char* kRewarded = "rewarded-unit";
 constexpr const char* kInterstitial = "interstitial-unit";
 
@@ -145,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"R.loadFailed:NoFill", "R.loadFailed:NoFill", "R.loadFailed:NoFill"}},
         LoadCase{"TwoFailuresFirst", FailingRewarded(true, 2, AdErrorCode::NetworkTimeout),
                  {"R.loadFailed:NetworkTimeout", "R.loadFailed:NetworkTimeout", "R.loaded"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tavrin::test_support::CaseName());
 
 TEST_F(SimulatedAdsTest, RewardedAdWatchedToTheEndReportsItsRewardThenItsClose) {
   Start();

@@ -7,10 +7,12 @@
 #include "game/core/savers/sdk_saver.h"
 #include "game/services/ads_manager.h"
 #include "game/services/audio_manager.h"
+#include "support/case_names.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using engine::AdErrorCode;
 using engine::LogLevel;
 
@@ -84,7 +86,7 @@ TEST_P(AdsBackoffTest, FailedLoadsRetryAfterDoublingDelaysCappedAt64UntilOneSucc
 
 INSTANTIATE_TEST_SUITE_P(Kinds, AdsBackoffTest,
                          ::testing::Values(BackoffCase{"Interstitial", true}, BackoffCase{"Rewarded", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(AdsTest, InterstitialsWaitSixtyFiveSecondsAfterStartAndThirtyBetweenShows) {
   Initialise();
@@ -206,6 +208,7 @@ TEST_F(AdsTest, RewardedAdThatFailsToDisplayPaysNothingAndReloads) {
 }
 
 struct NoAdCase {
+  const char* name;
   int clickTime;
   bool closesTopPopup;
 };
@@ -238,8 +241,8 @@ TEST_P(AdsNoRewardedAdTest, GrantsAtOnceReportsAfterASecondAndClosesTheAskerOnAS
 }
 
 INSTANTIATE_TEST_SUITE_P(ClickTimes, AdsNoRewardedAdTest,
-                         ::testing::Values(NoAdCase{1, false}, NoAdCase{2, true}),
-                         [](const auto& info) { return "ClickTime" + std::to_string(info.param.clickTime); });
+                         ::testing::Values(NoAdCase{"ClickTime1", 1, false}, NoAdCase{"ClickTime2", 2, true}),
+                         test_support::CaseName());
 
 class AdsOffTest : public test_support::AdsFixture {
  protected:

@@ -10,11 +10,13 @@
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
 #include "game/core/config_check.h"
+#include "support/case_names.h"
 #include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using nlohmann::json;
 using ::testing::Contains;
 using ::testing::HasSubstr;
@@ -192,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                    l["PT_Localizations"].push_back({{"id", 99}, {"Key", "Lodaing"}, {"LocalizationText", "x"}});
                  },
                  "PT_Localizations: key \"Lodaing\" is not a key the game looks up"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(ConfigFolder, MissingAssetIsNamed) {
   std::filesystem::remove(dir_ / "ConfigAssets" / "Localization_Config.json");
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "SpecialPropsConfigs[0].CashMutiple[1] is not a number"},
                       Mistyped{"RowNotObject", [](json& t) { t["ExtraBonusConfigs"][4] = 7; },
                                "ExtraBonusConfigs[4] is not a JSON object"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST(TuningParse, MapsEachFieldByName) {
   // Distinct values everywhere, so a field read into its neighbour shows.

@@ -24,11 +24,13 @@
 #include "game/games/dice/pop_panel_dice_buy_energy.h"
 #include "game/luckydraw/ld_save.h"
 #include "game/ui/ui_manager.h"
+#include "support/case_names.h"
 #include "tests/game/support/game_fixture.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 constexpr int kCash = static_cast<int>(Dice_StepType::Cash);
 constexpr int kEmpty = static_cast<int>(Dice_StepType::Empty);
 constexpr int kCashCap = 95000;   // the shipped Cash record's MaxCanGetValue
@@ -214,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LandingCase{"Amazon", Dice_StepType::Amazon, false, PopPanelType::DoublePanel},
                       LandingCase{"EmptyWithGift", Dice_StepType::Empty, true, PopPanelType::ExtraRewardPanel},
                       LandingCase{"EmptyWithoutGift", Dice_StepType::Empty, false, std::nullopt}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 struct LapCase {
   const char* name;
@@ -261,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LapCase{"ExtraRewardPackageA", true, false, PopPanelType::ExtraRewardPanel, false},
                       LapCase{"RatingWhenNoExtraLeft", false, true, PopPanelType::Rateus, false},
                       LapCase{"NothingInPackageA", false, false, std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST_F(DiceBoardTest, ARollWithNoLandingStepCostsNothingAndLocksNothing) {
   // Every step ahead is a cash step and the balance is capped: the draw has no candidate.

@@ -9,11 +9,13 @@
 #include "engine/res/paths.h"
 #include "game/core/setting.h"
 #include "game/services/localizations.h"
+#include "support/case_names.h"
 #include "support/scratch_path.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 Localization_Config Tables() {
   Localization_Config config;
   config.EN_Localizations = {{0, "Free", "Free"},
@@ -50,6 +52,7 @@ class LocalizationsTest : public ::testing::Test {
 };
 
 struct Choice {
+  const char* name;
   bool localizations;
   const char* defaultLanguage;
   const char* deviceLanguage;
@@ -68,14 +71,16 @@ TEST_P(LanguageChoice, FollowsSettingsAndDevice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LanguageChoice,
-                         ::testing::Values(Choice{true, "English", "Portuguese", Language::Portuguese},
-                                           Choice{true, "Portuguese", "English", Language::English},
-                                           Choice{true, "English", "Spanish", Language::English},
-                                           Choice{true, "Portuguese", "Spanish", Language::Portuguese},
-                                           Choice{true, "Portuguese", "Unknown", Language::Portuguese},
-                                           Choice{false, "English", "Portuguese", Language::English},
-                                           Choice{false, "Portuguese", "English", Language::Portuguese},
-                                           Choice{true, "Klingon", "Spanish", Language::English}));
+                         ::testing::Values(
+                             Choice{"DevicePortuguese", true, "English", "Portuguese", Language::Portuguese},
+                             Choice{"DeviceEnglish", true, "Portuguese", "English", Language::English},
+                             Choice{"DeviceSpanishDefaultEnglish", true, "English", "Spanish", Language::English},
+                             Choice{"DeviceSpanishDefaultPortuguese", true, "Portuguese", "Spanish", Language::Portuguese},
+                             Choice{"DeviceUnknown", true, "Portuguese", "Unknown", Language::Portuguese},
+                             Choice{"OffDefaultEnglish", false, "English", "Portuguese", Language::English},
+                             Choice{"OffDefaultPortuguese", false, "Portuguese", "English", Language::Portuguese},
+                             Choice{"DefaultNotATable", true, "Klingon", "Spanish", Language::English}),
+                         test_support::CaseName());
 
 TEST_F(LocalizationsTest, MissingKeyIsLoggedAndEmpty) {
   UseSettings(false, "English");

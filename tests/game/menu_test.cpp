@@ -14,10 +14,12 @@
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/savers/sdk_saver.h"
 #include "shell_fixture.h"
+#include "support/case_names.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using test_support::ShellFixture;
 
 class MenuTest : public ShellFixture {
@@ -125,6 +127,7 @@ TEST_F(MenuTest, CashOpensTheTasksUntilTheyAreDoneThenTheExchange) {
 }
 
 struct TokenCase {
+  const char* name;
   SpecialTokenType type;
   bool packB;
   bool shown;
@@ -153,13 +156,15 @@ TEST_P(SpecialTokenTest, DisplayFollowsTheKindAndPackage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, SpecialTokenTest,
-    ::testing::Values(TokenCase{SpecialTokenType::ScratchToken, true, true, "SpecialToken_777", 1, 7},
-                      TokenCase{SpecialTokenType::SlotsToken, true, true, "SpecialToken_Diamond", 0.9f, 9},
-                      TokenCase{SpecialTokenType::DiceToken, true, true, "SpecialToken_Amazon", 1, 11},
-                      TokenCase{SpecialTokenType::Null, true, true, "SpecialToken_Amazon", 1, 11},
-                      TokenCase{SpecialTokenType::ScratchToken, false, false, "", 0, 0},
-                      TokenCase{SpecialTokenType::SlotsToken, false, true, "SpecialToken_Diamond", 0.9f, 9},
-                      TokenCase{SpecialTokenType::DiceToken, false, false, "", 0, 0}));
+    ::testing::Values(
+        TokenCase{"ScratchPackageB", SpecialTokenType::ScratchToken, true, true, "SpecialToken_777", 1, 7},
+        TokenCase{"SlotsPackageB", SpecialTokenType::SlotsToken, true, true, "SpecialToken_Diamond", 0.9f, 9},
+        TokenCase{"DicePackageB", SpecialTokenType::DiceToken, true, true, "SpecialToken_Amazon", 1, 11},
+        TokenCase{"NonePackageB", SpecialTokenType::Null, true, true, "SpecialToken_Amazon", 1, 11},
+        TokenCase{"ScratchPackageA", SpecialTokenType::ScratchToken, false, false, "", 0, 0},
+        TokenCase{"SlotsPackageA", SpecialTokenType::SlotsToken, false, true, "SpecialToken_Diamond", 0.9f, 9},
+        TokenCase{"DicePackageA", SpecialTokenType::DiceToken, false, false, "", 0, 0}),
+    test_support::CaseName());
 
 TEST_F(MenuTest, TabCountersAreCapped) {
   struct Case {
@@ -273,6 +278,7 @@ TEST_F(MenuTest, AMenuTemplateMissingWidgetsIsReportedAndRunsNoGuide) {
 }
 
 struct ScreenCase {
+  const char* name;
   int width, height;
   float topY, guideY;
 };
@@ -296,8 +302,11 @@ TEST_P(ScreenShapeTest, TallScreensLowerTheBar) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, ScreenShapeTest,
-                         ::testing::Values(ScreenCase{1000, 2000, -87, 620}, ScreenCase{1000, 1999, 0, 520},
-                                           ScreenCase{1080, 1920, 0, 520}, ScreenCase{720, 1600, -87, 620}));
+                         ::testing::Values(ScreenCase{"Exactly2To1", 1000, 2000, -87, 620},
+                                           ScreenCase{"JustUnder2To1", 1000, 1999, 0, 520},
+                                           ScreenCase{"Canvas1080x1920", 1080, 1920, 0, 520},
+                                           ScreenCase{"Tall720x1600", 720, 1600, -87, 620}),
+                         test_support::CaseName());
 
 }  // namespace
 }  // namespace tavrin

@@ -8,10 +8,12 @@
 #include "game/core/savers/app_saver.h"
 #include "game/luckydraw/ld_save.h"
 #include "game/services/pop_panel_rateus.h"
+#include "support/case_names.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using engine::LogLevel;
 
 class NoticesTest : public test_support::AdsFixture {
@@ -72,7 +74,7 @@ TEST_P(TipLifetimeTest, StaysForItsTimeThenClosesItself) {
 INSTANTIATE_TEST_SUITE_P(Times, TipLifetimeTest,
                          ::testing::Values(TipCase{"OneSecond", 1.0f, 60, 64}, TipCase{"Zero", 0.0f, 1, 3},
                                            TipCase{"Negative", -2.0f, 1, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(NoticesTest, ATipAskedForWhileAnotherIsShownIsDroppedForGood) {
   TavrinManager::Instance->Show_PopTipsPanel("first", 1.0f);
@@ -105,6 +107,7 @@ TEST_F(NoticesTest, ATipWithoutItsPayloadIsReportedAndGoesAtOnce) {
 }
 
 struct StorePageCase {
+  const char* name;
   const char* base;
   const char* packageId;
   const char* expected;
@@ -119,12 +122,15 @@ TEST_P(StorePageAddressTest, PutsTheEncodedPackageIdInTheIdKey) {
 INSTANTIATE_TEST_SUITE_P(
     Bases, StorePageAddressTest,
     ::testing::Values(
-        StorePageCase{"https://play.google.com/store/apps/details", "com.Corvale.Prizes",
+        StorePageCase{"PlainBase", "https://play.google.com/store/apps/details", "com.Corvale.Prizes",
                       "https://play.google.com/store/apps/details?id=com.Corvale.Prizes"},
-        StorePageCase{"https://store.example/app?hl=en", "com.a", "https://store.example/app?hl=en&id=com.a"},
-        StorePageCase{"https://store.example/app?", "com.a", "https://store.example/app?id=com.a"},
-        StorePageCase{"https://store.example/app", "com.a b&id=evil#x",
-                      "https://store.example/app?id=com.a%20b%26id%3Devil%23x"}));
+        StorePageCase{"BaseWithQuery", "https://store.example/app?hl=en", "com.a",
+                      "https://store.example/app?hl=en&id=com.a"},
+        StorePageCase{"BaseEndingInQuestionMark", "https://store.example/app?", "com.a",
+                      "https://store.example/app?id=com.a"},
+        StorePageCase{"IdWithReservedCharacters", "https://store.example/app", "com.a b&id=evil#x",
+                      "https://store.example/app?id=com.a%20b%26id%3Devil%23x"}),
+    test_support::CaseName());
 
 class RateusTest : public NoticesTest {
  protected:
@@ -149,6 +155,7 @@ class RateusTest : public NoticesTest {
 };
 
 struct AnswerCase {
+  const char* name;
   const char* button;
   bool opensStore;
 };
@@ -171,8 +178,8 @@ TEST_P(RateusAnswerTest, EitherAnswerClosesAndRunsThePhoneRemindersOnlyYesOpensT
 }
 
 INSTANTIATE_TEST_SUITE_P(Buttons, RateusAnswerTest,
-                         ::testing::Values(AnswerCase{"btn_yes", true}, AnswerCase{"btn_no", false}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         ::testing::Values(AnswerCase{"Yes", "btn_yes", true}, AnswerCase{"No", "btn_no", false}),
+                         test_support::CaseName());
 
 class FirstLaunchTest : public NoticesTest {
  protected:

@@ -3,10 +3,13 @@
 #include <fstream>
 
 #include "game/core/savers/sdk_saver.h"
+#include "support/case_names.h"
 #include "support/game_fixture.h"
 
 namespace tavrin {
 namespace {
+
+using test_support::PrintTo;
 
 constexpr const char* kSwitchUrl =
     "http://switch.test/event/switch?package=com.example.test&version=1.0.0&os=android";
@@ -37,8 +40,6 @@ struct OtherAnswer {
   const char* body;
   const char* error;
 };
-void PrintTo(const OtherAnswer& answer, std::ostream* os) { *os << answer.name; }
-
 class RemoteSwitchOtherAnswerTest : public RemoteSwitchTest, public ::testing::WithParamInterface<OtherAnswer> {};
 
 // The check makes one request, so each answer gets a loading of its own.
@@ -52,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(Answers, RemoteSwitchOtherAnswerTest,
                          ::testing::Values(OtherAnswer{"OtherSpacing", 200, "{\"store_review\":true}", ""},
                                            OtherAnswer{"NotFound", 404, kAgreed, ""},
                                            OtherAnswer{"TransferFailed", 0, kAgreed, "connect failed"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 TEST_F(RemoteSwitchTest, AnAnswerAfterLoadingIsIgnored) {
   ASSERT_TRUE(RunUntilLoaded());

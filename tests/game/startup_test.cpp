@@ -16,12 +16,14 @@
 #include "game/luckydraw/ld_save.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
+#include "support/case_names.h"
 #include "support/game_fixture.h"
 #include "support/store_fixture.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using test_support::GameFixture;
 using ::testing::Contains;
 using ::testing::IsEmpty;
@@ -108,7 +110,8 @@ TEST_P(LateAdIdTest, AnswerIsLoggedWhileLoadingAndDroppedOnceThePanelIsGone) {
   EXPECT_EQ(log.Contains(engine::LogLevel::Info, "结果：Falseerror:no id"), !afterHandOver);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnsweredAfterHandOver, LateAdIdTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Answered, LateAdIdTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterHandOver" : "WhileLoading"; });
 
 class PackageBLoadingTest : public LoadingTest {
  protected:
@@ -163,6 +166,7 @@ TEST_F(LoadingTest, ManagerBindsTheSceneCelebrationEffects) {
 }
 
 struct ResetCase {
+  const char* name;
   const char* lastReset;
   int tickets;
   bool runs;
@@ -194,15 +198,17 @@ TEST_P(DailyResetCases, RunsOncePerTwentyFourHours) {
 
 // The fixture's clock starts at 2024-05-15 14:30:00.
 INSTANTIATE_TEST_SUITE_P(Stamps, DailyResetCases,
-                         ::testing::Values(ResetCase{"2024-05-14 15:30:00", 4, false, 4},   // 23 hours ago
-                                           ResetCase{"2024-05-14 14:30:00", 4, true, 9},    // 24 hours ago
-                                           ResetCase{"2024-05-13 08:00:00", 5, true, 5},    // 5 tickets stay
-                                           ResetCase{"2024-05-16 10:00:00", 4, false, 4},   // 20 hours ahead
-                                           ResetCase{"2024-05-16 14:31:00", 4, true, 9,     // a clock put back
-                                                     "Read ScratchTicketTime Error : stamp \"2024-05-16 14:31:00\" is "
-                                                     "more than a day ahead of the clock; the daily reset runs now."},
-                                           ResetCase{"not a date", 2, true, 7,              // unreadable: due
-                                                     "Read ScratchTicketTime Error : stored text"}));
+                         ::testing::Values(
+                             ResetCase{"TwentyThreeHoursAgo", "2024-05-14 15:30:00", 4, false, 4},
+                             ResetCase{"TwentyFourHoursAgo", "2024-05-14 14:30:00", 4, true, 9},
+                             ResetCase{"FiveTicketsStay", "2024-05-13 08:00:00", 5, true, 5},
+                             ResetCase{"TwentyHoursAhead", "2024-05-16 10:00:00", 4, false, 4},
+                             ResetCase{"ClockPutBack", "2024-05-16 14:31:00", 4, true, 9,
+                                       "Read ScratchTicketTime Error : stamp \"2024-05-16 14:31:00\" is "
+                                       "more than a day ahead of the clock; the daily reset runs now."},
+                             ResetCase{"UnreadableIsDue", "not a date", 2, true, 7,
+                                       "Read ScratchTicketTime Error : stored text"}),
+                         test_support::CaseName());
 
 }  // namespace
 }  // namespace tavrin
@@ -227,7 +233,8 @@ TEST_P(ReporterTest, TheLogViewerFollowsTheDebugSetting) {
   EXPECT_EQ(reporter->IsShown(), GetParam());
 }
 
-INSTANTIATE_TEST_SUITE_P(Debug, ReporterTest, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Setting, ReporterTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "Debug" : "Release"; });
 
 }  // namespace
 }  // namespace tavrin

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/res/resources.h"
+#include "support/case_names.h"
 #include "support/run_tavrin.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using test_support::ParsePrefsDump;
 using test_support::RunTavrin;
 using test_support::TempFolder;
@@ -82,11 +84,16 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"ClockBeyondTheCalendar", "clock +1e300\n", 2, "play.txt:1: clock needs +SECONDS"},
         ScriptCase{"MissingNode", "frames 2\ntap NoSuchButton\n", 3, "play.txt:2: tap NoSuchButton: no node named NoSuchButton"},
         ScriptCase{"WaitTimesOut", "wait-until NoSuchPanel 0.2\n", 3, "wait-until NoSuchPanel: not shown and reachable"},
+        ScriptCase{"TapAnyTimesOut", "tap-any NoSuchButton NoSuchPanel/btn_Close 0.2\n", 3,
+                   "play.txt:1: tap-any: none of the paths is shown and reachable after 0.2 s"},
+        ScriptCase{"TapAnyWithOnlyATimeOut", "tap-any 5\n", 2, "play.txt:1: tap-any needs PATH..."},
+        ScriptCase{"TapAnyWaitsForTheTerms", "tap-any NoSuchButton PopPanel_Terms/btn_Accept\nframes 1\n", 0,
+                   "tavrin: script finished: 2 commands"},
         ScriptCase{"ExpectTextMismatch", "frames 3\nexpect-text text_loading Loading...99%\n", 3,
                    "expected \"Loading...99%\", shows \"Loading...0%\""},
         ScriptCase{"ExpectTextMatches", "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\nframes 2\n", 0,
                    "tavrin: script finished: 3 commands in 5 frames"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    test_support::CaseName());
 
 TEST(CliTest, DumpAndScreenshotWorkWithoutADisplay) {
   TempFolder data;

@@ -4,19 +4,20 @@
 
 #include "game/core/constants.h"
 #include "game/core/utils.h"
+#include "support/case_names.h"
 #include "support/play_script.h"
 #include "support/shot_pixels.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PrintTo;
 using namespace test_support;
 
 struct Package {
   const char* name;
   bool packB;
 };
-void PrintTo(const Package& package, std::ostream* os) { *os << package.name; }
 
 class MenuPlaythrough : public ::testing::TestWithParam<Package> {};
 
@@ -94,7 +95,7 @@ TEST_P(MenuPlaythrough, TheFirstExtraRewardLandsOnTheMenuAndTheMenuRenders) {
 
 INSTANTIATE_TEST_SUITE_P(Packages, MenuPlaythrough,
                          ::testing::Values(Package{"PackageA", false}, Package{"PackageB", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         test_support::CaseName());
 
 }  // namespace
 }  // namespace tavrin
