@@ -2,19 +2,19 @@
 // journal: every roll must be paid for once, every credit must land on the stored balance.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <functional>
 
 #include "game/core/balance_math.h"
 #include "game/core/constants.h"
+#include "support/case_names.h"
 #include "support/play_script.h"
 
 namespace tavrin {
 namespace {
 
 using namespace test_support;
+using test_support::PrintTo;
 
 struct AuditedBalance {
   const char* journalName;
@@ -44,63 +44,69 @@ int StoredOr(const std::map<std::string, std::string>& prefs, const std::string&
   return found == prefs.end() ? fallback : std::stoi(found->second);
 }
 
-// One session serves every check: it is the expensive part.
-class DicePlaythrough : public ::testing::Test {
+struct PlayCase {
+  const char* name;
+  bool adsOn;
+  std::string script;
+  std::size_t minimumRolls;
+  std::vector<const char*> signs;  // log lines the session must have met
+};
+
+const std::vector<const char*> kBoardSigns = {"获得现金奖励", "获得金币奖励", "获得老虎机奖励", "获得刮刮乐奖励",
+                                              "没有骰子次数了，显示购买能量界面"};
+
+std::vector<const char*> With(std::vector<const char*> signs, const char* more) {
+  signs.push_back(more);
+  return signs;
+}
+
+// One session serves every check of a case: it is the expensive part. CTest runs each test in a process
+// of its own, so each process plays its case once.
+class DicePlaythrough : public ::testing::TestWithParam<PlayCase> {
  protected:
   struct Session {
-    // One folder per process: CTest runs each of these tests in a process of its own, side by side.
-    std::filesystem::path folder =
-        std::filesystem::temp_directory_path() / ("tavrin-run-DicePlaythrough-" + std::to_string(::getpid()));
     RunResult run;
     std::string log;
     std::map<std::string, std::string> prefs;
   };
 
-  static void SetUpTestSuite() {
-    session_ = new Session();
-    const std::filesystem::path& folder = session_->folder;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const auto setting = WriteQuickAdSettings(folder);
-    std::ofstream(folder / "play.txt") << AnswerEverythingScript(3600);
-    session_->run = RunTavrin(DeterministicRun(folder / "data", setting, folder / "play.txt"));
-    session_->log = ReadText(folder / "data" / "tavrin.log");
-    session_->prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", (folder / "data").string()}).output);
+  static const Session& Played() {
+    static std::map<std::string, Session> sessions;
+    const PlayCase& c = GetParam();
+    if (const auto found = sessions.find(c.name); found != sessions.end()) return found->second;
+    Session& session = sessions[c.name];
+    TempFolder folder;
+    const auto setting = WriteQuickAdSettings(folder.Path(), false, c.adsOn);
+    session.run = RunTavrin(DeterministicRun(folder.Path() / "data", setting, folder.Write("play.txt", c.script)));
+    session.log = ReadText(folder.Path() / "data" / "tavrin.log");
+    session.prefs =
+        ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", (folder.Path() / "data").string()}).output);
+    return session;
   }
-  static void TearDownTestSuite() {
-    std::filesystem::remove_all(session_->folder);
-    delete session_;
-    session_ = nullptr;
-  }
-
-  static Session* session_;
 };
 
-DicePlaythrough::Session* DicePlaythrough::session_ = nullptr;
-
-TEST_F(DicePlaythrough, TheScriptAnswersEveryPopUpForAHundredRolls) {
-  ASSERT_EQ(session_->run.exitCode, 0) << session_->run.output;
-  const std::vector<int> steps = RollSteps(session_->log);
-  EXPECT_GE(steps.size(), 100u);
+TEST_P(DicePlaythrough, TheScriptAnswersEveryPopUpForItsRolls) {
+  const Session& session = Played();
+  ASSERT_EQ(session.run.exitCode, 0) << session.run.output;
+  const std::vector<int> steps = RollSteps(session.log);
+  EXPECT_GE(steps.size(), GetParam().minimumRolls);
   for (int step : steps) EXPECT_TRUE(step >= 1 && step <= 6) << "a roll found no landing step: " << step;
   // The session met the board's whole round of answers, not only the roll button.
-  for (const char* sign : {"获得现金奖励", "获得金币奖励", "获得老虎机奖励", "获得刮刮乐奖励",
-                           "没有骰子次数了，显示购买能量界面", "Rewarded ad received reward"}) {
-    EXPECT_NE(session_->log.find(sign), std::string::npos) << sign;
-  }
+  for (const char* sign : GetParam().signs) EXPECT_NE(session.log.find(sign), std::string::npos) << sign;
 }
 
-TEST_F(DicePlaythrough, EnergyAndPlayCountersAgreeWithTheRolls) {
-  ASSERT_EQ(session_->run.exitCode, 0) << session_->run.output;
-  const std::vector<int> steps = RollSteps(session_->log);
-  const std::vector<JournalEntry> journal = LedgerJournal(session_->log);
+TEST_P(DicePlaythrough, EnergyAndPlayCountersAgreeWithTheRolls) {
+  const Session& session = Played();
+  ASSERT_EQ(session.run.exitCode, 0) << session.run.output;
+  const std::vector<int> steps = RollSteps(session.log);
+  const std::vector<JournalEntry> journal = LedgerJournal(session.log);
   const auto spent = std::count_if(journal.begin(), journal.end(),
                                    [](const JournalEntry& e) { return e.balance == "DiceLife" && e.change == -1; });
   const auto bought = std::count_if(journal.begin(), journal.end(),
                                     [](const JournalEntry& e) { return e.balance == "DiceLife" && e.change == 10; });
   EXPECT_EQ(spent, static_cast<long>(steps.size()));
   EXPECT_GT(bought, 0) << "a hundred rolls outrun the regeneration: energy must have been bought";
-  EXPECT_EQ(StoredOr(session_->prefs, "Tavrin_DiceTotalPlayTimes", -1), static_cast<int>(steps.size()));
+  EXPECT_EQ(StoredOr(session.prefs, "Tavrin_DiceTotalPlayTimes", -1), static_cast<int>(steps.size()));
 
   // Walk the track: a roll that reaches 26 is a lap and puts the bee back on the start square.
   int position = 0, laps = 0;
@@ -112,16 +118,17 @@ TEST_F(DicePlaythrough, EnergyAndPlayCountersAgreeWithTheRolls) {
     }
   }
   EXPECT_GT(laps, 0);
-  EXPECT_EQ(StoredOr(session_->prefs, "Tavrin_DiceStep", -1), position);
-  const nlohmann::json record = LuckyDrawRecord(session_->prefs);
-  ASSERT_TRUE(record.is_object()) << session_->prefs.at("LD_Save_Data");
+  EXPECT_EQ(StoredOr(session.prefs, "Tavrin_DiceStep", -1), position);
+  const nlohmann::json record = LuckyDrawRecord(session.prefs);
+  ASSERT_TRUE(record.is_object()) << session.prefs.at("LD_Save_Data");
   EXPECT_EQ(record.value("todayPlayDiceTime", -1), static_cast<int>(steps.size())) << "the whole run is one day";
   EXPECT_EQ(record.value("todayPlayDiceCircle", -1), laps);
 }
 
-TEST_F(DicePlaythrough, TheJournalReplaysOntoTheStoredBalances) {
-  ASSERT_EQ(session_->run.exitCode, 0) << session_->run.output;
-  const std::vector<JournalEntry> journal = LedgerJournal(session_->log);
+TEST_P(DicePlaythrough, TheJournalReplaysOntoTheStoredBalances) {
+  const Session& session = Played();
+  ASSERT_EQ(session.run.exitCode, 0) << session.run.output;
+  const std::vector<JournalEntry> journal = LedgerJournal(session.log);
   for (const AuditedBalance& audited : AuditedBalances()) {
     SCOPED_TRACE(audited.journalName);
     int balance = audited.start;
@@ -132,12 +139,20 @@ TEST_F(DicePlaythrough, TheJournalReplaysOntoTheStoredBalances) {
       ASSERT_EQ(entry.after, balance) << "the stored balance after a change of " << entry.change;
       credits += entry.change > 0;
     }
-    EXPECT_EQ(StoredOr(session_->prefs, audited.storeKey, audited.start), balance);
+    EXPECT_EQ(StoredOr(session.prefs, audited.storeKey, audited.start), balance);
     if (std::string(audited.journalName) == "Cash" || std::string(audited.journalName) == "Gold") {
       EXPECT_GT(credits, 0) << "a hundred rolls pay out";
     }
   }
 }
+
+// The generated answerer with quick ads, and the one-line bot of the README with ads off.
+INSTANTIATE_TEST_SUITE_P(Sessions, DicePlaythrough,
+                         ::testing::Values(PlayCase{"AnswerEverythingAdsOn", true, AnswerEverythingScript(3600), 100,
+                                                    With(kBoardSigns, "Rewarded ad received reward")},
+                                           PlayCase{"OneLineBotAdsOff", false, OneLineBotScript(10000), 300,
+                                                    kBoardSigns}),
+                         CaseName());
 
 }  // namespace
 }  // namespace tavrin

@@ -31,11 +31,12 @@ inline std::vector<std::string> DeterministicRun(const std::filesystem::path& da
 inline std::string ReadText(const std::filesystem::path& file) { return engine::ReadFileText(file).value_or(""); }
 
 // The shipped settings, with ads on the simulated network always ready, loading fast and counting
-// down for a second, so the run watches ads without spending its time on them.
-inline std::filesystem::path WriteQuickAdSettings(const std::filesystem::path& folder, bool packB = false) {
+// down for a second, so the run watches ads without spending its time on them; or with ads off.
+inline std::filesystem::path WriteQuickAdSettings(const std::filesystem::path& folder, bool packB = false,
+                                                  bool adsOn = true) {
   nlohmann::json setting =
       nlohmann::json::parse(ReadText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"));
-  setting["ad_open"] = true;
+  setting["ad_open"] = adsOn;
   setting["defaultPackB"] = packB;
   const nlohmann::json unit = {{"ready", true}, {"failedLoads", 0}, {"displayFails", false}, {"seconds", 1}};
   setting["simulatedAds"] = {{"loadDelay", 0.2}, {"rewarded", unit}, {"interstitial", unit}};
@@ -66,6 +67,16 @@ inline std::string AnswerEverythingScript(int taps, int framesBetween = 10) {
   std::string script = "wait-until PopPanel_Terms/btn_Accept 30\n";
   for (int i = 0; i < taps; ++i) script += "frames " + std::to_string(framesBetween) + "\n" + tapAny + "\n";
   return script + "frames 300\n";
+}
+
+// A bot of one line repeated `lines` times, with no pause: tap-any waits for whatever the game shows next.
+inline std::string OneLineBotScript(int lines) {
+  std::string script;
+  for (int i = 0; i < lines; ++i) {
+    script += "tap-any BtnRoll btn_Accept btn_Buy btn_Open btn_Get btn_Spin btn_Claim btn_Close btn_GiveUp "
+              "btn_Nothanks btn_no btn_Go\n";
+  }
+  return script;
 }
 
 // The steps of every roll, from the board's "nextStep = N" log lines.
