@@ -179,10 +179,44 @@ void UIManager::EnsureTaskRoutine() {
   if (taskRoutineActive) Cor_PopPanelTask = std::move(handle);
 }
 
+bool UIManager::IsShown(PopPanelType type) const {
+  const auto loaded = LoadedPanel_Dic.find(static_cast<int>(type));
+  return loaded != LoadedPanel_Dic.end() && loaded->second &&
+         std::find(Panel_Stack.begin(), Panel_Stack.end(), loaded->second) != Panel_Stack.end();
+}
+
+bool UIManager::WaitsForGuide(const PanelTask& task) const {
+  return task.open && TavrinManager::Instance && TavrinManager::Instance->IsGuide() && !IsShown(task.panelType);
+}
+
+// A show waits while a guide runs, but a close never waits behind it: the guide itself may be
+// waiting for that close to bring the menu back. The first close that is not for a pop-up still
+// waiting to be shown goes ahead; otherwise the queue keeps its order.
+std::optional<std::size_t> UIManager::NextTask() const {
+  if (Queue_PopPanel.empty()) return std::nullopt;
+  if (!WaitsForGuide(Queue_PopPanel.front())) return 0;
+  std::vector<PopPanelType> waiting;
+  for (std::size_t i = 0; i < Queue_PopPanel.size(); ++i) {
+    const PanelTask& task = Queue_PopPanel[i];
+    if (task.open) {
+      waiting.push_back(task.panelType);
+    } else if (std::find(waiting.begin(), waiting.end(), task.panelType) == waiting.end()) {
+      return i;
+    }
+  }
+  return std::nullopt;
+}
+
 engine::Routine UIManager::ExcuteTask() {
   while (!Queue_PopPanel.empty()) {
-    PanelTask task = std::move(Queue_PopPanel.front());
-    Queue_PopPanel.pop_front();
+    const std::optional<std::size_t> next = NextTask();
+    if (!next) {
+      co_await engine::NextFrame{};
+      continue;
+    }
+    const auto at = Queue_PopPanel.begin() + static_cast<std::ptrdiff_t>(*next);
+    PanelTask task = std::move(*at);
+    Queue_PopPanel.erase(at);
     const int n = static_cast<int>(task.panelType);
     const char* verb = task.open ? "Show" : "Close";
     if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) {
@@ -237,7 +271,6 @@ engine::Routine UIManager::CloseSequence(UIBase* target) {
 }
 
 engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
-  while (TavrinManager::Instance && TavrinManager::Instance->IsGuide()) co_await engine::NextFrame{};
   if (UIBase* below = PauseTarget()) below->OnPause();
   UIBase* panel = loaded;
   if (!panel) {

@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,10 @@ class UIManager : public engine::Component {
 
  private:
   engine::Routine ExcuteTask();
+  bool IsShown(PopPanelType type) const;
+  bool WaitsForGuide(const PanelTask& task) const;
+  // The index of the queued task to carry out now; none while every task waits for the guide.
+  std::optional<std::size_t> NextTask() const;
   engine::Routine CloseSequence(UIBase* target);
   engine::Routine ShowSequence(int n, UIBase* loaded, std::any data);
   void EnsureTaskRoutine();

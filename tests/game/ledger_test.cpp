@@ -76,10 +76,8 @@ class LedgerTest : public ShellFixture {
     return std::any_cast<T>(panel->Data());
   }
 
-  // Pop-up requests queued but held back (a running guide holds every show).
-  int HeldRequests() {
-    return static_cast<int>(UIManager::Instance->PendingTaskCount()) + (UIManager::Instance->IsTaskRunning() ? 1 : 0);
-  }
+  // Pop-up requests held back in the queue (a running guide holds every show there).
+  int HeldRequests() { return static_cast<int>(UIManager::Instance->PendingTaskCount()); }
 };
 
 struct BalanceCase {

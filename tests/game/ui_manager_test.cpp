@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -225,6 +226,58 @@ TEST_F(UIManagerTest, AClosingPopupRaisesThePendingGuide) {
   ui->ClosePopPanelAsync(PopPanelType::Tips);
   Settle();
   EXPECT_TRUE(flags->IsGuide()) << "raised although another pop-up is still shown";
+}
+
+// Every order in which a guide, two shows and two closes can be asked for, one frame apart, a few
+// frames apart or all at once, above a pop-up that stays until the player closes it last (the reward
+// that the reminder of a guide queues behind). The player finishes a guide as soon as the menu is
+// back, as the menu's resume starts it. Whatever the order, the queue works itself off.
+TEST_F(UIManagerTest, EveryOrderOfAGuideTwoShowsAndTwoClosesDrains) {
+  g_trace = nullptr;
+  enum Step { Guide, ShowA, ShowB, CloseA, CloseB };
+  const char* const names[] = {"guide", "show A", "show B", "close A", "close B"};
+  constexpr PopPanelType under = PopPanelType::SignPanel, a = PopPanelType::SettingPanel, b = PopPanelType::Rateus;
+  int guideFrames = 0;
+  auto play = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      if (!flags->IsGuide() || !ui->PopStack().empty()) continue;
+      if (++guideFrames < 3) continue;
+      guideFrames = 0;
+      flags->FinishGuide();
+    }
+  };
+  std::vector<Step> order = {Guide, ShowA, ShowB, CloseA, CloseB};
+  do {
+    for (int gap : {0, 1, 8}) {
+      std::string story = "gap " + std::to_string(gap) + ":";
+      for (Step step : order) story += std::string(" ") + names[step];
+      SCOPED_TRACE(story);
+      ui->ShowPopPanelAsync(under);
+      play(10);
+      for (Step step : order) {
+        switch (step) {
+          case Guide: flags->QueueGuide(GuideType::DiceGuide); break;
+          case ShowA: ui->ShowPopPanelAsync(a); break;
+          case ShowB: ui->ShowPopPanelAsync(b); break;
+          case CloseA: ui->ClosePopPanelAsync(a); break;
+          case CloseB: ui->ClosePopPanelAsync(b); break;
+        }
+        play(gap);
+      }
+      ui->ClosePopPanelAsync(under);
+      play(200);
+      ASSERT_FALSE(ui->IsTaskRunning()) << ui->PendingTaskCount() << " requests never ran";
+      // What a late show left open goes before the next order starts.
+      if (!ui->PopStack().empty()) {
+        flags->QueueGuide(GuideType::Null);
+        for (auto type : {under, a, b}) ui->ClosePopPanelAsync(type);
+        play(50);
+      }
+      ASSERT_TRUE(ui->PopStack().empty());
+      flags->HaltGuide();
+    }
+  } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(UIManagerTest, GamePanelsSwitchWithoutTheQueueAndRecordTheCurrentOne) {
