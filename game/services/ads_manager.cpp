@@ -43,6 +43,16 @@ void RunOnce(std::function<void()>& slot) {
   if (callback) callback();
 }
 
+UIManager::PopShowing TopPopUp() { return UIManager::Instance ? UIManager::Instance->TopPopShowing() : UIManager::PopShowing{}; }
+
+// Closes the pop-up whose ad button was pressed, and only while that showing is still on top and
+// idle: the reward may have closed it and opened the next offer, or started a spin that pays later.
+void ClosePressedPopUp(const UIManager::PopShowing& pressed) {
+  UIManager* ui = UIManager::Instance;
+  if (!ui || !ui->IsOpenOnTop(pressed) || pressed.panel->IsBusy()) return;
+  ui->CloseTopPopPanelAsync();
+}
+
 }  // namespace
 
 AdsManager::AdsManager()
@@ -245,6 +255,7 @@ void AdsManager::ShowNoAdNotice() {
 }
 
 engine::Routine AdsManager::JumpLoadRewardedAD(bool isRewardedAd, int clickAdTime) {
+  const UIManager::PopShowing pressed = TopPopUp();  // this first step runs within the press
   if (notice) notice->SetShown(false);
   if (isRewardedAd) {
     engine::AdNetwork& network = engine::AdNetwork::Current();
@@ -262,11 +273,12 @@ engine::Routine AdsManager::JumpLoadRewardedAD(bool isRewardedAd, int clickAdTim
   }
   SendPlayAdEvent(false, true, adDes);
   if (clickAdTime <= 1) co_return;
-  if (UIManager::Instance) UIManager::Instance->CloseTopPopPanelAsync();
+  ClosePressedPopUp(pressed);
   co_await engine::WaitSeconds{2 * engine::Time::TimeScale()};
 }
 
 engine::Routine AdsManager::WaitLoadRewardedAD(bool isRewardedAd, int clickAdTime) {
+  const UIManager::PopShowing pressed = TopPopUp();
   if (notice) notice->SetShown(true);
   std::string content = "Loading.";
   SetNoticeText(content);
@@ -288,7 +300,7 @@ engine::Routine AdsManager::WaitLoadRewardedAD(bool isRewardedAd, int clickAdTim
       if (notice) notice->SetShown(false);
       co_return;
     }
-    if (UIManager::Instance) UIManager::Instance->CloseTopPopPanelAsync();
+    ClosePressedPopUp(pressed);
     SetNoticeText(text);
     co_await engine::WaitSeconds{2 * engine::Time::TimeScale()};
     if (notice) notice->SetShown(false);

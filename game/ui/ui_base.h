@@ -20,6 +20,9 @@ class UIBase : public engine::Component {
   void SetData(std::any payload) { data = std::move(payload); }
   const std::any& Data() const { return data; }
   engine::Group* CanvasGroup() const { return canvasGroup; }
+  // True while the panel plays out something it was granted (a spin) that it ends by itself; a
+  // close asked from outside leaves it alone meanwhile.
+  virtual bool IsBusy() const { return false; }
 
  protected:
   // Derived panels that override this call it first, so canvasGroup is set before anything else.
@@ -36,6 +39,7 @@ class UIBase : public engine::Component {
  private:
   friend class UIManager;
   engine::Node* FadeTarget(engine::Node* destTransfrom) const;
+  unsigned showSerial = 0;  // which showing this is, given by the panel manager when it is pushed
 };
 
 }  // namespace tavrin

@@ -170,6 +170,21 @@ bool UIManager::CloseTopPopPanelAsync() {
   return false;
 }
 
+UIManager::PopShowing UIManager::TopPopShowing() const {
+  if (Panel_Stack.empty()) return {};
+  return {Panel_Stack.back(), Panel_Stack.back()->showSerial};
+}
+
+bool UIManager::IsOpenOnTop(const PopShowing& showing) const {
+  if (!showing.panel || Panel_Stack.empty() || Panel_Stack.back() != showing.panel ||
+      showing.panel->showSerial != showing.serial) {
+    return false;
+  }
+  // A queued close of any shown pop-up closes the top one too.
+  return std::none_of(Queue_PopPanel.begin(), Queue_PopPanel.end(),
+                      [this](const PanelTask& task) { return !task.open && IsShown(task.panelType); });
+}
+
 void UIManager::EnsureTaskRoutine() {
   if (taskRoutineActive) return;
   taskRoutineActive = true;
@@ -284,6 +299,7 @@ engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
     LoadedPanel_Dic[n] = panel;
   }
   panel->GetNode()->SetAsLastSibling();
+  panel->showSerial = ++showCount;
   Panel_Stack.push_back(panel);
   co_await StartRoutine(panel->OnEnter());
 }

@@ -46,6 +46,14 @@ class UIManager : public engine::Component {
   void ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data = {});
   void ClosePopPanelAsync(PopPanelType _PopPanelType);
   bool CloseTopPopPanelAsync();
+  // One showing of a pop-up: the same panel closed and shown again is another showing.
+  struct PopShowing {
+    UIBase* panel = nullptr;
+    unsigned serial = 0;
+  };
+  PopShowing TopPopShowing() const;
+  // True while that showing is still the top pop-up and no queued close is going to close it.
+  bool IsOpenOnTop(const PopShowing& showing) const;
 
   // Flies `num` reward icons from a world position to the menu's display for `flyTarget`.
   void FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num);
@@ -87,6 +95,7 @@ class UIManager : public engine::Component {
   // Set before the task routine starts: a request made during its first step (a panel's enter
   // asking for the next pop-up) must join this run, not start a second one.
   bool taskRoutineActive = false;
+  unsigned showCount = 0;
   std::deque<PanelTask> Queue_PopPanel;
   std::map<int, std::shared_ptr<engine::SpriteAtlas>> LoadedSpriteAtlas_Dic;
   std::map<int, std::string> Type_SAPath_Dic;

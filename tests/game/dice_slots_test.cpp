@@ -225,6 +225,30 @@ TEST_F(DiceSlotsPopup, AWinStopsAllReelsOnItsSymbolAndHandsItToTheRewardPopup) {
   EXPECT_EQ(payload._rewardMutiple, drawn._rewardMutiple);
 }
 
+// A paid spin whose ad the player left early, pressed again with no ad loaded: the spin is granted
+// without an ad and runs to its end, and its win is presented.
+TEST_F(DiceSlotsPopup, APaidSpinGrantedOnASecondPressRunsToItsWin) {
+  auto* panel = static_cast<PopPanel_DiceSlots*>(Show(PopPanelType::DiceSlotsPanel, {}));
+  PopRewardPanelData drawn;
+  engine::Random::Seed(SeedFor(true, drawn));
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  Seconds(3.5f);
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  ASSERT_EQ(ads->rewardedShows, 1);
+  ads->FireRewardedHidden();
+  ads->rewardedReady = false;
+  engine::Random::Seed(SeedFor(false, drawn));
+  ASSERT_TRUE(TapControl(panel, "btn_Spin"));
+  EXPECT_TRUE(panel->IsSpining());
+  Seconds(1.5f);
+  EXPECT_TRUE(IsOpen(PopPanelType::DiceSlotsPanel)) << "closed in the middle of its spin";
+  Seconds(2.5f);
+  ASSERT_TRUE(IsOpen(PopPanelType::DiceRewardPanel));
+  const auto& payload = std::any_cast<const PopRewardPanelData&>(
+      UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DiceRewardPanel))->Data());
+  EXPECT_EQ(payload._rewardNum, drawn._rewardNum);
+}
+
 class DiceSlotsPopupPackB : public DiceSlotsPopup {
  protected:
   bool PackB() const override { return true; }

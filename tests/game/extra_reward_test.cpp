@@ -136,6 +136,24 @@ TEST_F(ExtraRewardPopup, LeavingWithAGiftPendingOpensTheNextBonusAtOnce) {
   ExpectClosedBox(TopPopup());
 }
 
+// The player leaves the ad early, presses again with no ad loaded: the claim is granted without
+// one, and the gift offer it chains is the player's to answer, not the ad layer's to close.
+TEST_F(ExtraRewardPopup, AClaimGrantedOnASecondPressLeavesTheChainedGiftOfferOpen) {
+  UIBase* panel = ShowExtra(Kind::ExtraCash, 250);
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  ASSERT_TRUE(TapControl(panel, "btn_Get"));
+  ASSERT_EQ(ads->rewardedShows, 1);
+  ads->FireRewardedHidden();
+  ads->rewardedReady = false;
+  manager->RaiseGift();
+  const int cash = RewardSaver::Cash();
+  ASSERT_TRUE(TapControl(panel, "btn_Get"));
+  EXPECT_EQ(RewardSaver::Cash() - cash, 250);
+  Seconds(3);
+  ASSERT_TRUE(IsOpen(PopPanelType::ExtraRewardPanel)) << "the chained offer was closed unanswered";
+  ExpectClosedBox(TopPopup());
+}
+
 TEST_F(ExtraRewardPopup, AClaimAnsweredTwicePaysAndCountsOnce) {
   auto* panel = static_cast<PopPanel_ExtraReward*>(ShowExtra(Kind::ExtraGold, 300));
   const int gold = RewardSaver::Gold();

@@ -34,6 +34,7 @@ class PopPanel_DiceSlots : public UIBase {
   void OnPopAdCallback();
 
   bool IsSpining() const { return isSpining; }
+  bool IsBusy() const override { return isSpining; }
   const PopRewardPanelData& PanelData() const { return panelData; }
 
  protected:
