@@ -37,6 +37,8 @@ TEST(StackedRewardsPlaythrough, AGuideRaisedUnderAStackedRewardLeavesTheBoardPla
                              // The reward closes, the menu comes back and runs its two-step guide.
                              "wait-until trans_guideMask 10\ntap trans_guideMask\nframes 90\n"
                              "tap trans_guideMask\nframes 90\n"
+                             // Then the phone reminder that waited for the guide.
+                             "wait-until PopPanel_Phone/btn_Close 10\ntap PopPanel_Phone/btn_Close\n"
                              "wait-until BtnRoll 10\ntap BtnRoll\nseconds 3\n";
   const auto run = RunTavrin(DeterministicRun(data, WriteQuickAdSettings(folder.Path(), true), folder.Write("play.txt", script)));
   ASSERT_EQ(run.exitCode, 0) << run.output;
