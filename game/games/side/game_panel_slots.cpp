@@ -222,7 +222,7 @@ engine::Routine GamePanelSlots::StartSpin() {
   manager.SetCanChangeGame(false);
   co_await StartRoutine(SpinReels({img_Left, img_Middle, img_Right}, StopOffsets(rewardType), finalOffsetX));
   co_await engine::WaitSeconds{0.5f * engine::Time::TimeScale()};
-  PresentReward();
+  PresentReward(rewardType, rewardNum);
   co_await engine::NextFrame{};
   CheckIsLock();
   UpdateSpinButtonState(RewardSaver::Gold());
@@ -230,29 +230,29 @@ engine::Routine GamePanelSlots::StartSpin() {
   manager.SetCanChangeGame(true);
 }
 
-void GamePanelSlots::PresentReward() {
+void GamePanelSlots::PresentReward(Slots_RewardType outcome, int amount) {
   TavrinManager& manager = *TavrinManager::Instance;
-  switch (rewardType) {
+  switch (outcome) {
     case Slots_RewardType::Gold:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Gold, rewardNum / 10 * 10);
+      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Gold, amount / 10 * 10);
       break;
     case Slots_RewardType::Diamond:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Diamond, rewardNum / 10 * 10);
+      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Diamond, amount / 10 * 10);
       break;
     case Slots_RewardType::Cash:
-      manager.Show_PopCashOutPanel_Reward(rewardNum);
+      manager.Show_PopCashOutPanel_Reward(amount);
       break;
     case Slots_RewardType::Gift:
       manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
       break;
     case Slots_RewardType::Cherry:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Cherry, rewardNum);
+      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Cherry, amount);
       break;
     case Slots_RewardType::Orange:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Orange, rewardNum);
+      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Orange, amount);
       break;
     case Slots_RewardType::Watermalen:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Watermalen, rewardNum);
+      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Watermalen, amount);
       break;
     default:
       break;

@@ -45,6 +45,8 @@ class GamePanelSlots : public UIBase {
   void OnNoGoldAdCallback();
   void OnUnlockAdCallback();
   void CheckIsLock();
+  // Hands a spin's outcome to the pop-up that pays it (gold and diamonds rounded down to tens).
+  static void PresentReward(Slots_RewardType outcome, int amount);
 
   // For tests and the automation dump.
   bool IsSpining() const { return isSpining; }
@@ -61,7 +63,6 @@ class GamePanelSlots : public UIBase {
  private:
   engine::Routine StartSpin();
   void StartSpinWith(int bet);
-  void PresentReward();
   void ShowMutiple();
   // Stops the countdown routine, "WaitForUnlock", and starts it again from `seconds`.
   void RestartCountdown(int seconds);

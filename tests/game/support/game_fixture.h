@@ -41,6 +41,8 @@ class GameFixture : public ::testing::Test {
   // Suites that need stored values before the game starts override this and write them through
   // `store` (the session's own store is opened afterwards on the same file).
   virtual void Prepare(engine::PrefsStore& /*store*/) {}
+  // Suites that play with other tuning or templates point this at their own assets folder.
+  virtual std::filesystem::path AssetsDir() const { return TAVRIN_ASSETS_DIR; }
 
   // For Prepare: runs `write` with the savers on `store` and the wall clock at the start time.
   static void ThroughSavers(engine::PrefsStore& store, const std::function<void()>& write) {
@@ -74,7 +76,7 @@ class GameFixture : public ::testing::Test {
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
     engine::AdNetwork::Install(ads);
     SessionOptions options;
-    options.assetsDir = TAVRIN_ASSETS_DIR;
+    options.assetsDir = AssetsDir();
     options.dataDir = dataDir;
     options.settingFile = settingFile;
     options.clockStart = DefaultStart();
