@@ -41,7 +41,7 @@ engine::Vec3 MenuPanel::GetFlyTargetPos(MenuFlyTarget flyTarget) const {
 
 void MenuPanel::FlyToTargetCallback(MenuFlyTarget flyTarget) {
   if (flyTarget == MenuFlyTarget::WheelTicket) {
-    if (UIManager::Instance) UIManager::Instance->UpdateWheelTicketText();
+    wheelTicketLanded.Emit();
     return;
   }
   StopExpand(flyTarget);

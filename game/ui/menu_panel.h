@@ -33,6 +33,8 @@ class MenuPanel : public UIBase {
 
   // MenuFlyTarget value -> landing node of the fly effect; the wheel panel adds WheelTicket itself.
   std::map<int, engine::Node*> dic_flytarget_transform;
+  // A flown wheel ticket has landed on the wheel's own counter (which is not a menu display).
+  engine::Signal<> wheelTicketLanded;
 
   engine::Routine OnEnter() override;
   void OnPause() override {}

@@ -7,7 +7,6 @@
 #include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
-#include "game/games/side/game_panel_wheel.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 
@@ -306,12 +305,6 @@ engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
 
 void UIManager::FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num) {
   if (menuPanel) menuPanel->FlyToTarget(startPos, flyTarget, num);
-}
-
-void UIManager::UpdateWheelTicketText() {
-  if (auto* wheel = dynamic_cast<GamePanelWheel*>(Get_UIPanel(static_cast<int>(GamePanelType::WheelPanel)))) {
-    wheel->UpdateWheelTicketShow();
-  }
 }
 
 std::shared_ptr<engine::SpriteAtlas> UIManager::GetSpriteAtlas(SpriteAtlasType type) {

@@ -57,8 +57,6 @@ class UIManager : public engine::Component {
 
   // Flies `num` reward icons from a world position to the menu's display for `flyTarget`.
   void FlyEffectTo_MenuTarget(engine::Vec3 startPos, MenuFlyTarget flyTarget, int num);
-  // The wheel's ticket display, refreshed when a flown ticket lands; nothing when the wheel is absent.
-  void UpdateWheelTicketText();
 
   std::shared_ptr<engine::SpriteAtlas> GetSpriteAtlas(SpriteAtlasType type);
   std::shared_ptr<engine::SpriteAtlas> GetLocalizationAtlas();

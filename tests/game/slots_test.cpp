@@ -176,14 +176,14 @@ TEST_F(SlotsPanelTest, APaidSpinCostsTheBetAndCountsForTheLuckyDraw) {
   EXPECT_EQ(TextOf(slots, "text_Mutiple"), "x5");
   ASSERT_TRUE(TapControl(slots, "btn_Spin"));
   EXPECT_TRUE(slots->IsSpining());
-  EXPECT_FALSE(manager->canChangeGame);
+  EXPECT_FALSE(manager->CanChangeGame());
   EXPECT_EQ(RewardSaver::Gold(), gold - 5000);
   EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 1);
   EXPECT_EQ(LuckyDraw().slotsCount, 1);
   ASSERT_TRUE(TapControl(slots, "btn_Spin"));
   EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 1) << "a tap during a spin is ignored";
   ASSERT_TRUE(SpinEnds());
-  EXPECT_TRUE(manager->canChangeGame);
+  EXPECT_TRUE(manager->CanChangeGame());
   EXPECT_EQ(LogCount("TrackEvent z1ul7f"), 1) << "one slots event a spin";
 }
 
@@ -262,7 +262,7 @@ TEST_F(SlotsPanelPoorTest, Below1000GoldTheSpinIsAFreeAdSpinAtTheSmallestBet) {
   EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 1);
   EXPECT_EQ(LuckyDraw().slotsCount, 0) << "an ad spin is not paid with gold";
   ASSERT_TRUE(SpinEnds());
-  EXPECT_TRUE(manager->canChangeGame);
+  EXPECT_TRUE(manager->CanChangeGame());
 }
 
 }  // namespace

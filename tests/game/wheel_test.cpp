@@ -140,15 +140,15 @@ TEST_F(WheelPanelTest, ASpinSpendsATicketRunsTheHighlightAndPresentsTheForcedFir
   EXPECT_EQ(WheelSaver::WheelTotalPlayTimes(), 1);
   EXPECT_EQ(Label("text_wheelticket"), "14");
   EXPECT_EQ(LuckyDraw().wheelCount, 1);
-  EXPECT_FALSE(manager->canChangeGame);
+  EXPECT_FALSE(manager->CanChangeGame());
   EXPECT_FALSE(ButtonLive("btn_Speedup"));
   // Two turns and seven slots take 2.6 s, the blink 1.2 s more.
   Seconds(2.5f);
   EXPECT_FALSE(NodeShown("Select7"));
   Seconds(0.5f);
   EXPECT_TRUE(NodeShown("Select7"));
-  EXPECT_FALSE(manager->canChangeGame);
-  ASSERT_TRUE(RunUntil([this] { return manager->canChangeGame; }, 2));
+  EXPECT_FALSE(manager->CanChangeGame());
+  ASSERT_TRUE(RunUntil([this] { return manager->CanChangeGame(); }, 2));
   EXPECT_TRUE(ButtonLive("btn_Speedup"));
   EXPECT_FALSE(NodeShown("Select7"));
   ASSERT_TRUE(SpinEnds());
@@ -258,7 +258,7 @@ TEST_F(WheelPanelNoDrawTest, ASpinThatCannotBeDrawnSpendsNothingAndLeavesTheWhee
     ASSERT_TRUE(Tap("btn_Speedup")) << "the wheel stays tappable";
     EXPECT_EQ(LogCount("Random Wheel Reward Error : no reward random."), tap + 1);
     EXPECT_FALSE(wheel->IsRotating());
-    EXPECT_TRUE(manager->canChangeGame);
+    EXPECT_TRUE(manager->CanChangeGame());
     EXPECT_TRUE(ButtonLive("btn_Speedup"));
     EXPECT_EQ(WheelSaver::WheelTickets(), 15);
     EXPECT_EQ(WheelSaver::WheelTotalPlayTimes(), 0);

@@ -86,6 +86,7 @@ void GamePanelWheel::OnCreate() {
   if (menu && text_wheelticket) {
     menu->dic_flytarget_transform[static_cast<int>(MenuFlyTarget::WheelTicket)] = text_wheelticket->GetNode();
   }
+  if (menu) onTicketLanded_ = menu->wheelTicketLanded.Connect([this] { UpdateWheelTicketShow(); });
   for (int kind = 0; kind < static_cast<int>(Wheel_RewardType::TypeNum); ++kind) {
     if (static_cast<std::size_t>(kind) < rewardIcons.size()) dic_typeSprite[kind] = rewardIcons[static_cast<std::size_t>(kind)];
   }

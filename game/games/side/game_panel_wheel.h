@@ -73,6 +73,7 @@ class GamePanelWheel : public UIBase {
   // The lock shows because the tickets ran out, not because of a third spin.
   bool lockedForTickets = false;
   engine::Connection onBalanceChanged_;
+  engine::Connection onTicketLanded_;
 };
 
 }  // namespace tavrin
