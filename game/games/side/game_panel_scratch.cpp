@@ -304,7 +304,7 @@ engine::Routine GamePanelScratch::WaitForClearScratchCard() {
   }
   isClearing = false;
   if (btn_Scratch) btn_Scratch->interactable = true;
-  TavrinManager::Instance->canChangeGame = true;
+  TavrinManager::Instance->SetCanChangeGame(true);
 }
 
 void GamePanelScratch::PresentReward() {
@@ -447,7 +447,7 @@ void GamePanelScratch::OnScratchButtonClick() {
 
 engine::Routine GamePanelScratch::AutoBrush() {
   if (btn_Scratch) btn_Scratch->interactable = false;
-  TavrinManager::Instance->canChangeGame = false;
+  TavrinManager::Instance->SetCanChangeGame(false);
   CustomExpand::Show(tran_AutoBrushHandle);
   for (std::size_t i = 0; i + 1 < AutoBrushPoints.size(); ++i) {
     const engine::Vec3 from = AutoBrushPoints[i]->WorldPosition(), to = AutoBrushPoints[i + 1]->WorldPosition();
