@@ -11,7 +11,7 @@
 #include "engine/platform/prefs_store.h"
 #include "engine/platform/sqlite_prefs_store.h"
 #include "game/core/savers/reward_saver.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "engine/res/component_registry.h"
 #include "engine/scene/node.h"
-#include "game/core/loading_panel.h"
+#include "game/ui/loading_panel.h"
 #include "game/core/rotate.h"
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/dice_animation.h"

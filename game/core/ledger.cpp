@@ -7,6 +7,7 @@
 #include "engine/time/wall_clock.h"
 #include "engine/ui/animation/particle_effect.h"
 #include "game/core/balance_math.h"
+#include "game/core/savers/ld_save.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
@@ -15,21 +16,10 @@
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
-#include "game/luckydraw/ld_save.h"
-#include "game/services/audio_manager.h"
-#include "game/ui/ui_manager.h"
 
 namespace tavrin {
 
 namespace {
-
-void ShowPop(PopPanelType type, std::any payload = {}) {
-  if (UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(type, std::move(payload));
-}
-
-engine::AudioSource* PlayOneShot(PlayAudioType type) {
-  return AudioManager::Instance ? AudioManager::Instance->PlayOneShot(type) : nullptr;
-}
 
 // One line per balance change, the change asked and the balance the store kept, so a play-through
 // can be audited from the log alone (the saver's clamps show as the gap between the two).
@@ -114,6 +104,8 @@ void TavrinManager::Add_Save_DiceLife(int value) {
   Raise(Balance::DiceLife, value, DiceSaver::DiceLife());
 }
 
+void TavrinManager::ShowPopUp(PopPanelType type, std::any payload) { events_.popUpRequested.Emit(type, payload); }
+
 void TavrinManager::Raise(Balance balance, int change, int after) {
   events_.balanceChanged.Emit(BalanceChange{balance, change, after});
 }
@@ -143,14 +135,14 @@ bool TavrinManager::Get_Save_TaskDone() const { return SDKSaver::RVTime() >= 100
 
 bool TavrinManager::Get_Save_PackB() const { return SDKSaver::PackB(); }
 
-void TavrinManager::Show_PopCashOutPanel_Reward(int rewardNum) { ShowPop(PopPanelType::CashoutPanel, rewardNum); }
+void TavrinManager::Show_PopCashOutPanel_Reward(int rewardNum) { ShowPopUp(PopPanelType::CashoutPanel, rewardNum); }
 
 void TavrinManager::Show_PopDoublePanel_Reward(PopDoublePanel_RewardType rewardType, int rewardNum) {
-  ShowPop(PopPanelType::DoublePanel, PopDoublePanelData{rewardType, rewardNum});
+  ShowPopUp(PopPanelType::DoublePanel, PopDoublePanelData{rewardType, rewardNum});
 }
 
 void TavrinManager::Show_SignReward(PopRewardPanel_RewardType rewardType, int rewardNum, float rewardMutiple) {
-  ShowPop(PopPanelType::ExtraRewardPanel, PopRewardPanelData{rewardType, rewardNum, rewardMutiple});
+  ShowPopUp(PopPanelType::ExtraRewardPanel, PopRewardPanelData{rewardType, rewardNum, rewardMutiple});
 }
 
 void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType) {
@@ -181,7 +173,7 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
       data = {PopRewardPanel_RewardType::ExtraCash, engine::Random::Range(config.MinCashBonus, config.MaxCashBonus),
               1.0f};
     }
-    ShowPop(PopPanelType::ExtraRewardPanel, data);
+    ShowPopUp(PopPanelType::ExtraRewardPanel, data);
     return;
   }
   const SpecialPropsConfig& config = Game_Config->SpecialPropsConfigs[row];
@@ -196,7 +188,7 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
   }
   const float multiple =
       multiples[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(multiples.size())))];
-  ShowPop(PopPanelType::DiceRewardPanel, PopRewardPanelData{_Dice_RewardType, amount, multiple});
+  ShowPopUp(PopPanelType::DiceRewardPanel, PopRewardPanelData{_Dice_RewardType, amount, multiple});
 }
 
 void TavrinManager::ShowPhonePanel() {
@@ -220,22 +212,13 @@ void TavrinManager::ShowPhonePanel() {
   for (const Reminder& reminder : reminders) {
     if (reminder.flag() != 0 || !reminder.due) continue;
     reminder.set(1);
-    ShowPop(PopPanelType::PhonePanel);
+    ShowPopUp(PopPanelType::PhonePanel);
   }
 }
 
 void TavrinManager::Play_Effect() {
   if (ps_effectL) ps_effectL->Play(true);
   if (ps_effectR) ps_effectR->Play(true);
-}
-
-engine::AudioSource* TavrinManager::Play_ButtonClick() { return PlayOneShot(PlayAudioType::Button); }
-engine::AudioSource* TavrinManager::Play_SpinDice() { return PlayOneShot(PlayAudioType::SpinDice); }
-engine::AudioSource* TavrinManager::Play_CaiDaiSound() { return PlayOneShot(PlayAudioType::CaiDai); }
-engine::AudioSource* TavrinManager::Play_FlyOver() { return PlayOneShot(PlayAudioType::Fly); }
-
-engine::AudioSource* TavrinManager::Play_SpinSlots() {
-  return AudioManager::Instance ? AudioManager::Instance->PlayLoop(PlayAudioType::SpinSlots) : nullptr;
 }
 
 void TavrinManager::AccessWeb() {

@@ -2,7 +2,10 @@
 // What the player's state tells the screens. The ledger raises these after it has written a
 // change; the menu, the game panels and the pop-ups connect while they live and refresh what they
 // show. The state never calls a screen, so a new screen plugs in by connecting here.
+#include <any>
+
 #include "engine/scene/signal.h"
+#include "game/core/panel_types.h"
 
 namespace tavrin {
 
@@ -35,6 +38,11 @@ struct StateEvents {
   engine::Signal<> packageBStarted;
   // A daily sign-in was made: whatever shows whether one is possible today looks again.
   engine::Signal<> signedIn;
+  // A pop-up the state asks for (the reward pop-ups, the phone reminder), with its payload; the
+  // panel manager queues it.
+  engine::Signal<PopPanelType, const std::any&> popUpRequested;
+  // Loading is over: the panel manager shows the menu and the dice board.
+  engine::Signal<> menuDue;
   // The loading bar is full: loading has ended, the menu is about to be shown.
   engine::Signal<> loadingEnded;
 };

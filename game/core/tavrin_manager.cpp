@@ -1,47 +1,18 @@
 #include "game/core/tavrin_manager.h"
 
-#include <utility>
-
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
-#include "engine/time/frame_time.h"
 #include "engine/time/wall_clock.h"
-#include "engine/ui/animation/particle_effect.h"
+#include "game/core/savers/ld_save.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/setting.h"
-#include "game/luckydraw/ld_save.h"
-#include "game/services/audio_manager.h"
-#include "game/services/localizations.h"
-#include "game/ui/ui_manager.h"
 
 namespace tavrin {
 
 TavrinManager::~TavrinManager() {
   if (Instance == this) Instance = nullptr;
-}
-
-void TavrinManager::OnCreate() {
-  Instance = this;
-  engine::Time::SetTargetFrameRate(60);
-  engine::Node* node = GetNode();
-  node->AddComponent<UIManager>()->Init(node->Child(0), node->Child(1), node->Child(2));
-  node->AddComponent<AudioManager>()->Init(node->Find("AudioRoot"));
-  // The celebration effects are nodes of the scene; bound by name like a template reference.
-  if (engine::Scene* scene = node->GetScene()) {
-    for (auto [name, effect] : {std::pair{"ps_effectL", &ps_effectL}, std::pair{"ps_effectR", &ps_effectR}}) {
-      if (engine::Node* found = scene->Find(name)) *effect = found->GetComponent<engine::ParticleEffect>();
-    }
-  }
-  ReadGameConfigs();
-  InitReporter();
-  QueueGuide(GuideType::Null);
-}
-
-void TavrinManager::ReadGameConfigs() {
-  Game_Config = LoadTavrinConfig();
-  Localizations::Agent().Init();
 }
 
 void TavrinManager::InitReporter() {
@@ -97,6 +68,6 @@ void TavrinManager::EndLoading() {
   events_.loadingEnded.Emit();
 }
 
-void TavrinManager::ShowMenuPanel() { UIManager::Instance->ShowMenuPanel(); }
+void TavrinManager::ShowMenuPanel() { events_.menuDue.Emit(); }
 
 }  // namespace tavrin

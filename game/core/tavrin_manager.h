@@ -3,16 +3,19 @@
 // on its first frame, carries the run-time flags the panels share, and hosts the reward ledger, the
 // ad wrappers, the event senders and the games' outcome draws. Its operations are spread over one
 // source file per concern:
-//   core/tavrin_manager.cpp        creation, configs, the daily reset, the menu hand-over
+//   game/manager_creation.cpp      creation and the configs: where the rooms are brought up
+//   core/tavrin_manager.cpp        the daily reset, the end of loading, the menu hand-over
 //   core/ledger.cpp                balances (Add_Save_*), queries, pop-up requests, phone reminders,
 //                                  sounds, the redeem page
 //   services/pop_panel_tips.cpp    Show_PopTipsPanel, beside the pop-up it fills
-//   core/ad_wrappers.cpp           ShowRV / ShowIV
+//   services/ad_wrappers.cpp       ShowRV / ShowIV, beside the ads manager
+//   services/sound_shortcuts.cpp   the Play_* sounds, beside the audio manager
 //   core/events.cpp                analytics events and the package switch
-//   core/dice_rules_ops.cpp        the dice board's configuration look-ups and energy
+//   games/dice/dice_rules_ops.cpp  the dice board's configuration look-ups and energy
 //   games/dice/dice_slots_draw.cpp the dice slots reward draw
 //   games/side/slots_draw.cpp      the slot machine's outcome draw
 //   games/side/wheel_draw.cpp      the prize wheel's draw and its ring as shown
+#include <any>
 #include <functional>
 #include <map>
 #include <optional>
@@ -164,6 +167,7 @@ class TavrinManager : public engine::Component {
 
  private:
   void Raise(Balance balance, int change, int after);
+  void ShowPopUp(PopPanelType type, std::any payload = {});
 
   StateEvents events_;
   bool canChangeGame = true;

@@ -4,7 +4,7 @@
 #include <random>
 #include <vector>
 
-#include "game/luckydraw/ld_data.h"
+#include "game/core/savers/ld_data.h"
 
 namespace tavrin {
 

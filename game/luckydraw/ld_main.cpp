@@ -11,7 +11,7 @@
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_dial_rules.h"
 #include "game/luckydraw/ld_entrance.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"

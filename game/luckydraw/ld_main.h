@@ -15,7 +15,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/ui/animation/curve.h"
-#include "game/luckydraw/ld_data.h"
+#include "game/core/savers/ld_data.h"
 #include "game/luckydraw/ld_main_items.h"
 #include "game/ui/ui_base.h"
 

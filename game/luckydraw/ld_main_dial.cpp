@@ -16,7 +16,7 @@
 #include "game/core/setting.h"
 #include "game/luckydraw/ld_dial_rules.h"
 #include "game/luckydraw/ld_main.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/luckydraw/ld_utils.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"

@@ -9,7 +9,7 @@
 #include "engine/ui/text_label.h"
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_main.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/ui_manager.h"
 

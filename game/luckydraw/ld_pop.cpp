@@ -12,7 +12,7 @@
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_entrance.h"
 #include "game/luckydraw/ld_main.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/luckydraw/ld_utils.h"
 #include "game/services/localizations.h"
 #include "game/ui/panel_binding.h"

@@ -7,7 +7,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/ui/animation/curve.h"
-#include "game/luckydraw/ld_data.h"
+#include "game/core/savers/ld_data.h"
 #include "game/ui/ui_base.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/reward_types.h"
 #include "game/core/state_events.h"
-#include "game/ui/panel_types.h"
+#include "game/core/panel_types.h"
 #include "game/ui/ui_base.h"
 
 namespace engine {

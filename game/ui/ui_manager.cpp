@@ -64,6 +64,12 @@ void UIManager::Init(engine::Node* gamePanelRoot, engine::Node* menuPanelRoot, e
   MenuPanelRoot = menuPanelRoot;
   PopPanelRoot = popPanelRoot;
   Instance = this;
+  if (TavrinManager::Instance) {
+    StateEvents& events = TavrinManager::Instance->Events();
+    onPopUpRequested_ = events.popUpRequested.Connect(
+        [this](PopPanelType type, const std::any& payload) { ShowPopPanelAsync(type, payload); });
+    onMenuDue_ = events.menuDue.Connect([this] { ShowMenuPanel(); });
+  }
 }
 
 UIBase* UIManager::InstantiatePanel(const std::string& path, engine::Node* root, std::string& error) {

@@ -14,8 +14,9 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
+#include "engine/scene/signal.h"
 #include "game/core/reward_types.h"
-#include "game/ui/panel_types.h"
+#include "game/core/panel_types.h"
 #include "game/ui/ui_base.h"
 
 namespace tavrin {
@@ -97,6 +98,8 @@ class UIManager : public engine::Component {
   std::deque<PanelTask> Queue_PopPanel;
   std::map<int, std::shared_ptr<engine::SpriteAtlas>> LoadedSpriteAtlas_Dic;
   std::map<int, std::string> Type_SAPath_Dic;
+  engine::Connection onPopUpRequested_;
+  engine::Connection onMenuDue_;
 };
 
 }  // namespace tavrin

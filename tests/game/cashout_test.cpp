@@ -5,7 +5,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/services/ads_manager.h"
-#include "game/ui/panel_types.h"
+#include "game/core/panel_types.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin {

@@ -21,7 +21,7 @@
 #include "game/core/savers/slots_saver.h"
 #include "game/core/savers/wheel_saver.h"
 #include "game/games/dice/game_panel_dice.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/ui_manager.h"
 #include "tests/game/support/game_fixture.h"
 #include "tests/game/support/store_fixture.h"

@@ -22,7 +22,7 @@
 #include "game/games/dice/dice_board_motion.h"
 #include "game/games/dice/game_panel_dice.h"
 #include "game/games/dice/pop_panel_dice_buy_energy.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/ui_manager.h"
 #include "support/case_names.h"
 #include "tests/game/support/game_fixture.h"

@@ -11,7 +11,7 @@
 #include "game/games/dice/dice_slots_draw.h"
 #include "game/games/dice/dice_slots_reel.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin {

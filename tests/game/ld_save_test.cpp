@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/luckydraw/ld_utils.h"
 #include "game/support/store_fixture.h"
 

@@ -19,7 +19,7 @@
 #include "game/core/savers/sdk_saver.h"
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/setting.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "shell_fixture.h"
 
 namespace tavrin {

@@ -7,7 +7,7 @@
 #include "engine/ui/scroll_view.h"
 #include "game/luckydraw/ld_main.h"
 #include "game/luckydraw/ld_pop.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/menu_panel.h"
 #include "reward_popup_fixture.h"
 

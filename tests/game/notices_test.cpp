@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
 #include "game/core/savers/app_saver.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/services/pop_panel_rateus.h"
 #include "support/case_names.h"
 

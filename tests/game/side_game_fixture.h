@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/scene/node.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin::test_support {

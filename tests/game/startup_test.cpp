@@ -13,7 +13,7 @@
 #include "engine/ui/text_label.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/savers/sdk_saver.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
 #include "support/case_names.h"

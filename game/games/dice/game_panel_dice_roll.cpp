@@ -12,7 +12,7 @@
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/dice_board_motion.h"
 #include "game/games/dice/game_panel_dice.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
 

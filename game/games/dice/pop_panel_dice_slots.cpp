@@ -9,7 +9,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/dice_slots_draw.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/panel_binding.h"
 #include "game/ui/ui_manager.h"
 

@@ -15,7 +15,7 @@
 #include "game/core/custom_expand.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/tavrin_manager.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"

@@ -18,7 +18,7 @@
 #include "game/games/dice/dice_slots_draw.h"
 #include "game/games/dice/dice_slots_reel.h"
 #include "game/games/side/lock_countdown.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"
 #include "game/ui/ui_manager.h"

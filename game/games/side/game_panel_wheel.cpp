@@ -16,7 +16,7 @@
 #include "game/core/utils.h"
 #include "game/games/side/lock_countdown.h"
 #include "game/games/side/wheel_draw.h"
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"

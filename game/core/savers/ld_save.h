@@ -4,7 +4,7 @@
 // Get_LD_Data(), change the copy, Save_LD_Data(copy).
 #include <string>
 
-#include "game/luckydraw/ld_data.h"
+#include "game/core/savers/ld_data.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "game/luckydraw/ld_save.h"
+#include "game/core/savers/ld_save.h"
 
 #include <limits>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "game/ui/panel_types.h"
+#include "game/core/panel_types.h"
 
 namespace tavrin {
 

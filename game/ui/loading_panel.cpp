@@ -1,4 +1,4 @@
-#include "game/core/loading_panel.h"
+#include "game/ui/loading_panel.h"
 
 #include <algorithm>
 
