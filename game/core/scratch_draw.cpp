@@ -1,4 +1,6 @@
 // The scratch card's reward draw on the game manager: a cash card on schedule, else 777 or gold.
+#include "game/core/scratch_draw.h"
+
 #include <string>
 #include <vector>
 
@@ -14,8 +16,6 @@ namespace tavrin {
 
 namespace {
 
-// The first row below the last whose range [start(i), start(i + 1)) holds `value`, else the last
-// row: a value below the first start, or past the last, also lands there.
 template <typename Start>
 const ScratchConfig& RowFor(const std::vector<ScratchConfig>& rows, int value, Start start) {
   for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
@@ -32,6 +32,14 @@ int Store(int amount, int code) {
 
 }  // namespace
 
+const ScratchConfig& ScratchRowByCash(const std::vector<ScratchConfig>& rows, int cash) {
+  return RowFor(rows, cash, [](const ScratchConfig& r) { return r.RangeCashStart; });
+}
+
+const ScratchConfig& ScratchRowBy777(const std::vector<ScratchConfig>& rows, int tokens) {
+  return RowFor(rows, tokens, [](const ScratchConfig& r) { return r.RangeSssStart; });
+}
+
 int TavrinManager::Random_ScratchCardReward(int& rewardType) {
   const int cash = RewardSaver::Cash();
   const int sss = RewardSaver::SpecialToken_777();
@@ -44,7 +52,7 @@ int TavrinManager::Random_ScratchCardReward(int& rewardType) {
   // up would otherwise move the counter past the one value that is tested, and no card would ever
   // be a cash card again.
   if (dealt >= cashOn - 1 && APPSaver::TodayExtraRewardTimes() >= 1 && !rows.empty()) {
-    const ScratchConfig& row = RowFor(rows, cash, [](const ScratchConfig& r) { return r.RangeCashStart; });
+    const ScratchConfig& row = ScratchRowByCash(rows, cash);
     const int amount = engine::Random::Range(row.minCash, row.maxCash);
     ScratchSaver::ScratchRewardCashAsTimeIndex(engine::Random::Range(row.minScratchTimes, row.maxScratchTimes));
     ScratchSaver::ScratchedTimes(0);
@@ -57,7 +65,7 @@ int TavrinManager::Random_ScratchCardReward(int& rewardType) {
     rewardType = 0;
     return 1;
   }
-  const ScratchConfig& row = RowFor(rows, sss, [](const ScratchConfig& r) { return r.RangeSssStart; });
+  const ScratchConfig& row = ScratchRowBy777(rows, sss);
   const int sssWeight = SDKSaver::PackB() ? row.sssWeight : 0;
   if (engine::Random::Range(0, sssWeight + row.goldWeight) < sssWeight) {
     rewardType = -3;
