@@ -280,7 +280,18 @@ void MenuPanel::ShowGameToggleOn(GamePanelType type) {
 void MenuPanel::SwitchGame(GamePanelType panel, SpecialTokenType token) {
   if (!CanChangeGame()) return;
   TavrinManager::Play_ButtonClick();
-  if (UIManager::Instance) UIManager::Instance->ShowGamePanel(panel);
+  UIManager* manager = UIManager::Instance;
+  if (!manager) return;
+  const std::optional<GamePanelType> shown = manager->CurrentGamePanelType();
+  if (!manager->ShowGamePanel(panel) && shown && *shown != panel) {
+    // The tab's panel could not be shown: the tab of the game still in front takes the selection
+    // back, quietly, and the stored current panel and the currency bar stay that game's.
+    APPSaver::Current_GamePanel(static_cast<int>(*shown));
+    if (auto tab = gameTogglesDic.find(static_cast<int>(*shown)); tab != gameTogglesDic.end()) {
+      tab->second->SetIsOnWithoutNotify(true);
+    }
+    return;
+  }
   SetSpecialToken(token);
 }
 

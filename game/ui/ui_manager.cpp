@@ -144,6 +144,14 @@ bool UIManager::ShowGamePanel(GamePanelType _PanelType) {
   return true;
 }
 
+std::optional<GamePanelType> UIManager::CurrentGamePanelType() const {
+  if (!Current_GamePanel) return std::nullopt;
+  for (const auto& [key, panel] : LoadedPanel_Dic) {
+    if (panel == Current_GamePanel) return static_cast<GamePanelType>(key);
+  }
+  return std::nullopt;
+}
+
 UIBase* UIManager::Get_UIPanel(int index) {
   auto it = LoadedPanel_Dic.find(index);
   if (it == LoadedPanel_Dic.end()) {

@@ -65,6 +65,8 @@ class UIManager : public engine::Component {
   // The pop-ups shown now, bottom first; for the automation dump and tests.
   const std::vector<UIBase*>& PopStack() const { return Panel_Stack; }
   UIBase* CurrentGamePanel() const { return Current_GamePanel; }
+  // The kind of the game panel in front; none before the first one is shown.
+  std::optional<GamePanelType> CurrentGamePanelType() const;
   bool IsTaskRunning() const { return taskRoutineActive; }
   std::size_t PendingTaskCount() const { return Queue_PopPanel.size(); }
 
