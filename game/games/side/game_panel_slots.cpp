@@ -194,7 +194,7 @@ void GamePanelSlots::OnSpinButtonClick() {
     return;
   }
   const int bet = Bet();
-  StartSpinWith(bet);
+  StartSpinWith(bet, true);
   TavrinManager::Instance->Add_Save_Gold(-bet);
   CountSlotsSpin();
 }
@@ -203,16 +203,17 @@ void GamePanelSlots::OnNoGoldAdCallback() {
   clickTime = 0;
   // An ad answer that arrives while a spin runs must not start a second one over it.
   if (isSpining) return;
-  StartSpinWith(mutiples[0] * baseNum);
+  StartSpinWith(mutiples[0] * baseNum, false);
   UpdateSpinButtonState(RewardSaver::Gold());
 }
 
-void GamePanelSlots::StartSpinWith(int bet) {
+void GamePanelSlots::StartSpinWith(int bet, bool paid) {
   isSpining = true;
   SlotsSaver::SlotsTotalPlayTimes(SaturatingAdd(SlotsSaver::SlotsTotalPlayTimes(), 1));
   rewardType = TavrinManager::Instance->Random_SlotsReward(bet, rewardNum);
   engine::Log::Info("Slots spin " + std::to_string(SlotsSaver::SlotsTotalPlayTimes()) + " : bet " +
-                    std::to_string(bet) + ", outcome " + ToString(rewardType) + " " + std::to_string(rewardNum));
+                    std::to_string(bet) + (paid ? " paid" : " by ad") + ", outcome " + ToString(rewardType) + " " +
+                    std::to_string(rewardNum));
   StartRoutine(StartSpin(), "StartSpin");
 }
 

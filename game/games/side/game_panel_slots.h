@@ -62,7 +62,8 @@ class GamePanelSlots : public UIBase {
 
  private:
   engine::Routine StartSpin();
-  void StartSpinWith(int bet);
+  // Counts the spin, draws its outcome for `bet` and starts the reels; `paid` only tells the log.
+  void StartSpinWith(int bet, bool paid);
   void ShowMutiple();
   // Stops the countdown routine, "WaitForUnlock", and starts it again from `seconds`.
   void RestartCountdown(int seconds);
