@@ -165,8 +165,11 @@ engine::Routine LD_Main::WaitRoateEnd() {
   const LD_Main_DialConfig cell = dial_configs[static_cast<std::size_t>(dialRewardIndex)];
   record.LastPlayDate = engine::WallClock::CurrentNow();
   record.PlayTime += 1;
-  if (!tomorrow && record.Ticket >= 1) record.Ticket -= 1;
+  const bool paidWithTicket = !tomorrow && record.Ticket >= 1;
+  if (paidWithTicket) record.Ticket -= 1;
   LD_Save::Save_LD_Data(record);
+  engine::Log::Info("LD Dial spin " + std::to_string(record.PlayTime) + " cell " + std::to_string(dialRewardIndex) +
+                    (tomorrow ? " free" : paidWithTicket ? " ticket" : " ad"));
   MenuPanel* menu = UIManager::Instance->menuPanel;
   if (menu && (record.Ticket == 0 || !showRed())) menu->StopBigPrizeShake(true);
   SendDrawphoneEventLog(record.PlayTime, record.PhoneDebris);

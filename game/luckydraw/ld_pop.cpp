@@ -103,6 +103,7 @@ void LD_Pop::OnClaim() {
   if (claimed) return;
   claimed = true;
   if (btn_claim) btn_claim->interactable = false;
+  engine::Log::Info("LD_Pop claim " + std::to_string(static_cast<int>(rewardType)) + " " + std::to_string(rewardNum));
   LD_Data record = LD_Save::Get_LD_Data();
   const engine::Vec3 from = img_icon ? img_icon->GetNode()->WorldPosition() : engine::Vec3{};
   switch (rewardType) {
