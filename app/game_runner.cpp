@@ -11,6 +11,7 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/platform/curl_http_client.h"
 #include "engine/platform/device.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
 #include "engine/platform/simulated_ad_network.h"
@@ -135,7 +136,14 @@ int RunGame(const GameOptions& options, const char* argv0) {
     std::cerr << "tavrin: cannot create the data folder " << dataDir.string() << " (" << ec.message() << ")\n";
     return kExitFailure;
   }
+  // Two games on one folder would each write back their own balances over the other's.
+  const engine::FolderLock::Result lock = engine::FolderLock::Acquire(dataDir);
+  if (lock.held) {
+    std::cerr << "tavrin: " << lock.error << "; close it first, or play on another --data-dir\n";
+    return kExitFailure;
+  }
   LogSinks logs(dataDir);
+  if (!lock.lock) engine::Log::Warning("Start Warning : " + lock.error + "; a second game on this folder is not kept out.");
 
   std::optional<Script> script;
   if (!options.script.empty()) {

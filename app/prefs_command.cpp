@@ -1,9 +1,12 @@
 #include "app/prefs_command.h"
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 
 #include "app/options.h"
+#include "engine/platform/folder_lock.h"
 #include "engine/platform/sqlite_prefs_store.h"
 
 namespace tavrin::app {
@@ -11,12 +14,6 @@ namespace tavrin::app {
 std::filesystem::path PrefsFile(const std::filesystem::path& dataDir) { return dataDir / "prefs.db"; }
 
 namespace {
-
-std::unique_ptr<engine::SqlitePrefsStore> OpenOrReport(const std::filesystem::path& dataDir) {
-  auto result = engine::SqlitePrefsStore::Open(PrefsFile(dataDir));
-  if (!result.store) std::cerr << result.error << '\n';
-  return std::move(result.store);
-}
 
 // Tabs and newlines inside a text would break the one-line-per-key form; show them escaped.
 std::string EscapeForLine(const std::string& text) {
@@ -36,17 +33,36 @@ std::string EscapeForLine(const std::string& text) {
 }  // namespace
 
 int RunPrefsDump(const std::filesystem::path& dataDir) {
-  auto store = OpenOrReport(dataDir);
-  if (!store) return kExitFailure;
-  for (const auto& entry : store->Entries()) {
+  const std::filesystem::path file = PrefsFile(dataDir);
+  const engine::SqlitePrefsStore::Inspection store = engine::SqlitePrefsStore::Inspect(file);
+  if (!store.found) {
+    std::cerr << "prefs dump: there is no store in " << dataDir.string() << " (no " << file.filename().string()
+              << ")\n";
+    return kExitFailure;
+  }
+  for (const auto& entry : store.entries) {
     std::cout << entry.key << '\t' << (entry.isInt ? std::to_string(entry.intValue) : EscapeForLine(entry.textValue))
               << '\n';
+  }
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "prefs dump: cannot write the listing (" << std::strerror(errno) << ")\n";
+    return kExitFailure;
+  }
+  if (!store.fault.empty()) {
+    std::cerr << "prefs dump: " << file.string() << " " << store.fault << "; the " << store.entries.size()
+              << " values above are those that still read.\n";
+    return kExitFailure;
   }
   return kExitOk;
 }
 
 int RunPrefsSet(const std::filesystem::path& dataDir, const std::string& key, const std::string& kind,
                 const std::string& value) {
+  if (key.empty()) {
+    std::cerr << "prefs set: the key is empty\n";
+    return kExitUsage;
+  }
   if (kind != "int" && kind != "text") {
     std::cerr << "prefs set: the kind must be int or text, not \"" << kind << "\"\n";
     return kExitUsage;
@@ -58,15 +74,40 @@ int RunPrefsSet(const std::filesystem::path& dataDir, const std::string& key, co
       std::cerr << "prefs set: \"" << value << "\" is not a 32-bit integer\n";
       return kExitUsage;
     }
+  } else if (value.size() > engine::SqlitePrefsStore::kMaxTextBytes) {
+    std::cerr << "prefs set: a text of " << value.size() << " bytes is beyond what the store keeps ("
+              << engine::SqlitePrefsStore::kMaxTextBytes << ")\n";
+    return kExitUsage;
   }
-  auto store = OpenOrReport(dataDir);
-  if (!store) return kExitFailure;
+  // A running game writes its own values back over the store; a value set under it could be lost
+  // or break what the game holds in hand, so the folder must be free.
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  const engine::FolderLock::Result lock = engine::FolderLock::Acquire(dataDir);
+  if (lock.held) {
+    std::cerr << "prefs set: " << lock.error << "; close it first, then set the value\n";
+    return kExitFailure;
+  }
+  auto opened = engine::SqlitePrefsStore::Open(PrefsFile(dataDir));
+  if (!opened.store) {
+    std::cerr << "prefs set: " << opened.error << '\n';
+    return kExitFailure;
+  }
+  if (!opened.notice.empty()) std::cerr << opened.notice << '\n';
+  if (opened.store->InMemory()) {
+    std::cerr << "prefs set: the value was not stored: " << PrefsFile(dataDir).string() << " cannot be written\n";
+    return kExitFailure;
+  }
   if (kind == "int") {
-    store->SetInt(key, number);
+    opened.store->SetInt(key, number);
   } else {
-    store->SetString(key, value);
+    opened.store->SetString(key, value);
   }
-  store->Save();
+  if (!opened.store->Save()) {
+    std::cerr << "prefs set: the value was not stored (" << opened.store->SaveFailure() << ")\n";
+    opened.store->DropUnsaved();
+    return kExitFailure;
+  }
   return kExitOk;
 }
 

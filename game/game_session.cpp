@@ -3,6 +3,7 @@
 #include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
+#include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
 #include "engine/routine/routine.h"
@@ -39,6 +40,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
     error = opened.error;
     return nullptr;
   }
+  if (!opened.notice.empty()) engine::Log::Error(opened.notice);
   session->store_ = std::move(opened.store);
   engine::PrefsStore::SetCurrent(session->store_.get());
 

@@ -20,8 +20,9 @@ class PrefsStore {
   virtual void SetString(std::string_view key, std::string_view value) = 0;
   virtual bool HasKey(std::string_view key) const = 0;
   virtual void DeleteKey(std::string_view key) = 0;
-  // Makes every write so far durable.
-  virtual void Save() = 0;
+  // Makes every write so far durable. False when they could not be written; they are kept and tried
+  // again at the next save.
+  virtual bool Save() = 0;
 
   struct Entry {
     std::string key;

@@ -2,9 +2,10 @@
 
 #include <sqlite3.h>
 
-#include <system_error>
+#include <limits>
 
 #include "engine/platform/log.h"
+#include "engine/platform/sqlite_rows.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ namespace {
 
 PrefsStore* g_current = nullptr;
 
-// Binds and resets a cached statement for the span of one call.
+// Resets a cached statement when the call that bound it ends.
 class Statement {
  public:
   explicit Statement(sqlite3_stmt* statement) : statement_(statement) {}
@@ -26,10 +27,15 @@ class Statement {
   void BindText(int index, std::string_view text) const {
     sqlite3_bind_text(statement_, index, text.data(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
   }
+  int Step() const { return sqlite3_step(statement_); }
 
  private:
   sqlite3_stmt* statement_;
 };
+
+bool Fits32(sqlite3_int64 value) {
+  return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+}
 
 }  // namespace
 
@@ -37,136 +43,156 @@ PrefsStore& PrefsStore::Current() { return *g_current; }
 bool PrefsStore::HasCurrent() { return g_current != nullptr; }
 void PrefsStore::SetCurrent(PrefsStore* store) { g_current = store; }
 
-SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  if (ec) {
-    return {nullptr, "Open PrefsStore Error : cannot create folder " + path.parent_path().string() + " (" +
-                         ec.message() + ")"};
-  }
-  sqlite3* db = nullptr;
-  const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    std::string reason = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close(db);
-    return {nullptr, "Open PrefsStore Error : cannot open " + path.string() + " (" + reason + ")"};
-  }
-  std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(db, path));
-  if (!store->Prepare()) {
-    std::string reason = sqlite3_errmsg(db);
-    return {nullptr, "Open PrefsStore Error : " + path.string() + " is not a usable store (" + reason + ")"};
-  }
-  return {std::move(store), {}};
-}
-
-SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::filesystem::path path) : db_(db), path_(std::move(path)) {}
+SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::filesystem::path path, bool inMemory)
+    : db_(db), path_(std::move(path)), inMemory_(inMemory) {}
 
 bool SqlitePrefsStore::Prepare() {
-  sqlite3_busy_timeout(db_, 2000);
-  const char* setup =
-      "PRAGMA journal_mode=WAL;"
-      "PRAGMA synchronous=NORMAL;"
-      "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value) WITHOUT ROWID;";
-  if (sqlite3_exec(db_, setup, nullptr, nullptr, nullptr) != SQLITE_OK) return false;
-  if (sqlite3_prepare_v3(db_, "SELECT value FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &select_,
-                         nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v3(db_,
-                         "INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                         "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                         -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr) != SQLITE_OK ||
-      sqlite3_prepare_v3(db_, "DELETE FROM prefs WHERE key = ?1", -1, SQLITE_PREPARE_PERSISTENT, &remove_,
-                         nullptr) != SQLITE_OK) {
-    return false;
-  }
-  return sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK;
+  // Another connection (the prefs tool) holds the write lock only for its own short commit.
+  sqlite3_busy_timeout(db_, 1000);
+  const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+    return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
+  };
+  return prepare("SELECT value FROM prefs WHERE key = ?1", &select_) &&
+         prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                 &upsert_) &&
+         prepare("DELETE FROM prefs WHERE key = ?1", &remove_) && prepare("BEGIN IMMEDIATE", &begin_) &&
+         prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
   if (PrefsStore::HasCurrent() && &PrefsStore::Current() == this) PrefsStore::SetCurrent(nullptr);
-  if (sqlite3_get_autocommit(db_) == 0) Exec("COMMIT");
-  sqlite3_finalize(select_);
-  sqlite3_finalize(upsert_);
-  sqlite3_finalize(remove_);
+  Save();
+  for (sqlite3_stmt* statement : {select_, upsert_, remove_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
   sqlite3_close(db_);
 }
 
-void SqlitePrefsStore::ReportFailure(const char* operation) const {
-  Log::Error(std::string(operation) + " PrefsStore Error : " + sqlite3_errmsg(db_) + " (" + path_.string() + ")");
+const SqlitePrefsStore::Pending* SqlitePrefsStore::FindPending(std::string_view key) const {
+  const auto it = pending_.find(key);
+  return it == pending_.end() ? nullptr : &it->second;
 }
 
-void SqlitePrefsStore::Exec(const char* sql) const {
-  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) ReportFailure(sql);
+void SqlitePrefsStore::ReportDamage(std::string_view key, const std::string& what) const {
+  if (!damagedKeys_.emplace(key).second) return;
+  Log::Error("Read " + std::string(key) + " Error : " + what + " (" + path_.string() + ")");
 }
 
 std::int32_t SqlitePrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  if (const Pending* pending = FindPending(key)) {
+    const auto* number = *pending ? std::get_if<std::int32_t>(&**pending) : nullptr;
+    return number ? *number : defaultValue;
+  }
+  if (damagedKeys_.contains(key)) return defaultValue;
   Statement statement(select_);
   statement.BindText(1, key);
-  if (sqlite3_step(statement.get()) != SQLITE_ROW) return defaultValue;
-  if (sqlite3_column_type(statement.get(), 0) != SQLITE_INTEGER) return defaultValue;
-  return static_cast<std::int32_t>(sqlite3_column_int64(statement.get(), 0));
+  if (statement.Step() != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_INTEGER) return defaultValue;
+  const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 0);
+  if (!Fits32(value)) {
+    ReportDamage(key, "stored number " + std::to_string(value) + " does not fit in 32 bits; read as " +
+                          std::to_string(defaultValue) + ".");
+    return defaultValue;
+  }
+  return static_cast<std::int32_t>(value);
 }
 
 std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
+  if (const Pending* pending = FindPending(key)) {
+    const auto* text = *pending ? std::get_if<std::string>(&**pending) : nullptr;
+    return text ? *text : std::string(defaultValue);
+  }
+  if (damagedKeys_.contains(key)) return std::string(defaultValue);
   Statement statement(select_);
   statement.BindText(1, key);
-  if (sqlite3_step(statement.get()) != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT) {
+  if (statement.Step() != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT) {
+    return std::string(defaultValue);
+  }
+  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0));
+  if (size > kMaxTextBytes) {
+    ReportDamage(key, "stored text of " + std::to_string(size) + " bytes is far beyond any value the game writes; " +
+                          "read as the default.");
     return std::string(defaultValue);
   }
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-  return std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0)));
+  return text ? std::string(text, size) : std::string(defaultValue);
 }
 
 void SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) {
-  Statement statement(upsert_);
-  statement.BindText(1, key);
-  sqlite3_bind_int64(statement.get(), 2, value);
-  if (sqlite3_step(statement.get()) != SQLITE_DONE) ReportFailure("SetInt");
+  damagedKeys_.erase(std::string(key));
+  pending_.insert_or_assign(std::string(key), Pending(value));
 }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
-  Statement statement(upsert_);
-  statement.BindText(1, key);
-  statement.BindText(2, value);
-  if (sqlite3_step(statement.get()) != SQLITE_DONE) ReportFailure("SetString");
+  damagedKeys_.erase(std::string(key));
+  pending_.insert_or_assign(std::string(key), Pending(std::string(value)));
 }
 
 bool SqlitePrefsStore::HasKey(std::string_view key) const {
+  if (const Pending* pending = FindPending(key)) return pending->has_value();
   Statement statement(select_);
   statement.BindText(1, key);
-  return sqlite3_step(statement.get()) == SQLITE_ROW;
+  return statement.Step() == SQLITE_ROW;
 }
 
 void SqlitePrefsStore::DeleteKey(std::string_view key) {
-  Statement statement(remove_);
-  statement.BindText(1, key);
-  if (sqlite3_step(statement.get()) != SQLITE_DONE) ReportFailure("DeleteKey");
+  damagedKeys_.erase(std::string(key));
+  pending_.insert_or_assign(std::string(key), Pending());
 }
 
-void SqlitePrefsStore::Save() {
-  if (sqlite3_get_autocommit(db_) == 0) Exec("COMMIT");
-  Exec("BEGIN");
+bool SqlitePrefsStore::Commit() {
+  if (Statement(begin_).Step() != SQLITE_DONE) return false;
+  for (const auto& [key, value] : pending_) {
+    Statement statement(value ? upsert_ : remove_);
+    statement.BindText(1, key);
+    if (value) {
+      if (const auto* number = std::get_if<std::int32_t>(&*value)) {
+        sqlite3_bind_int64(statement.get(), 2, *number);
+      } else {
+        statement.BindText(2, std::get<std::string>(*value));
+      }
+    }
+    if (statement.Step() != SQLITE_DONE) return false;
+  }
+  return Statement(commit_).Step() == SQLITE_DONE;
+}
+
+bool SqlitePrefsStore::Save() {
+  if (pending_.empty()) return true;
+  if (Commit()) {
+    pending_.clear();
+    if (!saveFailure_.empty()) {
+      saveFailure_.clear();
+      Log::Info("Save PrefsStore : writes reach " + path_.string() + " again.");
+    }
+    return true;
+  }
+  // The cause is read before the rollback replaces it.
+  const std::string cause = sqlite3_errmsg(db_);
+  if (sqlite3_get_autocommit(db_) == 0) Statement(rollback_).Step();
+  // A busy or full store may take the writes later: they wait for the next save. One line says so;
+  // a store that keeps failing every frame must not fill the log.
+  if (saveFailure_.empty()) {
+    Log::Error("Save PrefsStore Error : " + cause + " (" + path_.string() +
+               "); the writes are kept and tried again at the next save.");
+  }
+  saveFailure_ = cause;
+  return false;
 }
 
 std::vector<PrefsStore::Entry> SqlitePrefsStore::Entries() const {
-  std::vector<Entry> entries;
-  sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db_, "SELECT key, value FROM prefs ORDER BY key", -1, &statement, nullptr) != SQLITE_OK) {
-    ReportFailure("Entries");
-    return entries;
-  }
-  while (sqlite3_step(statement) == SQLITE_ROW) {
-    Entry entry;
-    entry.key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    if (sqlite3_column_type(statement, 1) == SQLITE_INTEGER) {
-      entry.isInt = true;
-      entry.intValue = static_cast<std::int32_t>(sqlite3_column_int64(statement, 1));
+  bool complete = false;
+  std::map<std::string, Entry, std::less<>> merged;
+  for (Entry& entry : SalvageRows(db_, complete)) merged.emplace(entry.key, std::move(entry));
+  for (const auto& [key, value] : pending_) {
+    if (!value) {
+      merged.erase(key);
+    } else if (const auto* number = std::get_if<std::int32_t>(&*value)) {
+      merged.insert_or_assign(key, Entry{key, true, *number, {}});
     } else {
-      const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-      entry.textValue = text ? text : "";
+      merged.insert_or_assign(key, Entry{key, false, 0, std::get<std::string>(*value)});
     }
-    entries.push_back(std::move(entry));
   }
-  sqlite3_finalize(statement);
+  std::vector<Entry> entries;
+  for (auto& [key, entry] : merged) entries.push_back(std::move(entry));
   return entries;
 }
 

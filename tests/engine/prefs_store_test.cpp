@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/platform/log.h"
 #include "engine/platform/sqlite_prefs_store.h"
 #include "support/scratch_path.h"
 
@@ -20,6 +23,20 @@ class PrefsStoreTest : public ::testing::Test {
     auto result = SqlitePrefsStore::Open(dir / "prefs.db");
     EXPECT_TRUE(result.store) << result.error;
     return std::move(result.store);
+  }
+  // Runs SQL on the file through a connection of its own, as another program would.
+  void Sql(const std::string& sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
+  std::vector<std::filesystem::path> AsideFiles() const {
+    std::vector<std::filesystem::path> files;
+    for (const auto& file : std::filesystem::directory_iterator(dir)) {
+      if (file.path().filename().string().rfind("prefs.db.damaged-", 0) == 0) files.push_back(file.path());
+    }
+    return files;
   }
   std::filesystem::path dir;
 };
@@ -91,14 +108,6 @@ TEST_F(PrefsStoreTest, EntriesAreSortedByKey) {
   EXPECT_EQ(entries[1].textValue, "two");
 }
 
-TEST_F(PrefsStoreTest, AFileThatIsNotAStoreIsReportedWithItsPath) {
-  std::filesystem::create_directories(dir);
-  std::ofstream(dir / "prefs.db") << "this is not a database, just some text that is long enough";
-  auto result = SqlitePrefsStore::Open(dir / "prefs.db");
-  EXPECT_FALSE(result.store);
-  EXPECT_NE(result.error.find((dir / "prefs.db").string()), std::string::npos) << result.error;
-}
-
 TEST_F(PrefsStoreTest, AFolderThatCannotBeCreatedIsReported) {
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "file") << "x";
@@ -107,5 +116,151 @@ TEST_F(PrefsStoreTest, AFolderThatCannotBeCreatedIsReported) {
   EXPECT_NE(result.error.find("cannot create folder"), std::string::npos) << result.error;
 }
 
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Overwrite(const std::filesystem::path& file, std::uintmax_t offset, const std::string& bytes) {
+  std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+  out.seekp(static_cast<std::streamoff>(offset));
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const std::filesystem::path&)> damage;
+  std::size_t minimumKept;  // of the 400 rows written
+};
+
+// Each damage leaves the store opening with one line that names the file and where the old one went,
+// the old file kept whole beside it, and the rows that still read copied over.
+TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideAndWhatReadsIsSalvaged) {
+  const std::vector<DamageCase> cases = {
+      {"emptied", [](const auto& file) { std::filesystem::resize_file(file, 0); }, 0},
+      {"cut to one byte", [](const auto& file) { std::filesystem::resize_file(file, 1); }, 0},
+      {"cut mid-file", [](const auto& file) { std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2); }, 0},
+      {"garbage over the header", [](const auto& file) { Overwrite(file, 0, std::string(100, 'x')); }, 0},
+      // A leaf page in the middle of the table: the rows before and after it still read.
+      {"a damaged page", [](const auto& file) { Overwrite(file, 4096 * 5 + 8, std::string(600, '\xff')); }, 300},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir);
+    {
+      auto store = Open();
+      for (int i = 0; i < 400; ++i) store->SetString("key" + std::to_string(1000 + i), std::string(30, 'v'));
+      store->SetInt("key1000", 7);
+      ASSERT_TRUE(store->Save());
+    }
+    c.damage(dir / "prefs.db");
+    const std::string damagedBytes = ReadBytes(dir / "prefs.db");
+
+    auto result = SqlitePrefsStore::Open(dir / "prefs.db");
+    ASSERT_TRUE(result.store) << result.error;
+    const std::vector<std::filesystem::path> aside = AsideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(ReadBytes(aside[0]), damagedBytes) << "the damaged file is kept as it was";
+    EXPECT_NE(result.notice.find((dir / "prefs.db").string() + " is damaged"), std::string::npos) << result.notice;
+    EXPECT_NE(result.notice.find("moved aside as " + aside[0].string()), std::string::npos) << result.notice;
+    EXPECT_EQ(result.notice.find('\n'), std::string::npos) << "one line";
+    const std::size_t kept = result.store->Entries().size();
+    EXPECT_GE(kept, c.minimumKept);
+    if (c.minimumKept > 0) EXPECT_NE(result.notice.find(std::to_string(kept) + " values"), std::string::npos);
+
+    // The fresh store works and passes its check on the next open.
+    result.store->SetInt("after", 1);
+    EXPECT_TRUE(result.store->Save());
+    result.store.reset();
+    auto reopened = SqlitePrefsStore::Open(dir / "prefs.db");
+    ASSERT_TRUE(reopened.store);
+    EXPECT_EQ(reopened.notice, "");
+    EXPECT_EQ(reopened.store->GetInt("after"), 1);
+  }
+}
+
+TEST_F(PrefsStoreTest, InspectingReadsWithoutCreatingOrMending) {
+  EXPECT_FALSE(SqlitePrefsStore::Inspect(dir / "prefs.db").found);
+  EXPECT_FALSE(std::filesystem::exists(dir));
+  {
+    auto store = Open();
+    store->SetInt("a", 1);
+  }
+  auto healthy = SqlitePrefsStore::Inspect(dir / "prefs.db");
+  EXPECT_TRUE(healthy.found);
+  EXPECT_EQ(healthy.fault, "");
+  ASSERT_EQ(healthy.entries.size(), 1u);
+  Overwrite(dir / "prefs.db", 0, std::string(100, 'x'));
+  auto damaged = SqlitePrefsStore::Inspect(dir / "prefs.db");
+  EXPECT_NE(damaged.fault.find("is damaged"), std::string::npos);
+  EXPECT_TRUE(AsideFiles().empty());
+}
+
+// Another program commits between two saves: the store neither fails nor loses its own writes, and
+// it reads what the other wrote.
+TEST_F(PrefsStoreTest, AnotherWriterBetweenSavesLosesNothing) {
+  auto store = Open();
+  store->SetInt("bee", 1);
+  ASSERT_TRUE(store->Save());
+  for (int round = 0; round < 3; ++round) {
+    Sql("INSERT OR REPLACE INTO prefs VALUES ('tool', " + std::to_string(round) + ")");
+    store->SetInt("bee", round + 2);
+    EXPECT_TRUE(store->Save()) << store->SaveFailure();
+    EXPECT_EQ(store->GetInt("tool"), round);
+  }
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("bee"), 4);
+}
+
+// A save that cannot get the store is logged once with its cause, keeps its writes, and lands them
+// with the next save that can.
+TEST_F(PrefsStoreTest, AFailedSaveIsReportedOnceAndRetried) {
+  auto store = Open();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  store->SetInt("cash", 100);
+  EXPECT_FALSE(store->Save());
+  store->SetInt("gold", 5);
+  EXPECT_FALSE(store->Save());
+  EXPECT_EQ(store->GetInt("cash"), 100) << "an unsaved write still reads";
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_NE(log.Lines()[0].text.find("database is locked"), std::string::npos) << log.Lines()[0].text;
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->Save());
+  EXPECT_EQ(store->SaveFailure(), "");
+  store.reset();
+  auto reopened = Open();
+  EXPECT_EQ(reopened->GetInt("cash"), 100);
+  EXPECT_EQ(reopened->GetInt("gold"), 5);
+}
+
+// Values no game wrote read as the default, with one line per key however often they are read.
+TEST_F(PrefsStoreTest, ValuesBeyondWhatTheGameWritesReadAsDamaged) {
+  Open().reset();
+  Sql("INSERT INTO prefs VALUES ('wrapsToMinusOne', 4294967295), ('wrapsToZero', 1099511627776),"
+      "('low', -2147483649), ('edge', 2147483647), ('huge', zeroblob(300000) || ''), ('fine', 'x')");
+  Sql("UPDATE prefs SET value = CAST(printf('%.*c', 300000, 'a') AS TEXT) WHERE key = 'huge'");
+  auto store = Open();
+  LogCapture log;
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(store->GetInt("wrapsToMinusOne", 9), 9);
+    EXPECT_EQ(store->GetInt("wrapsToZero", 9), 9);
+    EXPECT_EQ(store->GetInt("low", 9), 9);
+    EXPECT_EQ(store->GetInt("edge"), 2147483647);
+    EXPECT_EQ(store->GetString("huge", "d"), "d");
+    EXPECT_EQ(store->GetString("fine"), "x");
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Read wrapsToMinusOne Error : stored number 4294967295 does not fit in "
+                                            "32 bits; read as 9. (" + (dir / "prefs.db").string() + ")"));
+  // A new value written over a damaged one reads again.
+  store->SetInt("wrapsToZero", 3);
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(store->GetInt("wrapsToZero"), 3);
+}
 }  // namespace
 }  // namespace engine

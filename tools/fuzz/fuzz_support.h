@@ -42,7 +42,7 @@ class MemoryPrefsStore final : public engine::PrefsStore {
   void DeleteKey(std::string_view key) override {
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
   }
-  void Save() override {}
+  bool Save() override { return true; }
   std::vector<Entry> Entries() const override {
     std::vector<Entry> entries;
     for (const auto& [key, value] : values_) {
