@@ -37,6 +37,9 @@ namespace {
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
+// Far more than any script a tester writes or a test generates (a few hundred KiB).
+constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
+
 void RequestStop(int) { g_stopRequested = 1; }
 
 // Log lines go to stderr (warnings and errors), to the log file and to the on-screen viewer.
@@ -148,9 +151,11 @@ int RunGame(const GameOptions& options, const char* argv0) {
   std::optional<Script> script;
   if (!options.script.empty()) {
     std::string error;
-    const std::optional<std::string> text = engine::ReadFileText(options.script);
+    bool tooLarge = false;
+    const std::optional<std::string> text = engine::ReadFileTextUpTo(options.script, kMaxScriptBytes, tooLarge);
     if (!text) {
-      std::cerr << "tavrin: cannot read the script " << options.script.string() << '\n';
+      std::cerr << "tavrin: cannot read the script " << options.script.string()
+                << (tooLarge ? " (larger than " + std::to_string(kMaxScriptBytes) + " bytes)" : std::string()) << '\n';
       return kExitUsage;
     }
     script = ParseScript(*text, options.script.string(), error);

@@ -8,7 +8,9 @@
 //   tavrin config check [--assets DIR]
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <iostream>
+#include <sstream>
 
 #include "app/config_command.h"
 #include "app/game_runner.h"
@@ -16,6 +18,28 @@
 #include "app/prefs_command.h"
 
 using namespace tavrin::app;
+
+namespace {
+
+// A number in [minimum, maximum], checked on the text before CLI11 converts it: its conversion lets
+// "nan" through and wraps an integer too large for its type.
+CLI::Validator NumberFrom(double minimum, double maximum, bool integer) {
+  return CLI::Validator(
+      [=](std::string& text) -> std::string {
+        double value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool whole = !integer || text.find_first_not_of("0123456789") == std::string::npos;
+        if (ec != std::errc{} || end != text.data() + text.size() || !whole || !(value >= minimum && value <= maximum)) {
+          std::ostringstream range;
+          range << "must be " << (integer ? "a whole number" : "a number") << " from " << minimum << " to " << maximum;
+          return range.str();
+        }
+        return {};
+      },
+      "");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Tavrin: a dice-board casual game, with its tools for testers and designers."};
@@ -31,8 +55,8 @@ int main(int argc, char** argv) {
   cli.add_option("--seed", game.seed, "Seed of the random source, for a repeatable run");
   cli.add_option("--clock", game.clock, "Start the wall clock at this local time, \"YYYY-MM-DD HH:MM:SS\"");
   cli.add_option("--fixed-dt", game.fixedDt, "Advance every frame by this many seconds (deterministic runs)")
-      ->check(CLI::PositiveNumber);
-  cli.add_option("--frames", game.frames, "Stop after this many frames")->check(CLI::PositiveNumber);
+      ->check(NumberFrom(1e-4, 1, false));
+  cli.add_option("--frames", game.frames, "Stop after this many frames")->check(NumberFrom(1, 1e12, true));
   cli.add_option("--script", game.script, "Automation script to run, one command a line")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", game.screenshot, "Write a PNG of the last frame here when the run ends");
 

@@ -23,7 +23,8 @@ constexpr double kMaxClockJump = 1e10;
 bool ParseNumber(const std::string& text, double& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
-  if (begin != end && *begin == '+') ++begin;
+  // One sign at most: "+-5" is not a number.
+  if (begin != end && *begin == '+' && (begin + 1 == end || begin[1] != '-')) ++begin;
   const auto [ptr, ec] = std::from_chars(begin, end, out);
   return ec == std::errc{} && ptr == end && std::isfinite(out);
 }
@@ -58,6 +59,8 @@ bool Script::TakesScreenshots() const {
 std::optional<Script> ParseScript(std::string_view text, std::string source, std::string& error) {
   Script script;
   script.source = std::move(source);
+  // Editors on some systems start a UTF-8 file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   int lineNumber = 0;
   std::size_t start = 0;
   while (start <= text.size()) {

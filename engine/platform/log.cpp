@@ -23,6 +23,29 @@ const char* LogLevelName(LogLevel level) {
   return "?";
 }
 
+std::string EscapeControls(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7f) {
+      out += c;
+    } else if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c == '\t') {
+      out += "\\t";
+    } else {
+      static constexpr char kHex[] = "0123456789abcdef";
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    }
+  }
+  return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
   // Copy: a sink may add or remove sinks while it writes (a capture ending inside a callback).
   const std::vector<LogSink*> sinks = Sinks();
@@ -35,7 +58,7 @@ void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
 
 void StderrLogSink::Write(LogLevel level, std::string_view text) {
   if (level < minimum_) return;
-  std::cerr << '[' << LogLevelName(level) << "] " << text << '\n';
+  std::cerr << '[' << LogLevelName(level) << "] " << EscapeControls(text) << '\n';
 }
 
 FileLogSink::FileLogSink(const std::filesystem::path& path, std::uintmax_t maxBytes)
@@ -51,7 +74,7 @@ void FileLogSink::Write(LogLevel level, std::string_view text) {
   line += " [";
   line += LogLevelName(level);
   line += "] ";
-  line += text;
+  line += EscapeControls(text);
   line += '\n';
   if (size_ > 0 && size_ + line.size() > maxBytes_) Rotate();
   if (!file_) return;
@@ -70,7 +93,7 @@ void FileLogSink::Rotate() {
 }
 
 void RingLogSink::Write(LogLevel level, std::string_view text) {
-  lines_.push_back({level, std::string(text)});
+  lines_.push_back({level, EscapeControls(text)});
   while (lines_.size() > capacity_) lines_.pop_front();
   ++revision_;
 }

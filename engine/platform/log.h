@@ -17,6 +17,10 @@ enum class LogLevel { Info, Warning, Error };
 
 const char* LogLevelName(LogLevel level);
 
+// The text with every control character written as an escape ("\n", "\r", "\t", "\x1b"), so a
+// quoted value (a stored text, a setting) can never end a log line early and forge the next one.
+std::string EscapeControls(std::string_view text);
+
 struct LogLine {
   LogLevel level;
   std::string text;

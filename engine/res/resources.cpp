@@ -16,6 +16,19 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
   return text.str();
 }
 
+std::optional<std::string> ReadFileTextUpTo(const std::filesystem::path& path, std::size_t maxBytes, bool& tooLarge) {
+  tooLarge = false;
+  std::ifstream file(path, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text(maxBytes + 1, '\0');
+  file.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (file.bad()) return std::nullopt;
+  text.resize(static_cast<std::size_t>(file.gcount()));
+  tooLarge = text.size() > maxBytes;
+  if (tooLarge) return std::nullopt;
+  return text;
+}
+
 std::filesystem::path Resources::Locate(std::string_view resourcePath) {
   const std::filesystem::path base = Paths::Assets() / std::filesystem::path(resourcePath);
   std::error_code ec;

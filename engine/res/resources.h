@@ -19,5 +19,8 @@ class Resources {
 
 // Reads a whole file; nullopt when it cannot be opened.
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
+// Reads a file of at most `maxBytes` (also one with no end, /dev/zero); nullopt when it cannot be
+// opened or holds more, with `tooLarge` telling which.
+std::optional<std::string> ReadFileTextUpTo(const std::filesystem::path& path, std::size_t maxBytes, bool& tooLarge);
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <typeindex>
 #include <unordered_map>
 
@@ -22,6 +23,11 @@ struct Loaded {
   json description;
   std::string source;  // the file, relative to the assets folder, for messages
 };
+
+std::set<std::string, std::less<>>& Failures() {
+  static std::set<std::string, std::less<>> failures;
+  return failures;
+}
 
 std::map<std::string, Loaded, std::less<>>& Cache() {
   static std::map<std::string, Loaded, std::less<>> cache;
@@ -179,25 +185,22 @@ std::string RootNameOf(std::string_view resourcePath) {
 const json* Template::Load(std::string_view resourcePath) {
   auto& cache = Cache();
   if (auto it = cache.find(resourcePath); it != cache.end()) return &it->second.description;
-  const std::filesystem::path file = Resources::Locate(resourcePath);
-  if (file.empty()) {
-    LogFault(resourcePath, "file not found");
+  // A template that failed fails the same way again: it is read, parsed and logged once a run.
+  if (Failures().contains(resourcePath)) return nullptr;
+  const auto failed = [&](std::string_view source, std::string_view fault) -> const json* {
+    LogFault(source, fault);
+    Failures().emplace(resourcePath);
     return nullptr;
-  }
+  };
+  const std::filesystem::path file = Resources::Locate(resourcePath);
+  if (file.empty()) return failed(resourcePath, "file not found");
   const std::string source = file.lexically_relative(Paths::Assets()).generic_string();
   std::optional<std::string> text = ReadFileText(file);
-  if (!text) {
-    LogFault(source, "file cannot be read");
-    return nullptr;
-  }
+  if (!text) return failed(source, "file cannot be read");
   json description = json::parse(*text, nullptr, false);
-  if (description.is_discarded()) {
-    LogFault(source, "malformed JSON");
-    return nullptr;
-  }
+  if (description.is_discarded()) return failed(source, "malformed JSON");
   if (std::string fault = CheckNode(description, NodeName(description, RootNameOf(resourcePath))); !fault.empty()) {
-    LogFault(source, fault);
-    return nullptr;
+    return failed(source, fault);
   }
   Loaded& loaded = cache.emplace(std::string(resourcePath), Loaded{std::move(description), source}).first->second;
   return &loaded.description;
@@ -256,6 +259,9 @@ std::string_view Template::TypeNameOf(const Component& component) {
   return it == names.end() ? std::string_view{} : std::string_view(it->second);
 }
 
-void Template::ClearCache() { Cache().clear(); }
+void Template::ClearCache() {
+  Cache().clear();
+  Failures().clear();
+}
 
 }  // namespace engine

@@ -12,6 +12,12 @@ namespace tavrin {
 
 FileUtils* FileUtils::mFileUtils = nullptr;
 
+namespace {
+// The app's own text files (the settings) are a few KiB; a file far larger is not one of them and
+// would only stall the start.
+constexpr std::size_t kMaxFileBytes = 1024 * 1024;
+}  // namespace
+
 FileUtils::FileUtils()
     : streamingAssetsPath(engine::Paths::StreamingAssets().string()),
       persistentDataPath(engine::Paths::PersistentData().string()) {}
@@ -36,9 +42,11 @@ std::string FileUtils::getStringAndroid(const std::string& path) const {
   // A folder opens as a stream on some systems and then reads as nothing, so only a regular file
   // counts as readable.
   std::optional<std::string> text;
-  if (!ec && std::filesystem::is_regular_file(status)) text = engine::ReadFileText(path);
+  bool tooLarge = false;
+  if (!ec && std::filesystem::is_regular_file(status)) text = engine::ReadFileTextUpTo(path, kMaxFileBytes, tooLarge);
   if (!text) {
-    engine::Log::Error("error while reading files : " + path);
+    engine::Log::Error("error while reading files : " + path +
+                       (tooLarge ? " (larger than " + std::to_string(kMaxFileBytes) + " bytes)" : std::string()));
     return {};
   }
   return *std::move(text);
