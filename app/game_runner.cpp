@@ -139,14 +139,14 @@ int RunGame(const GameOptions& options, const char* argv0) {
     std::cerr << "tavrin: cannot create the data folder " << dataDir.string() << " (" << ec.message() << ")\n";
     return kExitFailure;
   }
-  // Two games on one folder would each write back their own balances over the other's.
+  // Two games on one folder would each write back their own balances over the other's. A folder that
+  // cannot be locked cannot be written either: the store then plays in memory and says so.
   const engine::FolderLock::Result lock = engine::FolderLock::Acquire(dataDir);
   if (lock.held) {
     std::cerr << "tavrin: " << lock.error << "; close it first, or play on another --data-dir\n";
     return kExitFailure;
   }
   LogSinks logs(dataDir);
-  if (!lock.lock) engine::Log::Warning("Start Warning : " + lock.error + "; a second game on this folder is not kept out.");
 
   std::optional<Script> script;
   if (!options.script.empty()) {

@@ -1,5 +1,7 @@
 #include "app/script_runner.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -154,8 +156,9 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         break;
       case ScriptCommandKind::Dump: {
         std::ofstream out(command.file);
-        if (!out) return Fail(command, "dump: cannot write " + command.file.string());
-        out << host_.dump().dump(2) << '\n';
+        // A full disk takes the open and fails the write: only the flushed stream tells.
+        if (out) out << host_.dump().dump(2) << '\n' << std::flush;
+        if (!out) return Fail(command, "dump: cannot write " + command.file.string() + " (" + std::strerror(errno) + ")");
         Next();
         break;
       }

@@ -267,10 +267,14 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::filesystem::path&
     std::unique_ptr<SqlitePrefsStore> store(new SqlitePrefsStore(connection.Release(), path, false));
     sqlite3* db = store->db_;
     // A probe write: a store that reads but cannot be written (a read-only folder or file) would
-    // otherwise fail every save of the run.
+    // otherwise fail every save of the run. One that another program writes at this moment is busy,
+    // not read-only: its saves wait their turn.
     if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK &&
-        sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr) == SQLITE_OK && store->Prepare()) {
-      return {std::move(store), {}, std::move(notice)};
+        store->Prepare()) {
+      const int probe = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
+      if (probe == SQLITE_OK || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY) {
+        return {std::move(store), {}, std::move(notice)};
+      }
     }
     fault = Cause(db);
   }

@@ -9,6 +9,7 @@
 #include "engine/time/wall_clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "game/core/balance_math.h"
 #include "game/core/custom_expand.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/tavrin_manager.h"
@@ -88,7 +89,7 @@ void LD_Main::OnAdCallback() {
   // another; and a draw that found nothing leaves the day's ads untouched.
   if (isRotating || !StartDial()) return;
   LD_Data record = LD_Save::Get_LD_Data();
-  record.todayWatchVideoTime += 1;
+  record.todayWatchVideoTime = SaturatingAdd(record.todayWatchVideoTime, 1);
   LD_Save::Save_LD_Data(record);
 }
 
@@ -164,7 +165,7 @@ engine::Routine LD_Main::WaitRoateEnd() {
   LD_Data record = LD_Save::Get_LD_Data();
   const LD_Main_DialConfig cell = dial_configs[static_cast<std::size_t>(dialRewardIndex)];
   record.LastPlayDate = engine::WallClock::CurrentNow();
-  record.PlayTime += 1;
+  record.PlayTime = SaturatingAdd(record.PlayTime, 1);
   const bool paidWithTicket = !tomorrow && record.Ticket >= 1;
   if (paidWithTicket) record.Ticket -= 1;
   LD_Save::Save_LD_Data(record);

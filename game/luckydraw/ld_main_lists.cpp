@@ -7,6 +7,7 @@
 #include "engine/time/wall_clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text_label.h"
+#include "game/core/balance_math.h"
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_main.h"
 #include "game/core/savers/ld_save.h"
@@ -145,7 +146,7 @@ void LD_Main::InitDailyTaskList() {
         LD_Data now = LD_Save::Get_LD_Data();
         if (hasGet || now.todayWatchVideoTime >= task._TaskNeedNum) return false;
         Present(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
-        now.todayWatchVideoTime += 1;
+        now.todayWatchVideoTime = SaturatingAdd(now.todayWatchVideoTime, 1);
         LD_Save::Save_LD_Data(now);
         return false;
       };
@@ -237,7 +238,7 @@ void LD_Main::OnSigninButtonClick() {
   // not sign a day twice or go past the seventh day.
   if (!SignOpen(record, sign_configs.size())) return;
   const auto day = static_cast<std::size_t>(record.SignDay);
-  record.SignDay += 1;
+  record.SignDay = SaturatingAdd(record.SignDay, 1);
   record.LastSignDate = engine::WallClock::CurrentNow();
   LD_Save::Save_LD_Data(record);
   signNotice = false;

@@ -117,6 +117,19 @@ TEST_F(TemplateTest, LoadCachesTheParsedFile) {
   EXPECT_NE(Template::Instantiate("Prefabs/MenuPanel", scene.Root()), nullptr);
 }
 
+// A template that failed is not read, parsed or logged again in the run: a mended file is only seen
+// after the cache is cleared.
+TEST_F(TemplateTest, AFailedLoadIsRememberedForTheRun) {
+  Write("MenuPanel", R"({"name": "MenuPanel", )");
+  LogCapture log;
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(Template::Instantiate("Prefabs/MenuPanel", scene.Root()), nullptr);
+  Write("MenuPanel", kPanel);
+  EXPECT_EQ(Template::Load("Prefabs/MenuPanel"), nullptr);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  Template::ClearCache();
+  EXPECT_NE(Template::Load("Prefabs/MenuPanel"), nullptr);
+}
+
 struct ErrorCase {
   const char* label;
   const char* text;  // nullptr: no file at all

@@ -7,6 +7,7 @@
 #include "engine/ui/animation/animator.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "game/core/balance_math.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/tavrin_manager.h"
@@ -78,7 +79,7 @@ void GamePanelDice::MarkPassed(int step) {
 
 engine::Routine GamePanelDice::WaitMoveStep() {
   LD_Data record = LD_Save::Get_LD_Data();
-  record.todayPlayDiceTime += 1;
+  record.todayPlayDiceTime = SaturatingAdd(record.todayPlayDiceTime, 1);
   engine::Log::Info("dice" + std::to_string(record.todayPlayDiceTime));
   LD_Save::Save_LD_Data(record);
 
@@ -102,7 +103,7 @@ engine::Routine GamePanelDice::WaitMoveStep() {
 
   if (cur + nextStep == kDiceTrackLength) {
     LD_Data lap = LD_Save::Get_LD_Data();
-    lap.todayPlayDiceCircle += 1;
+    lap.todayPlayDiceCircle = SaturatingAdd(lap.todayPlayDiceCircle, 1);
     LD_Save::Save_LD_Data(lap);
     DiceSaver::DiceCurrentStep(0);
     RandomStepRewards();

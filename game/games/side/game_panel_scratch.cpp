@@ -12,6 +12,7 @@
 #include "engine/ui/erase_mask.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "game/core/balance_math.h"
 #include "game/core/custom_expand.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/tavrin_manager.h"
@@ -298,7 +299,7 @@ engine::Routine GamePanelScratch::WaitForClearScratchCard() {
     if (img_Mask) img_Mask->material.SetFloat(Mat_Alpha_Key, 1);
     TavrinManager::Instance->Add_Save_ScratchTicket(-1);
     LD_Data record = LD_Save::Get_LD_Data();
-    ++record.scratchCount;
+    record.scratchCount = SaturatingAdd(record.scratchCount, 1);
     LD_Save::Save_LD_Data(record);
     OnRefresh();
   }
