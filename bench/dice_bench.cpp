@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/support/offscreen_game.h"
+#include "bench/support/played_game.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
@@ -14,42 +14,10 @@
 
 namespace {
 
-// The game past its loading screen, with the board's helpers for reaching a hop or a spin.
-class DiceBoardUnderTest : public bench_support::OffscreenGame {
+// The game past its loading screen, on its dice board.
+class DiceBoardUnderTest : public bench_support::PlayedGame {
  public:
-  DiceBoardUnderTest() : OffscreenGame("dice-bench") {}
-
-  bool Start(benchmark::State& state) {
-    if (!OffscreenGame::Start(state)) return false;
-    for (int i = 0; i < 1200 && !tavrin::TavrinManager::Instance->LoadEnd(); ++i) Frame();
-    return true;
-  }
-
-  // Closes every pop-up (the landing's reward, the terms and the reward their exits offer) until
-  // half a second passes with none, so the board is idle again.
-  void ClearPopUps() {
-    tavrin::UIManager& ui = *tavrin::UIManager::Instance;
-    for (int i = 0, quiet = 0; i < 1200 && quiet < 30; ++i) {
-      const bool idle = ui.PopStack().empty() && ui.PendingTaskCount() == 0;
-      if (!idle && ui.PendingTaskCount() == 0) ui.CloseTopPopPanelAsync();
-      quiet = idle ? quiet + 1 : 0;
-      Frame();
-    }
-  }
-
-  // Frames until `path` can be tapped, then taps it; false if it never could be.
-  bool TapWhenReachable(const std::string& path) {
-    for (int i = 0; i < 600; ++i) {
-      engine::Node* node = Find(path);
-      if (node && node->IsShownInHierarchy() && Session().Input().IsReachable(*node)) {
-        Session().Input().Tap(node->WorldBounds().Center());
-        return true;
-      }
-      Frame();
-    }
-    return false;
-  }
-
+  DiceBoardUnderTest() : PlayedGame("dice-bench") {}
 };
 
 void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
