@@ -153,8 +153,8 @@ void ApplySelectable(Selectable& control, Building& building) {
   building.Bind("target", ToComponent(building.typeName, "Image", control.targetGraphic));
 }
 
-Component* MakeImage(Node& node, const json& json, std::string& error) {
-  const Properties props("Image", json);
+Component* MakeImage(Node& node, const json& fields, std::string& error) {
+  const Properties props("Image", fields);
   if (!props.Check({{"sprite", PropertyKind::Sprite},
                     {"atlas", PropertyKind::Text},
                     {"spriteName", PropertyKind::Text},
@@ -209,8 +209,8 @@ Component* MakeImage(Node& node, const json& json, std::string& error) {
   return image;
 }
 
-Component* MakeTextLabel(Node& node, const json& json, std::string& error) {
-  const Properties props("TextLabel", json);
+Component* MakeTextLabel(Node& node, const json& fields, std::string& error) {
+  const Properties props("TextLabel", fields);
   if (!props.Check({{"text", PropertyKind::Text},
                     {"fontSize", PropertyKind::Number},
                     {"bold", PropertyKind::Bool},
@@ -241,8 +241,8 @@ Component* MakeTextLabel(Node& node, const json& json, std::string& error) {
   return label;
 }
 
-Component* MakeButton(Node& node, const json& json, std::string& error) {
-  const Properties props("Button", json);
+Component* MakeButton(Node& node, const json& fields, std::string& error) {
+  const Properties props("Button", fields);
   if (!props.Check(kSelectableSpecs, error)) return nullptr;
   BatchScope batch(node);
   Building building{node, "Button", props};
@@ -251,8 +251,8 @@ Component* MakeButton(Node& node, const json& json, std::string& error) {
   return button;
 }
 
-Component* MakeToggle(Node& node, const json& json, std::string& error) {
-  const Properties props("Toggle", json);
+Component* MakeToggle(Node& node, const json& fields, std::string& error) {
+  const Properties props("Toggle", fields);
   if (!props.Check(Specs(kSelectableSpecs, {{"isOn", PropertyKind::Bool},
                                             {"graphic", PropertyKind::NodeRef},
                                             {"group", PropertyKind::NodeRef}}),
@@ -276,8 +276,8 @@ Component* MakeToggle(Node& node, const json& json, std::string& error) {
   return toggle;
 }
 
-Component* MakeToggleGroup(Node& node, const json& json, std::string& error) {
-  const Properties props("ToggleGroup", json);
+Component* MakeToggleGroup(Node& node, const json& fields, std::string& error) {
+  const Properties props("ToggleGroup", fields);
   if (!props.Check({{"allowSwitchOff", PropertyKind::Bool}}, error)) return nullptr;
   BatchScope batch(node);
   Building building{node, "ToggleGroup", props};
@@ -286,8 +286,8 @@ Component* MakeToggleGroup(Node& node, const json& json, std::string& error) {
   return group;
 }
 
-Component* MakeSlider(Node& node, const json& json, std::string& error) {
-  const Properties props("Slider", json);
+Component* MakeSlider(Node& node, const json& fields, std::string& error) {
+  const Properties props("Slider", fields);
   if (!props.Check(Specs(kSelectableSpecs, {{"min", PropertyKind::Number},
                                             {"max", PropertyKind::Number},
                                             {"value", PropertyKind::Number},
@@ -307,8 +307,8 @@ Component* MakeSlider(Node& node, const json& json, std::string& error) {
   return slider;
 }
 
-Component* MakeScrollView(Node& node, const json& json, std::string& error) {
-  const Properties props("ScrollView", json);
+Component* MakeScrollView(Node& node, const json& fields, std::string& error) {
+  const Properties props("ScrollView", fields);
   if (!props.Check({{"content", PropertyKind::NodeRef, {}, true},
                     {"viewport", PropertyKind::NodeRef},
                     {"horizontal", PropertyKind::Bool},
@@ -330,8 +330,8 @@ Component* MakeScrollView(Node& node, const json& json, std::string& error) {
   return view;
 }
 
-Component* MakeGroup(Node& node, const json& json, std::string& error) {
-  const Properties props("Group", json);
+Component* MakeGroup(Node& node, const json& fields, std::string& error) {
+  const Properties props("Group", fields);
   if (!props.Check({{"alpha", PropertyKind::Number},
                     {"interactable", PropertyKind::Bool},
                     {"blocksInput", PropertyKind::Bool}},
@@ -347,8 +347,8 @@ Component* MakeGroup(Node& node, const json& json, std::string& error) {
   return group;
 }
 
-Component* MakeEraseMask(Node& node, const json& json, std::string& error) {
-  const Properties props("EraseMask", json);
+Component* MakeEraseMask(Node& node, const json& fields, std::string& error) {
+  const Properties props("EraseMask", fields);
   if (!props.Check({{"sprite", PropertyKind::Sprite},
                     {"color", PropertyKind::Color},
                     {"brushRadius", PropertyKind::Number},
@@ -372,16 +372,16 @@ Component* MakeEraseMask(Node& node, const json& json, std::string& error) {
   return mask;
 }
 
-Component* MakeRectMask(Node& node, const json& json, std::string& error) {
-  const Properties props("RectMask", json);
+Component* MakeRectMask(Node& node, const json& fields, std::string& error) {
+  const Properties props("RectMask", fields);
   if (!props.Check({}, error)) return nullptr;
   BatchScope batch(node);
   Building building{node, "RectMask", props};
   return building.Add<RectMask>();
 }
 
-Component* MakeLogViewer(Node& node, const json& json, std::string& error) {
-  const Properties props("LogViewer", json);
+Component* MakeLogViewer(Node& node, const json& fields, std::string& error) {
+  const Properties props("LogViewer", fields);
   if (!props.Check({}, error)) return nullptr;
   BatchScope batch(node);
   Building building{node, "LogViewer", props};

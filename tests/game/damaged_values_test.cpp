@@ -156,8 +156,8 @@ TEST_P(DamagedValueTest, IsReportedUnderItsKeyAndReadsNeutralWithTheBoardPlayabl
   EXPECT_FALSE(log.Contains(engine::LogLevel::Error, "Random DiceStep Error : step is zero."));
 }
 
-INSTANTIATE_TEST_SUITE_P(Stored, DamagedValueTest, ::testing::ValuesIn(kCases), [](const auto& info) {
-  std::string name = std::string(info.param.key) + "_" + std::to_string(info.index);
+INSTANTIATE_TEST_SUITE_P(Stored, DamagedValueTest, ::testing::ValuesIn(kCases), [](const auto& test) {
+  std::string name = std::string(test.param.key) + "_" + std::to_string(test.index);
   for (char& ch : name) {
     if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
   }

@@ -54,7 +54,9 @@ TEST(LuckyDrawDial, CapsKeepPieceAndCashCellsOutOfScriptedAndDrawnSpins) {
       ASSERT_GE(cell, 0);
       EXPECT_NE(cells[static_cast<std::size_t>(cell)]._RewardType, c.barred);
       // Weight-0 cells come only from the script, which ends with the fifth spin.
-      if (playTime >= 5) EXPECT_TRUE(cell != 4 && cell != 6) << "spin " << playTime + 1;
+      if (playTime >= 5) {
+        EXPECT_TRUE(cell != 4 && cell != 6) << "spin " << playTime + 1;
+      }
     }
   }
 }

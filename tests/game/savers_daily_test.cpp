@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const DateTime& v) { SlotsSaver::SlotsLockDate(v); }, 0, false},
         DateProperty{"Tavrin_WheelLockDate", [] { return WheelSaver::WheelLastLockDate(); },
                      [](const DateTime& v) { WheelSaver::WheelLastLockDate(v); }, 0, false}),
-    [](const auto& info) { return std::string(info.param.key).substr(7); });
+    [](const auto& test) { return std::string(test.param.key).substr(7); });
 
 using WheelTicketsTest = test_support::StoreFixture;
 

@@ -91,8 +91,8 @@ TEST_P(IntPropertyTest, DefaultWithoutWritingThenEachWriteByItsRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Savers, IntPropertyTest, ::testing::ValuesIn(kIntProperties),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& test) {
+                           std::string name = test.param.name;
                            return name.substr(name.find("::") + 2);
                          });
 
@@ -139,8 +139,8 @@ TEST_P(BoolPropertyTest, OnlyAStoredOneReadsTrue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Savers, BoolPropertyTest, ::testing::ValuesIn(kBoolProperties),
-                         [](const auto& info) {
-                           std::string name = info.param.name;
+                         [](const auto& test) {
+                           std::string name = test.param.name;
                            return name.substr(name.find("::") + 2);
                          });
 

@@ -92,9 +92,15 @@ TEST(SlotsDraw, ACappedShareFallsThroughToTheNextShareThatMayPay) {
       int num = -1;
       const Kind outcome = DrawSlotsReward(rows, c.state, 2000, num);
       ASSERT_EQ(outcome, c.expected);
-      if (outcome == Kind::Null) EXPECT_EQ(num, 0);
-      if (outcome == Kind::Gift || outcome == Kind::Cherry) EXPECT_EQ(num, 1);
-      if (outcome == Kind::Diamond) EXPECT_TRUE(num >= 200 && num <= 1000) << num;
+      if (outcome == Kind::Null) {
+        EXPECT_EQ(num, 0);
+      }
+      if (outcome == Kind::Gift || outcome == Kind::Cherry) {
+        EXPECT_EQ(num, 1);
+      }
+      if (outcome == Kind::Diamond) {
+        EXPECT_TRUE(num >= 200 && num <= 1000) << num;
+      }
     }
   }
 }
@@ -237,12 +243,12 @@ TEST_F(SlotsPanelTest, TheFifthSpinLocksForAMinuteThatReentryCountsOnAndAnAdLift
   EXPECT_TRUE(text == Localizations::GetLockTimeText(0, left) || text == Localizations::GetLockTimeText(0, left + 1))
       << text;
 
-  const int gold = RewardSaver::Gold();
+  const int goldBefore = RewardSaver::Gold();
   ASSERT_TRUE(TapControl(slots, "btn_Spin"));  // ads are off: the unlock is granted at once
   EXPECT_FALSE(slots->IsLocked());
   EXPECT_FALSE(Shown(slots, "go_Lock"));
   EXPECT_TRUE(Shown(slots, "SpinObj"));
-  EXPECT_EQ(RewardSaver::Gold(), gold) << "the unlock tap spins nothing";
+  EXPECT_EQ(RewardSaver::Gold(), goldBefore) << "the unlock tap spins nothing";
   EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 5);
 }
 

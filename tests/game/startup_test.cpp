@@ -111,7 +111,7 @@ TEST_P(LateAdIdTest, AnswerIsLoggedWhileLoadingAndDroppedOnceThePanelIsGone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Answered, LateAdIdTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "AfterHandOver" : "WhileLoading"; });
+                         [](const auto& test) { return test.param ? "AfterHandOver" : "WhileLoading"; });
 
 class PackageBLoadingTest : public LoadingTest {
  protected:
@@ -234,7 +234,7 @@ TEST_P(ReporterTest, TheLogViewerFollowsTheDebugSetting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Setting, ReporterTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "Debug" : "Release"; });
+                         [](const auto& test) { return test.param ? "Debug" : "Release"; });
 
 }  // namespace
 }  // namespace tavrin

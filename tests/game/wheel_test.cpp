@@ -59,8 +59,12 @@ TEST(WheelDraw, ACappedCashOrGiftCardSlotLeavesTheDrawAndItsShareGoesToNoOne) {
     EXPECT_EQ(info[11].endIndex, total) << "the ranges close up over a slot that left";
     for (int i = 0; i < 200; ++i) {
       const int won = DrawWheelSlot(rows, c.state, info);
-      if (!c.cashTakesPart) ASSERT_NE(won, 1);
-      if (!c.cardTakesPart) ASSERT_NE(won, 4);
+      if (!c.cashTakesPart) {
+        ASSERT_NE(won, 1);
+      }
+      if (!c.cardTakesPart) {
+        ASSERT_NE(won, 4);
+      }
     }
   }
 }
