@@ -186,7 +186,9 @@ TEST_F(ScratchDrawPackB, PackageBAlsoDeals777Cards) {
     int type = 0;
     const int amount = Draw(type);
     types.insert(type);
-    if (type == -3) EXPECT_EQ(amount, 1);
+    if (type == -3) {
+      EXPECT_EQ(amount, 1);
+    }
   }
   EXPECT_EQ(types, (std::set<int>{-1, -3}));
 }

@@ -192,14 +192,24 @@ TEST_F(SideGamesPlaythrough, EveryWinIsPresentedAndCreditedBeforeTheNextSpin) {
     const auto credits = Between(log, spin.at, NextSpinAt(session_->slots, i, wheelStart));
     const int shown = spin.amount / 10 * 10;
     seen.insert("slots " + spin.outcome);
-    if (spin.outcome == "Gold") EXPECT_TRUE(Credited(credits, "Gold", {shown, 2 * shown}));
-    if (spin.outcome == "Diamond") EXPECT_TRUE(Credited(credits, "Diamond", {shown, 2 * shown}));
-    if (spin.outcome == "Cash") EXPECT_TRUE(Credited(credits, "Cash", {spin.amount}));
+    if (spin.outcome == "Gold") {
+      EXPECT_TRUE(Credited(credits, "Gold", {shown, 2 * shown}));
+    }
+    if (spin.outcome == "Diamond") {
+      EXPECT_TRUE(Credited(credits, "Diamond", {shown, 2 * shown}));
+    }
+    if (spin.outcome == "Cash") {
+      EXPECT_TRUE(Credited(credits, "Cash", {spin.amount}));
+    }
     if (spin.outcome == "Cherry" || spin.outcome == "Orange" || spin.outcome == "Watermalen") {
       EXPECT_TRUE(Credited(credits, "Fruits", {1, 2, 3}));
     }
-    if (spin.outcome == "Gift") EXPECT_TRUE(Credited(credits, "Gold", {}) || Credited(credits, "Cash", {}));
-    if (spin.outcome == "Null" || spin.outcome == "SS_Other") EXPECT_FALSE(Credited(credits, "Gold", {}));
+    if (spin.outcome == "Gift") {
+      EXPECT_TRUE(Credited(credits, "Gold", {}) || Credited(credits, "Cash", {}));
+    }
+    if (spin.outcome == "Null" || spin.outcome == "SS_Other") {
+      EXPECT_FALSE(Credited(credits, "Gold", {}));
+    }
   }
   for (std::size_t i = 0; i < session_->wheel.size(); ++i) {
     const Spin& spin = session_->wheel[i];
@@ -207,12 +217,24 @@ TEST_F(SideGamesPlaythrough, EveryWinIsPresentedAndCreditedBeforeTheNextSpin) {
     const auto credits = Between(log, spin.at, NextSpinAt(session_->wheel, i, log.size()));
     const int n = spin.amount;
     seen.insert("wheel " + spin.outcome);
-    if (spin.outcome == "Gold") EXPECT_TRUE(Credited(credits, "Gold", {n, 2 * n}));
-    if (spin.outcome == "Cash") EXPECT_TRUE(Credited(credits, "Cash", {n}));
-    if (spin.outcome == "Scratch") EXPECT_TRUE(Credited(credits, "ScratchTicket", {1, 2}));
-    if (spin.outcome == "Amazon") EXPECT_TRUE(Credited(credits, "Amazon", {1, 2, 3}));
-    if (spin.outcome == "WheelTicket") EXPECT_TRUE(Credited(credits, "WheelTickets", {n, 2 * n}));
-    if (spin.outcome == "Gift") EXPECT_TRUE(Credited(credits, "Gold", {}) || Credited(credits, "Cash", {}));
+    if (spin.outcome == "Gold") {
+      EXPECT_TRUE(Credited(credits, "Gold", {n, 2 * n}));
+    }
+    if (spin.outcome == "Cash") {
+      EXPECT_TRUE(Credited(credits, "Cash", {n}));
+    }
+    if (spin.outcome == "Scratch") {
+      EXPECT_TRUE(Credited(credits, "ScratchTicket", {1, 2}));
+    }
+    if (spin.outcome == "Amazon") {
+      EXPECT_TRUE(Credited(credits, "Amazon", {1, 2, 3}));
+    }
+    if (spin.outcome == "WheelTicket") {
+      EXPECT_TRUE(Credited(credits, "WheelTickets", {n, 2 * n}));
+    }
+    if (spin.outcome == "Gift") {
+      EXPECT_TRUE(Credited(credits, "Gold", {}) || Credited(credits, "Cash", {}));
+    }
   }
   // The run met the machine's and the ring's prizes (forced and drawn).
   for (const char* kind : {"slots Gold", "slots Cash", "slots Cherry", "slots Gift", "slots SS_Other", "wheel Gold",
@@ -241,7 +263,9 @@ TEST_F(SideGamesPlaythrough, TheJournalReplaysOntoTheStoredBalances) {
       }
       balance = e.after;
     }
-    if (balance >= 0) EXPECT_EQ(Stored(key), balance);
+    if (balance >= 0) {
+      EXPECT_EQ(Stored(key), balance);
+    }
   }
 }
 
