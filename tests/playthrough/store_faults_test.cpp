@@ -117,14 +117,23 @@ TEST(StoreFaultsTest, KillsAtAnyMomentLoseNoJournaledBalance) {
   const std::filesystem::path data = folder.Path() / "data";
   const std::filesystem::path setting = WriteQuickAdSettings(folder.Path());
   const std::filesystem::path script = folder.Write("bot.txt", BotScript(400));
+  const std::filesystem::path output = folder.Path() / "output.txt";
   std::mt19937 moments(16);
-  std::uniform_int_distribution<int> afterMs(20, 500);
+  std::uniform_int_distribution<int> afterMs(0, 400);
   int killedInPlay = 0;
   for (int kill = 0; kill < 60; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const std::size_t journalBefore = CountOf(WholeLog(data), "Ledger ");
-    const pid_t game = Spawn(DeterministicRun(data, setting, script), folder.Path() / "output.txt");
+    const std::size_t loadsBefore = CountOf(ReadText(output), "loading finished");
+    const pid_t game = Spawn(DeterministicRun(data, setting, script), output);
     ASSERT_GT(game, 0);
+    // Every fourth moment counts from the start (kills while the store opens and the game loads); the
+    // others from the end of loading, so a busy machine still gets most kills in play.
+    if (kill % 4 != 0) {
+      for (int wait = 0; wait < 500 && CountOf(ReadText(output), "loading finished") == loadsBefore; ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(moments)));
     ::kill(game, SIGKILL);
     int status = 0;
