@@ -167,7 +167,9 @@ TEST_F(PrefsStoreTest, ADamagedFileIsMovedAsideAndWhatReadsIsSalvaged) {
     EXPECT_EQ(result.notice.find('\n'), std::string::npos) << "one line";
     const std::size_t kept = result.store->Entries().size();
     EXPECT_GE(kept, c.minimumKept);
-    if (c.minimumKept > 0) EXPECT_NE(result.notice.find(std::to_string(kept) + " values"), std::string::npos);
+    if (c.minimumKept > 0) {
+      EXPECT_NE(result.notice.find(std::to_string(kept) + " values"), std::string::npos);
+    }
 
     // The fresh store works and passes its check on the next open.
     result.store->SetInt("after", 1);
