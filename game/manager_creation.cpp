@@ -7,6 +7,7 @@
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
 #include "engine/ui/animation/particle_effect.h"
+#include "game/core/savers/dice_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/localizations.h"
@@ -29,6 +30,7 @@ void TavrinManager::OnCreate() {
   ReadGameConfigs();
   InitReporter();
   QueueGuide(GuideType::Null);
+  hasGift = DiceSaver::DiceHasGift();
 }
 
 void TavrinManager::ReadGameConfigs() {

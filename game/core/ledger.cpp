@@ -151,6 +151,10 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
       _Dice_RewardType != PopRewardPanel_RewardType::Cash) {
     return;
   }
+  if (extra && APPSaver::TodayExtraRewardTimes() <= 0) {
+    engine::Log::Warning("Show DiceOrExtraReward Error : no extra reward is left today.");
+    return;
+  }
   const int i = Get_Config_DiceRewardRangeIndex();
   const auto row = static_cast<std::size_t>(i);
   const char* table = extra ? "ExtraBonusConfigs" : "SpecialPropsConfigs";

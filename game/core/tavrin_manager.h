@@ -68,10 +68,11 @@ class TavrinManager : public engine::Component {
   Pop_FlyReward* FlyReward() const { return flyReward; }
   void SetFlyReward(Pop_FlyReward* overlay) { flyReward = overlay; }
   // The dice board raises a due gift and a due rating prompt; the pop-up that offers one takes it
-  // (true once, then the flag is down again).
+  // (true once, then the flag is down again). A raised gift is stored, so it waits across a
+  // restart, and it keeps waiting while the day's extra rewards are used up.
   bool HasGift() const { return hasGift; }
-  void RaiseGift() { hasGift = true; }
-  bool TakeGift() { return std::exchange(hasGift, false); }
+  void RaiseGift();
+  bool TakeGift();
   bool WillRateus() const { return willRateus; }
   void RaiseRateus() { willRateus = true; }
   bool TakeRateus() { return std::exchange(willRateus, false); }

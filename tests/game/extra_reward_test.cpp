@@ -7,11 +7,13 @@
 #include "game/core/savers/sdk_saver.h"
 #include "game/games/side/pop_panel_extra_reward.h"
 #include "reward_popup_fixture.h"
+#include "support/case_names.h"
 
 namespace tavrin {
 namespace {
 
 using Kind = PopRewardPanel_RewardType;
+using test_support::PrintTo;
 using test_support::RewardPopupFixture;
 
 class ExtraRewardPopup : public RewardPopupFixture {
@@ -163,6 +165,41 @@ TEST_F(ExtraRewardPopup, AClaimAnsweredTwicePaysAndCountsOnce) {
   EXPECT_EQ(RewardSaver::Gold() - gold, 300);
   EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 29);
 }
+
+// With the day's extra rewards used up, no exit pays a raised gift and no request opens a bonus:
+// the gift waits for the allowance to come back.
+struct SpentAllowanceCase {
+  const char* name;
+  PopPanelType closed;  // the pop-up whose exit would pay the gift; ExchangePanel: a plain request
+  std::any payload;
+};
+
+class SpentAllowance : public RewardPopupFixture, public ::testing::WithParamInterface<SpentAllowanceCase> {};
+
+TEST_P(SpentAllowance, OpensNoExtraRewardAndTheGiftWaits) {
+  APPSaver::TodayExtraRewardTimes(0);
+  ASSERT_EQ(APPSaver::TodayExtraRewardTimes(), 0);
+  manager->RaiseGift();
+  const SpentAllowanceCase& c = GetParam();
+  if (c.closed == PopPanelType::ExchangePanel) {
+    manager->Show_DiceOrExtraReward(Kind::Extra);
+  } else {
+    ASSERT_NE(Show(c.closed, c.payload), nullptr);
+    UIManager::Instance->ClosePopPanelAsync(c.closed);
+  }
+  Seconds(1.5f);
+  EXPECT_FALSE(IsOpen(PopPanelType::ExtraRewardPanel));
+  EXPECT_TRUE(manager->HasGift());
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, SpentAllowance,
+                         ::testing::Values(SpentAllowanceCase{"DiceReward", PopPanelType::DiceRewardPanel,
+                                                              PopRewardPanelData{Kind::Gold, 100, 1}},
+                                           SpentAllowanceCase{"DiceSlots", PopPanelType::DiceSlotsPanel, {}},
+                                           SpentAllowanceCase{"ExtraReward", PopPanelType::ExtraRewardPanel,
+                                                              PopRewardPanelData{Kind::ExtraGold, 100, 1}},
+                                           SpentAllowanceCase{"Request", PopPanelType::ExchangePanel, {}}),
+                         test_support::CaseName());
 
 class ExtraRewardPopupPackB : public ExtraRewardPopup {
  protected:

@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kStep = "Tavrin_DiceStep";
 constexpr const char* kRewardEveryStep = "Tavrin_DiceRewardEveryStep";
 constexpr const char* kNextGiftTime = "Tavrin_DiceNextGiftTime";
+constexpr const char* kHasGift = "Tavrin_DiceHasGift";
 constexpr const char* kLife = "Tavrin_DiceLife";
 constexpr const char* kTotalPlayTimes = "Tavrin_DiceTotalPlayTimes";
 constexpr const char* kLastRevertEnergyDate = "Tavrin_DiceLastRevertEnergyDate";
@@ -77,6 +78,9 @@ void DiceSaver::DiceRewardEveryStep(const std::optional<std::vector<int>>& value
 
 std::int32_t DiceSaver::DiceNextGiftTime() { return saver::GetCount(kNextGiftTime, 2); }
 void DiceSaver::DiceNextGiftTime(std::int32_t value) { saver::SetNonNegative(kNextGiftTime, value); }
+
+bool DiceSaver::DiceHasGift() { return saver::GetBool(kHasGift, false); }
+void DiceSaver::DiceHasGift(bool value) { saver::SetBool(kHasGift, value); }
 
 std::int32_t DiceSaver::DiceLife() { return saver::GetIntClamped(kLife, Constants::DiceMaxLife, 0, Constants::DiceMaxLife); }
 void DiceSaver::DiceLife(std::int32_t value) { saver::SetInt(kLife, std::clamp(value, 0, Constants::DiceMaxLife)); }

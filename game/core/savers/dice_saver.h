@@ -23,6 +23,10 @@ class DiceSaver {
   static std::int32_t DiceNextGiftTime();
   static void DiceNextGiftTime(std::int32_t value);
 
+  // A gift the countdown raised and nothing has paid yet.
+  static bool DiceHasGift();
+  static void DiceHasGift(bool value);
+
   // Energy, clamped to 0..Constants::DiceMaxLife.
   static std::int32_t DiceLife();
   static void DiceLife(std::int32_t value);

@@ -6,6 +6,7 @@
 #include "engine/platform/log.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/balance_math.h"
+#include "game/core/savers/app_saver.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/tavrin_manager.h"
@@ -52,6 +53,18 @@ int TavrinManager::AddEnergyNatural(int value) {
   DiceSaver::DiceLife(SaturatingAdd(DiceSaver::DiceLife(), value));
   DiceSaver::LastRevertEnergyDate(engine::WallClock::CurrentNow());
   return DiceSaver::DiceLife();
+}
+
+void TavrinManager::RaiseGift() {
+  hasGift = true;
+  DiceSaver::DiceHasGift(true);
+}
+
+bool TavrinManager::TakeGift() {
+  if (!hasGift || APPSaver::TodayExtraRewardTimes() <= 0) return false;
+  hasGift = false;
+  DiceSaver::DiceHasGift(false);
+  return true;
 }
 
 }  // namespace tavrin

@@ -134,8 +134,7 @@ engine::Routine PopPanel_DiceSlots::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
   if (showReward) UIManager::Instance->ShowPopPanelAsync(PopPanelType::DiceRewardPanel, panelData);
   TavrinManager& manager = *TavrinManager::Instance;
-  if (manager.HasGift() && !isSpining) {
-    manager.TakeGift();
+  if (!isSpining && manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
   } else {
     manager.SetCanChangeGame(true);
