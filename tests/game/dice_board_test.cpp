@@ -142,11 +142,11 @@ TEST_F(DiceBoardTest, MoveFromFourToNinePassesFivePlatformsAndPaysOnlyTheLanding
   EXPECT_EQ(DiceSaver::DiceLife(), lifeBefore - 1);
   EXPECT_EQ(DiceSaver::DiceTotalPlayTimes(), playsBefore + 1);
   EXPECT_EQ(board->nextStep, 5);
+  EXPECT_EQ(DiceSaver::DiceCurrentStep(), 9) << "the landing is stored with the energy it cost";
 
   // The die rolls 0.9 s, then five hops of 0.25 s each.
   Seconds(0.9f + 4 * 0.25f);
-  EXPECT_EQ(DiceSaver::DiceCurrentStep(), 4) << "the fifth hop is still under way";
-  EXPECT_FALSE(board->BtnRoll->interactable);
+  EXPECT_FALSE(board->BtnRoll->interactable) << "the fifth hop is still under way";
   Seconds(0.3f);
   EXPECT_EQ(DiceSaver::DiceCurrentStep(), 9);
   EXPECT_TRUE(board->BtnRoll->interactable);

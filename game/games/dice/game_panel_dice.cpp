@@ -235,7 +235,8 @@ engine::Routine GamePanelDice::TimeClock(int nextEnergyTime) {
     } else {
       --nextEnergyTime;
     }
-    if (noGift && text_GiftNum) text_GiftNum->SetText(Localizations::GetTXT("AfterTime", GetStringTime()));
+    // Read again every second: the midnight countdown ticks, and the allowance comes back at midnight.
+    SetGiftNumText();
   }
 }
 

@@ -59,6 +59,7 @@ class GamePanelDice : public UIBase {
   engine::Node* characterTrans = nullptr;
   engine::Animator* characterAnimator = nullptr;
   int nextStep = 0;
+  int rollFrom = 0;  // the step the current roll started from
   Dice_StepType _moveOverReward = Dice_StepType::Empty;
   DiceConfigMap dic_DiceConfig;
   engine::Animator* diceAnimator = nullptr;

@@ -51,8 +51,15 @@ void GamePanelDice::OnBtnRollClick() {
     diceAnimator->SetEnabled(true);
     diceAnimator->SetBool("RollStart", true);
   }
+  // A roll never passes the start square: it ends there, a lap.
+  rollFrom = DiceSaver::DiceCurrentStep();
+  if (rollFrom + nextStep > kDiceTrackLength) nextStep = kDiceTrackLength - rollFrom;
   manager->Add_Save_DiceLife(-1);
+  // The landing is stored with the energy it costs, so a quit during the roll keeps the move paid for.
+  DiceSaver::DiceCurrentStep((rollFrom + nextStep) % kDiceTrackLength);
   if (APPSaver::TodayExtraRewardTimes() > 0) DiceSaver::DiceNextGiftTime(DiceSaver::DiceNextGiftTime() - 1);
+  // The energy refresh above showed the count before it dropped.
+  SetGiftNumText();
   SetRollLocked(BtnRoll, true);
   manager->SendDiceEvent();
 }
@@ -83,8 +90,7 @@ engine::Routine GamePanelDice::WaitMoveStep() {
   engine::Log::Info("dice" + std::to_string(record.todayPlayDiceTime));
   LD_Save::Save_LD_Data(record);
 
-  const int cur = DiceSaver::DiceCurrentStep();
-  if (cur + nextStep > kDiceTrackLength - 1) nextStep = kDiceTrackLength - cur;
+  const int cur = rollFrom;
   for (int i = 0; i < nextStep; ++i) {
     TavrinManager::Play_ButtonClick();
     if (i == 0 && cur == 0) UpdateCharacterState(1);
@@ -105,12 +111,10 @@ engine::Routine GamePanelDice::WaitMoveStep() {
     LD_Data lap = LD_Save::Get_LD_Data();
     lap.todayPlayDiceCircle = SaturatingAdd(lap.todayPlayDiceCircle, 1);
     LD_Save::Save_LD_Data(lap);
-    DiceSaver::DiceCurrentStep(0);
     RandomStepRewards();
     SetStepsSprite();
     ShowExtraReward();
   } else {
-    DiceSaver::DiceCurrentStep(cur + nextStep);
     PayLanding();
   }
   SetRollLocked(BtnRoll, false);
@@ -141,7 +145,7 @@ void GamePanelDice::PayLanding() {
       manager->Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Amazon, 1);
       break;
     case Dice_StepType::Empty:
-      if (APPSaver::TodayExtraRewardTimes() > 0 && manager->TakeGift()) {
+      if (manager->TakeGift()) {
         manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
       } else if (UIManager::Instance && UIManager::Instance->GetMenuPanel()) {
         UIManager::Instance->GetMenuPanel()->CheckGuide();
