@@ -348,6 +348,24 @@ TEST_F(DiceBoardTest, GiftLineCountsDownToMidnightWhenNoExtraRewardsAreLeft) {
   EXPECT_NE(board->text_GiftNum->Text(), first) << "the countdown ticks every second";
 }
 
+// The gift line never lags: at midnight the allowance that came back replaces the countdown within
+// the clock's next second, and a roll shows the count it lowered.
+TEST_F(DiceBoardTest, GiftLineShowsTheTrueStateAtOnce) {
+  before = [] {
+    StoreBoard(0, kEmpty, {});
+    DiceSaver::DiceNextGiftTime(5);
+    APPSaver::TodayExtraRewardTimes(0);
+  };
+  Load();
+  ASSERT_TRUE(board->noGift);
+  ASSERT_TRUE(session->JumpClock(10 * 3600));  // 14:30 to past midnight
+  Seconds(1.1f);
+  EXPECT_FALSE(board->noGift);
+  EXPECT_EQ(board->text_GiftNum->Text().find("5 "), 0u) << board->text_GiftNum->Text();
+  RollAndLand();
+  EXPECT_EQ(board->text_GiftNum->Text().find("4 "), 0u) << board->text_GiftNum->Text();
+}
+
 TEST(GiftClock, TimeToMidnightHasTwoDigitParts) {
   engine::WallClock::Install(std::make_shared<engine::ManualClock>(engine::DateTime::FromCivil(2024, 5, 15, 22, 58, 50)));
   EXPECT_EQ(GetStringTime(), "01:01:09");
