@@ -1,6 +1,7 @@
 // Quitting mid-game and starting again: the board, the bee and the energy are where they were.
 #include <gtest/gtest.h>
 
+#include "game/core/constants.h"
 #include "support/play_script.h"
 
 namespace tavrin {
@@ -39,6 +40,52 @@ TEST(RestartTest, ASecondRunResumesTheBoardTheBeeAndTheEnergy) {
     }
   }
   EXPECT_TRUE(energyShown);
+}
+
+// Stores values in the data folder the way a tester stages a state.
+void Stage(const std::filesystem::path& data, const std::vector<std::vector<std::string>>& values) {
+  for (const auto& value : values) {
+    std::vector<std::string> command = {"prefs", "set", "--data-dir", data.string()};
+    command.insert(command.end(), value.begin(), value.end());
+    ASSERT_EQ(RunTavrin(command).exitCode, 0) << value[0];
+  }
+}
+
+// The run ends while the die still rolls: the energy is spent, so the move it paid for is kept.
+TEST(RestartTest, AQuitDuringARollKeepsTheMoveItPaidFor) {
+  TempFolder folder;
+  const auto data = folder.Path() / "data";
+  Stage(data, {{"Tavrin_FirstCome", "int", "0"}});
+  const auto setting = WriteQuickAdSettings(folder.Path());
+  const auto run =
+      RunTavrin(DeterministicRun(data, setting, folder.Write("roll.txt", "wait-until BtnRoll 30\ntap BtnRoll\nframes 20\n")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(data / "tavrin.log");
+  const std::vector<int> steps = RollSteps(log);
+  ASSERT_EQ(steps.size(), 1u);
+  ASSERT_EQ(log.find("骰子动画结束"), std::string::npos) << "the run was to end before the die stopped";
+  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  EXPECT_EQ(prefs.at("Tavrin_DiceLife"), std::to_string(Constants::DiceMaxLife - 1));
+  EXPECT_EQ(prefs.at("Tavrin_DiceStep"), std::to_string(steps[0]));
+}
+
+// A gift the countdown raised, left unpaid at a quit, is still due in the next run: its first empty
+// landing offers it.
+TEST(RestartTest, ARaisedGiftOutlivesAQuit) {
+  TempFolder folder;
+  const auto data = folder.Path() / "data";
+  Stage(data, {{"Tavrin_FirstCome", "int", "0"},
+               {"Tavrin_DiceNextGiftTime", "int", "0"},
+               {"Tavrin_DiceRewardEveryStep", "text", std::string(26, '5')}});  // every step empty
+  const auto setting = WriteQuickAdSettings(folder.Path());
+  const auto first = RunTavrin(DeterministicRun(data, setting, folder.Write("first.txt", "wait-until BtnRoll 30\n")));
+  ASSERT_EQ(first.exitCode, 0) << first.output;
+  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  ASSERT_NE(prefs.at("Tavrin_DiceNextGiftTime"), "0") << "the board's first refresh raises the gift and restarts the count";
+  const auto second = RunTavrin(DeterministicRun(
+      data, setting,
+      folder.Write("second.txt", "wait-until BtnRoll 30\ntap BtnRoll\nwait-until PopPanel_ExtraReward/btn_Open 10\n")));
+  EXPECT_EQ(second.exitCode, 0) << second.output;
 }
 
 }  // namespace
