@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/res/paths.h"
 #include "game/core/config_json.h"
 #include "game/core/file_utils.h"
 
@@ -180,9 +181,7 @@ Setting LoadDefaults() {
 }
 
 // The settings file as written; nullopt when it is missing, empty or damaged (damage is logged).
-std::optional<Setting> ReadSettingFile() {
-  const std::string path = SettingFilePath();
-  const std::string text = FileUtils::getInstance().getString(path);
+std::optional<Setting> MapSettingFile(const std::string& path, const std::string& text) {
   if (IsBlank(text)) return std::nullopt;
   std::string fault;
   const Setting defaults = LoadDefaults();
@@ -191,18 +190,39 @@ std::optional<Setting> ReadSettingFile() {
   return setting;
 }
 
+// The settings file last checked. The runner reads the settings for the device before the session
+// starts and each session reads them afresh; a file whose place, text and shipped defaults have
+// not changed since is not checked again, so each of its warnings is logged once a run.
+struct CheckedFile {
+  std::filesystem::path assets;
+  std::string path;
+  std::string text;
+  std::optional<Setting> file;
+};
+
+const std::optional<Setting>& ReadSettingFile() {
+  static std::optional<CheckedFile> checked;
+  std::string path = SettingFilePath();
+  std::string text = FileUtils::getInstance().getString(path);
+  if (!checked || checked->assets != engine::Paths::Assets() || checked->path != path || checked->text != text) {
+    std::optional<Setting> file = MapSettingFile(path, text);
+    checked = CheckedFile{engine::Paths::Assets(), std::move(path), std::move(text), std::move(file)};
+  }
+  return checked->file;
+}
+
 }  // namespace
 
 const Setting& Setting::setting() {
   if (!mSetting) {
-    std::optional<Setting> file = ReadSettingFile();
-    mSetting = file ? *std::move(file) : LoadDefaults();
+    const std::optional<Setting>& file = ReadSettingFile();
+    mSetting = file ? *file : LoadDefaults();
   }
   return *mSetting;
 }
 
 bool Setting::IsLocalizations() {
-  const std::optional<Setting> file = ReadSettingFile();
+  const std::optional<Setting>& file = ReadSettingFile();
   return file && file->localizations;
 }
 

@@ -40,7 +40,8 @@ class Setting {
   // Built on first use and kept for the run. A "setting.json" that exists and is not empty replaces
   // the defaults as a whole: a field it does not name stays empty, false or 0.
   static const Setting& setting();
-  // Reads the file again on every call; false when it is missing or empty (unlike setting()).
+  // Reads the file again on every call (a file unchanged since it was last checked is not checked
+  // again); false when it is missing or empty (unlike setting()).
   static bool IsLocalizations();
   // Reads settings from `file` instead of the streaming-assets "setting.json" (the --setting option);
   // an empty path goes back to it. Drops the cached settings.

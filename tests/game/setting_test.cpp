@@ -163,6 +163,22 @@ TEST_F(SettingTest, UnknownLanguageFallsBackToEnglish) {
                                                   "Portuguese; English is used."));
 }
 
+TEST_F(SettingTest, AFileIsCheckedAgainOnlyOnceItChanges) {
+  WriteSetting(R"({"defaultLanguage": "French"})");
+  engine::LogCapture log;
+  Setting::setting();
+  Setting::Reload();
+  Setting::setting();
+  Setting::IsLocalizations();
+  EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << "the same file, read again, is not reported again";
+  WriteSetting(R"({"defaultLanguage": "German"})");
+  Setting::Reload();
+  EXPECT_EQ(Setting::setting().defaultLanguage, "English");
+  EXPECT_TRUE(log.Contains(LogLevel::Warning, "Read " + SettingPath() +
+                                                  " Error : defaultLanguage \"German\" is not English or "
+                                                  "Portuguese; English is used."));
+}
+
 TEST_F(SettingTest, UseFileReadsTheGivenFileInstead) {
   WriteSetting(R"({"version": "streaming", "defaultLanguage": "English"})");
   const std::filesystem::path other = dir_ / "other.json";

@@ -34,6 +34,21 @@ TEST(CliTest, AHeadlessRunFromAFreshFolderResetsAndFinishesLoading) {
   EXPECT_EQ(values.at("Tavrin_GamePanel"), "1");
 }
 
+TEST(CliTest, ASettingFileIsCheckedOnceARun) {
+  TempFolder data;
+  const auto setting = data.Write("setting.json", R"({"ad_open": false, "isDebug": 3, "defaultLanguage": "Klingon"})");
+  const auto run = RunTavrin(
+      With(kHeadless, {"--data-dir", (data.Path() / "store").string(), "--setting", setting.string(), "--frames", "5"}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto count = [&](const std::string& text) {
+    std::size_t n = 0;
+    for (std::size_t at = run.output.find(text); at != std::string::npos; at = run.output.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("isDebug is not true or false"), 1u) << run.output;
+  EXPECT_EQ(count("defaultLanguage \"Klingon\" is not English or Portuguese"), 1u) << run.output;
+}
+
 TEST(CliTest, PrefsSetWritesAValueTheGameReads) {
   TempFolder data;
   ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Cash", "int", "1234"}).exitCode, 0);
