@@ -28,6 +28,7 @@
 //   EraseMask   sprite (the cover art), color (its tint, or the cover colour without art), brushRadius
 //               (40), unitsPerPixel (4), raycastTarget (true)
 //   RectMask    no properties
+//   RowLayout   spacing (0): the shown children as one centred row
 //   LogViewer   no properties (the on-screen log console)
 #include "engine/ui/ui_components.h"
 
@@ -45,6 +46,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/rect_mask.h"
+#include "engine/ui/row_layout.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text_label.h"
@@ -380,6 +382,16 @@ Component* MakeRectMask(Node& node, const json& fields, std::string& error) {
   return building.Add<RectMask>();
 }
 
+Component* MakeRowLayout(Node& node, const json& fields, std::string& error) {
+  const Properties props("RowLayout", fields);
+  if (!props.Check({{"spacing", PropertyKind::Number}}, error)) return nullptr;
+  BatchScope batch(node);
+  Building building{node, "RowLayout", props};
+  RowLayout* layout = building.Add<RowLayout>();
+  layout->spacing = props.Number("spacing", 0);
+  return layout;
+}
+
 Component* MakeLogViewer(Node& node, const json& fields, std::string& error) {
   const Properties props("LogViewer", fields);
   if (!props.Check({}, error)) return nullptr;
@@ -402,6 +414,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register("EraseMask", MakeEraseMask);
   ComponentRegistry::Register("RectMask", MakeRectMask);
   ComponentRegistry::Register("LogViewer", MakeLogViewer);
+  ComponentRegistry::Register("RowLayout", MakeRowLayout);
 }
 
 }  // namespace engine

@@ -127,6 +127,28 @@ TEST_F(ExtraRewardPopup, ASignInRewardOpensReadyToClaimAndPaysItsMultipleOutside
   EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 30);
 }
 
+float CentreX(const engine::Node* node) { return node->WorldBounds().Center().x; }
+
+TEST_F(ExtraRewardPopup, TheClaimCaptionIsCentredWhenTheAdBadgeIsHidden) {
+  manager->Show_SignReward(Kind::SignGold, 100, 2);
+  Seconds(0.5f);
+  UIBase* panel = TopPopup();
+  ASSERT_FALSE(Shown(panel, "go_AdIconGet"));
+  EXPECT_NEAR(CentreX(Control(panel, "text_Get")), CentreX(Control(panel, "btn_Get")), 0.5f);
+}
+
+TEST_F(ExtraRewardPopup, TheClaimCaptionMakesRoomForTheAdBadge) {
+  UIBase* panel = ShowExtra(Kind::ExtraGold, 300);
+  ASSERT_TRUE(TapControl(panel, "btn_Open"));
+  Frames(1);
+  ASSERT_TRUE(Shown(panel, "go_AdIconGet"));
+  const engine::Rect badge = Control(panel, "go_AdIconGet")->WorldBounds();
+  const engine::Rect caption = Control(panel, "text_Get")->WorldBounds();
+  EXPECT_LE(badge.x + badge.width, caption.x + 0.5f);
+  EXPECT_NEAR((badge.x + caption.x + caption.width) / 2, CentreX(Control(panel, "btn_Get")), 0.5f)
+      << "badge and caption are centred together";
+}
+
 TEST_F(ExtraRewardPopup, LeavingWithAGiftPendingOpensTheNextBonusAtOnce) {
   UIBase* panel = ShowExtra(Kind::ExtraCash, 250);
   ASSERT_TRUE(TapControl(panel, "btn_Open"));
