@@ -20,8 +20,13 @@ struct TextRun {
   Color color;
 };
 
+// Ui: the game's faces (Noto Sans). Log: the log viewer's face, which also draws the Chinese of the
+// log texts.
+enum class FontFace { Ui, Log };
+
 struct TextStyle {
   float fontSize = 40;  // design units
+  FontFace face = FontFace::Ui;
   bool bold = false;
   HorizontalAlign horizontal = HorizontalAlign::Center;
   VerticalAlign vertical = VerticalAlign::Middle;

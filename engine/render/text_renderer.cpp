@@ -59,22 +59,28 @@ const TextRenderer::FontFile* TextRenderer::LoadFontFile(const char* name) {
   return file.failed ? nullptr : &file;
 }
 
-TTF_Font* TextRenderer::Font(bool bold, int pixelSize, std::int64_t frame) {
+const TextRenderer::FontFile* TextRenderer::FaceFile(FontFace face, bool bold, bool& syntheticBold) {
+  // The log face has one weight; without its file the log falls back to the game's face.
+  const FontFile* file = face == FontFace::Log ? LoadFontFile(kLogFont) : nullptr;
+  if (!file && bold) file = LoadFontFile(kBoldFont);
+  syntheticBold = bold && (!file || face == FontFace::Log);
+  return file ? file : LoadFontFile(kRegularFont);
+}
+
+TTF_Font* TextRenderer::Font(FontFace face, bool bold, int pixelSize, std::int64_t frame) {
   if (!ttfReady_) return nullptr;
-  auto [found, added] = fonts_.try_emplace({bold, pixelSize});
+  auto [found, added] = fonts_.try_emplace({face, bold, pixelSize});
   FontEntry& entry = found->second;
   entry.lastUsedFrame = frame;
   if (!added) return entry.font;
 
-  const FontFile* file = bold ? LoadFontFile(kBoldFont) : nullptr;
-  const bool syntheticBold = bold && !file;
-  if (!file) file = LoadFontFile(kRegularFont);
+  bool syntheticBold = false;
+  const FontFile* file = FaceFile(face, bold, syntheticBold);
   if (!file) return nullptr;
   SDL_RWops* source = SDL_RWFromConstMem(file->bytes.data(), static_cast<int>(file->bytes.size()));
   entry.font = source ? TTF_OpenFontRW(source, 1, pixelSize) : nullptr;
   if (!entry.font) {
-    Log::Error(std::string("Open font ") + (syntheticBold || !bold ? kRegularFont : kBoldFont) +
-               " Error : " + TTF_GetError() + ".");
+    Log::Error(std::string("Open font Error : ") + TTF_GetError() + ".");
     return nullptr;
   }
   if (syntheticBold) TTF_SetFontStyle(entry.font, TTF_STYLE_BOLD);
@@ -99,6 +105,7 @@ TextRenderer::Entry* TextRenderer::Find(const std::vector<TextRun>& runs, const 
     AppendBytes(key, run.color);
   }
   key += '\x1e';
+  AppendBytes(key, style.face);
   AppendBytes(key, style.bold);
   AppendBytes(key, style.horizontal);
   AppendBytes(key, style.lineSpacing);
@@ -109,7 +116,7 @@ TextRenderer::Entry* TextRenderer::Find(const std::vector<TextRun>& runs, const 
     found->second.texture.lastUsedFrame = frame;
     return &found->second;
   }
-  TTF_Font* font = Font(style.bold, pixelSize, frame);
+  TTF_Font* font = Font(style.face, style.bold, pixelSize, frame);
   if (!font) return nullptr;
   const FontMetrics metrics{TTF_FontHeight(font), TTF_FontLineSkip(font)};
   const MeasureFunction measure = [font](std::string_view text) {
@@ -139,7 +146,7 @@ TextRenderer::Prepared TextRenderer::Prepare(const std::vector<TextRun>& runs, c
   if (!entry) return {};
   if (!entry->rendered) {
     entry->rendered = true;
-    if (TTF_Font* font = Font(style.bold, entry->pixelSize, frame)) Render(*entry, font, style.horizontal);
+    if (TTF_Font* font = Font(style.face, style.bold, entry->pixelSize, frame)) Render(*entry, font, style.horizontal);
   }
   Prepared prepared;
   prepared.size = Vec2{static_cast<float>(entry->layout.width), static_cast<float>(entry->layout.height)} *
@@ -183,6 +190,20 @@ void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
   SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
   textureBytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
+}
+
+std::u32string TextRenderer::MissingGlyphs(FontFace face, std::string_view text) {
+  std::u32string missing;
+  TTF_Font* font = Font(face, false, 32, 0);
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length && i + k < text.size(); ++k) c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    i += static_cast<std::size_t>(length);
+    if (!font || !TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) missing += c;
+  }
+  return missing;
 }
 
 void TextRenderer::TrimToBudget(std::int64_t frame) {

@@ -6,6 +6,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -23,6 +25,7 @@ class TextRenderer {
   // Font files, looked up under Paths::Assets() / "Fonts".
   static constexpr const char* kRegularFont = "NotoSans-Regular.ttf";
   static constexpr const char* kBoldFont = "NotoSans-Bold.ttf";
+  static constexpr const char* kLogFont = "WenQuanYiMicroHei-Log.ttf";
 
   explicit TextRenderer(SDL_Renderer* renderer);
   ~TextRenderer();
@@ -49,6 +52,9 @@ class TextRenderer {
   std::uint64_t TextRenders() const { return textRenders_; }
   std::size_t CachedCount() const { return entries_.size(); }
 
+  // The characters of the UTF-8 `text` that `face` has no glyph for (they would show as boxes).
+  std::u32string MissingGlyphs(FontFace face, std::string_view text);
+
  private:
   struct Entry {
     TextLayout layout;
@@ -68,15 +74,16 @@ class TextRenderer {
 
   Entry* Find(const std::vector<TextRun>& runs, const TextStyle& style, float maxWidth, float pixelsPerUnit,
               std::int64_t frame);
-  TTF_Font* Font(bool bold, int pixelSize, std::int64_t frame);
+  TTF_Font* Font(FontFace face, bool bold, int pixelSize, std::int64_t frame);
   const FontFile* LoadFontFile(const char* name);
   void Render(Entry& entry, TTF_Font* font, HorizontalAlign align);
+  const FontFile* FaceFile(FontFace face, bool bold, bool& syntheticBold);
   void CountTextureBytes();
 
   SDL_Renderer* renderer_;
   bool ttfReady_ = false;
   std::map<std::string, FontFile> fontFiles_;
-  std::map<std::pair<bool, int>, FontEntry> fonts_;
+  std::map<std::tuple<FontFace, bool, int>, FontEntry> fonts_;
   std::unordered_map<std::string, Entry> entries_;
   std::uint64_t textRenders_ = 0;
   std::size_t textureBytes_ = 0;

@@ -32,6 +32,7 @@ void LogViewer::Draw(Canvas2D& canvas, float alpha) const {
   const float lineHeight = fontSize * 1.3f;
   TextStyle style;
   style.fontSize = fontSize;
+  style.face = FontFace::Log;
   style.horizontal = HorizontalAlign::Left;
   style.vertical = VerticalAlign::Middle;
   // Newest line at the bottom.

@@ -762,3 +762,38 @@ INSTANTIATE_TEST_SUITE_P(Modes, RenderWindowTest, ::testing::Values(WindowMode::
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+// The log texts are partly Chinese; the log viewer's face must draw every character the sources
+// hold (they hold the log texts), or those lines show as boxes. A new text with a character the
+// face lacks fails here until tools/fonts/make_log_font.py is run again.
+TEST(LogFace, DrawsEveryCharacterInTheSources) {
+  const std::filesystem::path previous = Paths::Assets();
+  Paths::SetAssets(TAVRIN_ASSETS_DIR);
+  const std::filesystem::path root = std::filesystem::path(TAVRIN_ASSETS_DIR).parent_path();
+  std::string text;
+  for (const char* folder : {"engine", "game", "app"}) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+      const auto extension = entry.path().extension();
+      if (extension != ".cpp" && extension != ".h") continue;
+      std::ifstream in(entry.path(), std::ios::binary);
+      for (char c; in.get(c);) {
+        if (static_cast<unsigned char>(c) >= 0x80) text += c;
+      }
+    }
+  }
+  {
+    TextRenderer renderer(nullptr);
+    ASSERT_FALSE(text.empty());
+    EXPECT_EQ(renderer.MissingGlyphs(FontFace::Log, text).size(), 0u);
+    EXPECT_EQ(renderer.MissingGlyphs(FontFace::Log, "Ledger Cash +300"), U"");
+    EXPECT_EQ(renderer.MissingGlyphs(FontFace::Ui, "骰子动画结束"), U"骰子动画结束")
+        << "the game's face has no Chinese, which is why the log has a face of its own";
+  }
+  Paths::SetAssets(previous);
+}
+
+}  // namespace
+}  // namespace engine
