@@ -438,3 +438,29 @@ TEST_F(DiceBoardTest, OfferFromEmptyGivesTen) {
 
 }  // namespace
 }  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// The track reads as one loop: a road drawn under the platforms that covers every one of them.
+TEST_F(DiceBoardTest, TheTrackIsOneRoadUnderEveryPlatform) {
+  Load();
+  engine::Node* road = Find("TrackPath");
+  ASSERT_NE(road, nullptr);
+  ASSERT_TRUE(road->IsShownInHierarchy());
+  const auto* image = road->GetComponent<engine::Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_NE(image->sprite, nullptr);
+  engine::Node* platforms = Find("Img_Platforms");
+  ASSERT_NE(platforms, nullptr);
+  EXPECT_LT(road->SiblingIndex(), platforms->SiblingIndex()) << "the road is drawn under the platforms";
+  const engine::Rect area = road->WorldBounds();
+  for (int step = 0; step < 26; ++step) {
+    const engine::Node* platform = Find("Platform" + std::to_string(step));
+    ASSERT_NE(platform, nullptr);
+    EXPECT_TRUE(area.Contains(platform->WorldBounds().Center())) << "step " << step;
+  }
+}
+
+}  // namespace
+}  // namespace tavrin

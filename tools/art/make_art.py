@@ -19,6 +19,7 @@ import atlas_language
 import atlas_menu
 import atlas_panelreward
 import atlas_scratch
+import dice_track
 import screen_common
 import screen_dice
 import screen_loading
@@ -34,7 +35,7 @@ from check_svg import problems
 
 ASSETS = pathlib.Path(__file__).resolve().parent.parent.parent / "assets"
 MODULES = [atlas_flyreward, atlas_bee, atlas_dice, atlas_dicestep, atlas_menu, atlas_panelreward, atlas_scratch,
-           atlas_language, screen_common, screen_loading, screen_menu, screen_dice, screen_strips, screen_popups,
+           atlas_language, screen_common, screen_loading, screen_menu, screen_dice, dice_track, screen_strips, screen_popups,
            screen_redeem, screen_luckydraw, screen_slots, screen_wheel, screen_scratch]
 
 

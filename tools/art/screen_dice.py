@@ -1,5 +1,5 @@
 """Sprites/Dice: the dice board's own art: its background, the start platform, the roll button, the
-gift line, the stepping stones between platforms and the shadows under the die and the floating
+gift line and the shadows under the die and the floating
 reward icons."""
 import icons
 from atlas_dicestep import PLATFORM_H, PLATFORM_W, platform
@@ -53,14 +53,6 @@ def energy_icon():
     return icon_sprite(90, icons.energy)
 
 
-def path_dot():
-    """A stepping stone of honey between two platforms, so the track reads as one path."""
-    s = Svg(28, 20)
-    s.ellipse(14, 11, 12, 8, fill=SHADOW, fill_opacity=0.35)
-    s.ellipse(14, 9, 11, 7, fill=s.linear([(0, HONEY[0]), (1, HONEY[1])]), stroke=OUTLINE, stroke_width=2)
-    return s
-
-
 def sprites():
     yield "Sprites/Dice/Board_Background", board_background()
     yield "Sprites/Dice/Step_Start", start_platform()
@@ -69,4 +61,3 @@ def sprites():
     yield "Sprites/Dice/Icon_Energy", energy_icon()
     yield "Sprites/Dice/Shadow_Icon", shadow(90, 28)
     yield "Sprites/Dice/Shadow_Die", shadow(170, 44)
-    yield "Sprites/Dice/Path_Dot", path_dot()
