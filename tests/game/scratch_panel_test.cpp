@@ -86,6 +86,19 @@ TEST_F(ScratchPanel, SevenUncoveredCellsResolveTheCardAndTheRewardFollowsTheFade
   EXPECT_FALSE(panel->IsClearing());
 }
 
+TEST_F(ScratchPanel, AFingerStillMovingFromTheResolvedCardDoesNotRubTheNext) {
+  panel->StartBrush(Cell(0));
+  for (int cell : {1, 2, 5, 4, 3, 6}) panel->SetBrushPos(Cell(cell));
+  Seconds(0.9f);  // the card resolves under the finger and the next is dealt
+  ASSERT_EQ(panel->CoveredCount(), 9);
+  panel->SetBrushPos(Cell(7));
+  panel->SetBrushPos(Cell(8));
+  panel->EndBrush(Cell(8));
+  EXPECT_EQ(panel->CoveredCount(), 9);
+  EXPECT_TRUE(panel->NotTouch());
+  EXPECT_EQ(panel->GetNode()->FindInDescendants("img_Mask")->GetComponent<engine::EraseMask>()->ErasedFraction(), 0);
+}
+
 TEST_F(ScratchPanel, TheCoverIsErasedAlongTheStrokeOnly) {
   const auto* mask = panel->GetNode()->FindInDescendants("img_Mask")->GetComponent<engine::EraseMask>();
   Stroke({0, 2});

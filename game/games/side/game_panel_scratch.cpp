@@ -233,6 +233,7 @@ engine::Routine GamePanelScratch::AutoMoveHandle() {
 void GamePanelScratch::StartBrush(engine::Vec3 pos) {
   if (isClearing) return;
   notTouch = false;
+  strokeOnCard = true;
   StopGuideHand();
   CustomExpand::Hide(trans_Handle);
   if (trans_brush) {
@@ -245,7 +246,7 @@ void GamePanelScratch::StartBrush(engine::Vec3 pos) {
 }
 
 void GamePanelScratch::SetBrushPos(engine::Vec3 pos) {
-  if (isClearing) return;
+  if (isClearing || !strokeOnCard) return;
   if (trans_brush) trans_brush->SetWorldPosition(pos);
   if (img_Mask) img_Mask->StampLine(lastPos.XY(), pos.XY());
   CheckAllCardShow(pos);
@@ -262,7 +263,7 @@ void GamePanelScratch::SetBrushPos(engine::Vec3 pos) {
 }
 
 void GamePanelScratch::EndBrush(engine::Vec3 pos) {
-  if (isClearing) return;
+  if (isClearing || !strokeOnCard) return;
   CustomExpand::Hide(trans_brush);
   SetBrushPos(pos);
 }
@@ -319,6 +320,7 @@ void GamePanelScratch::PresentReward() {
 }
 
 void GamePanelScratch::OnRefresh() {
+  strokeOnCard = false;
   RandomCards();
   ClearBrush();
   CheckWehtherLock();

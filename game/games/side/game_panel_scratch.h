@@ -119,6 +119,9 @@ class GamePanelScratch : public UIBase {
   bool isClearing = false;
   std::vector<engine::Node*> trans_UnShow;
   bool notTouch = true;
+  // A stroke began on the card now shown: a finger still moving from the card before, which
+  // resolved under it, must not rub the new one.
+  bool strokeOnCard = false;
   int shownTickets = -1;
 };
 
