@@ -17,8 +17,11 @@
 #include "game/games/side/pop_panel_double.h"
 #include "game/games/side/pop_panel_extra_reward.h"
 #include "game/panels/pop_panel_cashout.h"
+#include "game/panels/pop_panel_exchange.h"
+#include "game/panels/pop_panel_exchange_task.h"
 #include "game/panels/pop_panel_phone.h"
 #include "game/luckydraw/ld_components.h"
+#include "game/panels/pop_panel_setting.h"
 #include "game/panels/pop_panel_sign.h"
 #include "game/services/ads_manager.h"
 #include "game/services/localization_components.h"
@@ -67,6 +70,9 @@ void RegisterGameComponents() {
   Register<PopPanel_DiceBuyEnergy>("PopPanel_DiceBuyEnergy");
   Register<PopPanel_Cashout>("PopPanel_Cashout");
   Register<PopPanel_Phone>("PopPanel_Phone");
+  Register<PopPanel_Exchange>("PopPanel_Exchange");
+  Register<PopPanel_ExchangeTask>("PopPanel_ExchangeTask");
+  Register<PopPanel_Setting>("PopPanel_Setting");
   Register<PopPanel_Sign>("PopPanel_Sign");
   Register<PopPanel_Sign_Day>("PopPanel_Sign_Day");
   RegisterLuckyDrawComponents();

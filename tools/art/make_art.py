@@ -22,6 +22,7 @@ import atlas_scratch
 import dice_track
 import screen_common
 import screen_dice
+import screen_exchange
 import screen_loading
 import screen_luckydraw
 import screen_menu
@@ -36,7 +37,7 @@ from check_svg import problems
 ASSETS = pathlib.Path(__file__).resolve().parent.parent.parent / "assets"
 MODULES = [atlas_flyreward, atlas_bee, atlas_dice, atlas_dicestep, atlas_menu, atlas_panelreward, atlas_scratch,
            atlas_language, screen_common, screen_loading, screen_menu, screen_dice, dice_track, screen_strips, screen_popups,
-           screen_redeem, screen_luckydraw, screen_slots, screen_wheel, screen_scratch]
+           screen_redeem, screen_exchange, screen_luckydraw, screen_slots, screen_wheel, screen_scratch]
 
 
 def main():
