@@ -129,6 +129,11 @@ std::optional<Script> ParseScript(std::string_view text, std::string source, std
       if (args < 1) return fail("expect-text needs PATH and TEXT");
       command.paths = {words[1]};
       command.text = RestAfterWords(line, 2);
+    } else if (name == "show") {
+      command.kind = ScriptCommandKind::Show;
+      if (args < 1 || args > 2) return fail("show needs PANEL and an optional VARIANT");
+      command.paths = {words[1]};
+      if (args == 2) command.text = words[2];
     } else {
       return fail("unknown command \"" + name + "\"");
     }

@@ -2,6 +2,7 @@
 // Automation scripts: one command a line, "#" starts a comment.
 //   frames N | seconds S | tap PATH | tap-any PATH... [TIMEOUT] | drag PATH X1 Y1 X2 Y2 SECONDS
 //   wait-until PATH [TIMEOUT] | clock +SECONDS | screenshot FILE | dump FILE | expect-text PATH TEXT
+//   show PANEL [VARIANT]
 // PATH names a node by names joined with "/", each an ancestor of the next, or by a unique node name.
 #include <filesystem>
 #include <optional>
@@ -11,16 +12,16 @@
 
 namespace tavrin::app {
 
-enum class ScriptCommandKind { Frames, Seconds, Tap, TapAny, Drag, WaitUntil, Clock, Screenshot, Dump, ExpectText };
+enum class ScriptCommandKind { Frames, Seconds, Tap, TapAny, Drag, WaitUntil, Clock, Screenshot, Dump, ExpectText, Show };
 
 struct ScriptCommand {
   ScriptCommandKind kind;
   int line = 0;
-  std::vector<std::string> paths;  // tap, tap-any, drag, wait-until, expect-text
+  std::vector<std::string> paths;  // tap, tap-any, drag, wait-until, expect-text; show: the panel
   double number = 0;               // frames, seconds, wait-until and tap-any timeout, clock jump, drag seconds
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // drag offsets from the node's centre, design units
   std::filesystem::path file;      // screenshot, dump
-  std::string text;                // expect-text
+  std::string text;                // expect-text; show: the variant
 };
 
 struct Script {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/panel_showcase.h"
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"
 #include "engine/scene/node_query.h"
@@ -174,6 +175,12 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         Next();
         break;
       }
+      case ScriptCommandKind::Show:
+        if (const std::string problem = ShowPanel(command.paths[0], command.text); !problem.empty()) {
+          return Fail(command, "show " + command.paths[0] + ": " + problem);
+        }
+        Next();
+        break;
     }
   }
   return Step::Finished;
