@@ -101,13 +101,13 @@ TEST_F(SettingsMenu, PackageAHasNoShop) {
 }
 
 TEST_F(SettingsMenuPackB, ShopLeadsToTheTasksUntilOneIsDoneThenToTheCashExchange) {
-  for (const auto& [ads, next] : {std::pair{99, PopPanelType::ExchangeTask}, std::pair{100, PopPanelType::Exchange}}) {
-    SDKSaver::RVTime(ads);
+  for (const auto& [adsWatched, next] : {std::pair{99, PopPanelType::ExchangeTask}, std::pair{100, PopPanelType::Exchange}}) {
+    SDKSaver::RVTime(adsWatched);
     UIBase* panel = Open();
     ASSERT_TRUE(TapControl(panel, "btn_Shop"));
     Seconds(1);
     EXPECT_FALSE(IsOpen(PopPanelType::SettingPanel));
-    EXPECT_TRUE(IsOpen(next)) << ads << " ads";
+    EXPECT_TRUE(IsOpen(next)) << adsWatched << " ads";
     UIManager::Instance->ClosePopPanelAsync(next);
     Seconds(0.5f);
   }

@@ -106,6 +106,16 @@ INSTANTIATE_TEST_SUITE_P(
                    "tavrin: script finished: 2 commands"},
         ScriptCase{"ExpectTextMismatch", "frames 3\nexpect-text text_loading Loading...99%\n", 3,
                    "expected \"Loading...99%\", shows \"Loading...0%\""},
+        ScriptCase{"ShowBeforeLoading", "show PopPanel_Cashout\n", 3,
+                   "play.txt:1: show PopPanel_Cashout: the game has not finished loading"},
+        ScriptCase{"ShowUnknownScreen", "wait-until PopPanel_Terms/btn_Accept 30\nshow PopPanel_Nope\n", 3,
+                   "play.txt:2: show PopPanel_Nope: no such screen (known: GamePanelDice"},
+        ScriptCase{"ShowUnknownView", "wait-until PopPanel_Terms/btn_Accept 30\nshow PopPanel_Exchange gold\n", 3,
+                   "show PopPanel_Exchange: no view \"gold\""},
+        ScriptCase{"ShowOpensTheView",
+                   "wait-until PopPanel_Terms/btn_Accept 30\nshow PopPanel_Exchange token\n"
+                   "wait-until PopPanel_Exchange/btn_Exchange_Amazon 5\n",
+                   0, "tavrin: script finished: 3 commands"},
         ScriptCase{"ExpectTextMatches", "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\nframes 2\n", 0,
                    "tavrin: script finished: 3 commands in 5 frames"}),
     test_support::CaseName());
