@@ -9,6 +9,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/sdl_mixer_audio_device.h"
 #include "engine/audio/silent_audio_device.h"
+#include "engine/platform/attribution_sdk.h"
+#include "engine/platform/collector_attribution_sdk.h"
 #include "engine/platform/curl_http_client.h"
 #include "engine/platform/device.h"
 #include "engine/platform/folder_lock.h"
@@ -102,6 +104,24 @@ std::optional<engine::DateTime> ParseClockOption(const std::string& text, bool w
   auto parsed = engine::DateTime::Parse(text);
   bad = !parsed;
   return parsed;
+}
+
+// With a collector address the events go to an outbox of their own beside the player's store and on
+// to the collector; without one they stay in the log (the SDK says so when it starts).
+std::shared_ptr<engine::CollectorAttributionSdk> InstallAttributionSdk(const std::filesystem::path& dataDir) {
+  const std::string& collector = Setting::setting().attributionCollectorUrl;
+  if (collector.empty()) {
+    engine::AttributionSdk::Install(nullptr);
+    return nullptr;
+  }
+  engine::CollectorOptions options;
+  options.collectorUrl = collector;
+  options.outboxPath = dataDir / "attribution_outbox.db";
+  std::string error;
+  std::shared_ptr<engine::CollectorAttributionSdk> sdk = engine::CollectorAttributionSdk::Create(options, error);
+  if (!sdk) engine::Log::Error(error + "; events are written to the log only.");
+  engine::AttributionSdk::Install(sdk);
+  return sdk;
 }
 
 class Frame {
@@ -209,6 +229,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
   deviceOptions.version = Setting::setting().version;
   engine::Device::Install(std::make_shared<engine::DesktopDevice>(deviceOptions));
   engine::AdNetwork::Install(std::make_shared<engine::SimulatedAdNetwork>(Setting::setting().simulatedAds));
+  const std::shared_ptr<engine::CollectorAttributionSdk> collector = InstallAttributionSdk(dataDir);
 
   SessionOptions sessionOptions;
   sessionOptions.assetsDir = assets;
@@ -285,6 +306,11 @@ int RunGame(const GameOptions& options, const char* argv0) {
   session.reset();
   engine::AudioDevice::Install(nullptr);
   engine::HttpClient::Install(nullptr);
+  if (collector && !collector->Drain(std::chrono::seconds(3))) {
+    engine::Log::Info("Attribution : " + std::to_string(collector->Outbox().Count()) +
+                      " events are kept in the outbox for the next run.");
+  }
+  engine::AttributionSdk::Install(nullptr);
   return exitCode;
 }
 

@@ -6,6 +6,7 @@
 //   tavrin prefs dump --data-dir DIR
 //   tavrin prefs set --data-dir DIR KEY int|text VALUE
 //   tavrin config check [--assets DIR]
+//   tavrin devserver [--port N] [--state FILE] [--host ADDRESS]
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "app/config_command.h"
+#include "app/devserver.h"
 #include "app/game_runner.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
@@ -78,6 +80,16 @@ int main(int argc, char** argv) {
   CLI::App* check = config->add_subcommand("check", "Verify the tuning and text assets and name each fault");
   check->add_option("--assets", configAssets, "Assets folder (default: as for the game)");
 
+  CLI::App* devserver =
+      cli.add_subcommand("devserver", "Serve the attribution check, the remote switch and the event collector locally");
+  int devPort = 8765;
+  std::filesystem::path devState;
+  std::string devHost = "127.0.0.1";
+  devserver->add_option("--port", devPort, "Port to listen on; 0 takes a free one (default 8765)")
+      ->check(CLI::Range(0, 65535));
+  devserver->add_option("--state", devState, "SQLite file of events and marks (default: devserver.db in the data folder)");
+  devserver->add_option("--host", devHost, "Address to bind (default 127.0.0.1, this machine only)");
+
   try {
     cli.parse(argc, argv);
   } catch (const CLI::CallForHelp& e) {
@@ -89,6 +101,9 @@ int main(int argc, char** argv) {
 
   if (dump->parsed()) return RunPrefsDump(ResolveDataDir(prefsDataDir));
   if (set->parsed()) return RunPrefsSet(ResolveDataDir(prefsDataDir), key, kind, value);
+  if (devserver->parsed()) {
+    return RunDevServer(devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
+  }
   if (check->parsed()) return RunConfigCheck(ResolveAssetsDir(configAssets, argv[0]));
   return RunGame(game, argv[0]);
 }

@@ -24,6 +24,7 @@
 #include "game/panels/pop_panel_setting.h"
 #include "game/panels/pop_panel_sign.h"
 #include "game/services/ads_manager.h"
+#include "game/services/attribution_logger.h"
 #include "game/services/localization_components.h"
 #include "game/services/pop_panel_rateus.h"
 #include "game/services/pop_panel_terms.h"
@@ -62,6 +63,7 @@ void RegisterGameComponents() {
   Register<PopPanel_Double>("PopPanel_Double");
   Register<PopPanel_ExtraReward>("PopPanel_ExtraReward");
   Register<AdsManager>("AdsManager");
+  Register<AttributionLogger>("AttributionLogger");
   Register<PopPanel_Tips>("PopPanel_Tips");
   Register<PopPanel_Rateus>("PopPanel_Rateus");
   Register<PopPanel_Terms>("PopPanel_Terms");

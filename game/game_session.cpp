@@ -1,5 +1,6 @@
 #include "game/game_session.h"
 
+#include "engine/platform/attribution_sdk.h"
 #include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
@@ -83,6 +84,7 @@ void GameSession::Tick(float seconds) {
   engine::Device::Current().Poll();
   engine::HttpClient::Current().Poll();
   engine::AdNetwork::Current().Poll();
+  engine::AttributionSdk::Current().Poll();
   if (clock_) clock_->Advance(seconds);
   scene_.Tick(seconds);
   ++frames_;

@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/attribution_sdk.h"
 #include "engine/platform/log.h"
 #include "engine/platform/url.h"
 #include "game/core/savers/dice_saver.h"
@@ -17,9 +18,11 @@
 
 namespace tavrin {
 
-// Until the attribution client is wired in, the event is written to the log as its token and its
-// parameters in query form, exactly what the client sends.
+// Every event is written to the log (token and parameters in query form) and handed to the
+// attribution SDK, which keeps and delivers it.
 void TrackEvent(const std::string& token, const EventParams& params) {
+  engine::AttributionEvent event(token);
+  for (const auto& [key, value] : params) event.AddCallbackParameter(key, value);
   std::string line = "TrackEvent " + token;
   char separator = ' ';
   for (const auto& [key, value] : params) {
@@ -27,6 +30,7 @@ void TrackEvent(const std::string& token, const EventParams& params) {
     line += engine::UrlEncode(key) + "=" + engine::UrlEncode(value);
     separator = '&';
   }
+  engine::AttributionSdk::Current().TrackEvent(event);
   engine::Log::Info(line);
 }
 

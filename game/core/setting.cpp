@@ -88,6 +88,8 @@ Setting MapSetting(const nlohmann::json& object, const std::string& source, cons
   Setting setting;
   if (optional) {
     setting.remoteSwitchBaseUrl = optional->remoteSwitchBaseUrl;
+    setting.attributionCheckBaseUrl = optional->attributionCheckBaseUrl;
+    setting.attributionCollectorUrl = optional->attributionCollectorUrl;
     setting.redeemBaseUrl = optional->redeemBaseUrl;
     setting.storePageUrl = optional->storePageUrl;
   }
@@ -121,6 +123,8 @@ Setting MapSetting(const nlohmann::json& object, const std::string& source, cons
   });
   reader.Text("redeemBaseUrl", setting.redeemBaseUrl);
   reader.Text("remoteSwitchBaseUrl", setting.remoteSwitchBaseUrl);
+  reader.Text("attributionCheckBaseUrl", setting.attributionCheckBaseUrl);
+  reader.Text("attributionCollectorUrl", setting.attributionCollectorUrl);
   reader.Text("storePageUrl", setting.storePageUrl);
   reader.Object("simulatedAds", [&setting, &source](const SettingReader& ads) {
     engine::SimulatedAdOptions& o = setting.simulatedAds;

@@ -65,6 +65,11 @@ class Setting {
   // Base address (scheme, host, port) of the remote switch endpoint asked during loading; empty: no
   // check.
   std::string remoteSwitchBaseUrl;
+  // Base address of the attribution-check server asked once a run; empty: no check.
+  std::string attributionCheckBaseUrl;
+  // Base address of the event collector the attribution client delivers to; empty: events go to the
+  // log only.
+  std::string attributionCollectorUrl;
   // Where the redeem web page lives (scheme and host, no trailing path).
   std::string redeemBaseUrl;
   // The store's app page; the package id is added as its query key "id".

@@ -251,6 +251,7 @@ class AdsOffTest : public test_support::AdsFixture {
 
 TEST_F(AdsOffTest, BothWrappersRunTheCallbackAtOnceWithoutAskingTheNetwork) {
   Frames(1);
+  log->Clear();  // the start event of the first frame
   ads->rewardedReady = true;
   ads->interstitialReady = true;
   int calls = 0;

@@ -1,0 +1,55 @@
+#pragma once
+// What the development server remembers (a SQLite file): the events the collector received, the
+// advertising ids a tester marked as attributed (with the network to report) and the package
+// versions marked as under store review. Used from the server's worker threads at once.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+
+namespace tavrin::app {
+
+struct ReceivedEvent {
+  std::int64_t seq = 0;  // order of arrival
+  std::string id;
+  std::string ifa;
+  std::string token;
+  std::vector<std::pair<std::string, std::string>> parameters;
+  std::int64_t trackedAtMs = 0;
+  std::int64_t receivedAtMs = 0;
+};
+
+class DevServerStore {
+ public:
+  static std::unique_ptr<DevServerStore> Open(const std::filesystem::path& path, std::string& error);
+  ~DevServerStore();
+  DevServerStore(const DevServerStore&) = delete;
+  DevServerStore& operator=(const DevServerStore&) = delete;
+
+  // Keeps the event unless its id is already kept; true either way when the store holds it after.
+  bool Keep(const ReceivedEvent& event);
+  // Oldest first, or newest first; only `token` when it is not empty.
+  std::vector<ReceivedEvent> Events(const std::string& token, bool newestFirst);
+
+  // The network an advertising id is attributed to; nothing when it is not marked.
+  std::optional<std::string> AttributedNetwork(const std::string& ifa);
+  void MarkAttributed(const std::string& ifa, const std::string& network, bool attributed);
+  std::vector<std::pair<std::string, std::string>> Attributed();
+
+  bool UnderReview(const std::string& package, const std::string& version);
+  void MarkReview(const std::string& package, const std::string& version, bool underReview);
+  std::vector<std::pair<std::string, std::string>> Reviews();
+
+ private:
+  explicit DevServerStore(sqlite3* db) : db_(db) {}
+  std::mutex mutex_;
+  sqlite3* db_;
+};
+
+}  // namespace tavrin::app

@@ -1,0 +1,94 @@
+// The attribution client in one run: how many events a frame can track into the outbox per second
+// (the cost the game pays, with delivery held back), and how many reach a local collector per second
+// once delivery runs (batches over loopback HTTP, the collector's acknowledgement, the removal).
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <thread>
+
+#include "engine/platform/collector_attribution_sdk.h"
+
+namespace {
+
+std::filesystem::path FreshOutbox(const char* name) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tavrin-bench-" + std::string(name));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir / "outbox.db";
+}
+
+// Acknowledges every id it is sent, as the devserver does, without keeping them.
+class Collector {
+ public:
+  Collector() {
+    server_.Post("/collect", [](const httplib::Request& request, httplib::Response& response) {
+      const nlohmann::json batch = nlohmann::json::parse(request.body);
+      nlohmann::json ids = nlohmann::json::array();
+      for (const auto& event : batch["events"]) ids.push_back(event["id"]);
+      response.set_content(nlohmann::json{{"acknowledged", ids}, {"network", "Organic"}}.dump(), "application/json");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~Collector() {
+    server_.stop();
+    thread_.join();
+  }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+engine::AttributionEvent DiceEvent(int i) {
+  engine::AttributionEvent event("ybd5mx");
+  for (const char* key : {"value", "new_value", "stage_id", "id", "other_int1", "other_int2", "other_str1", "other_str2"}) {
+    event.AddCallbackParameter(key, std::to_string(i));
+  }
+  return event;
+}
+
+void BM_TrackIntoOutbox(benchmark::State& state) {
+  Collector collector;
+  engine::CollectorOptions options;
+  options.collectorUrl = collector.Url();
+  options.outboxPath = FreshOutbox("track");
+  std::string error;
+  auto sdk = engine::CollectorAttributionSdk::Create(options, error);
+  sdk->Start(engine::AttributionConfig("app", engine::AttributionEnvironment::Production));
+  // No advertising id yet: nothing is delivered, so only the outbox write is timed.
+  int i = 0;
+  for (auto _ : state) sdk->TrackEvent(DiceEvent(i++));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TrackIntoOutbox);
+
+void BM_DeliverToCollector(benchmark::State& state) {
+  const int events = static_cast<int>(state.range(0));
+  Collector collector;
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::CollectorOptions options;
+    options.collectorUrl = collector.Url();
+    options.outboxPath = FreshOutbox("deliver");
+    std::string error;
+    auto sdk = engine::CollectorAttributionSdk::Create(options, error);
+    sdk->Start(engine::AttributionConfig("app", engine::AttributionEnvironment::Production));
+    for (int i = 0; i < events; ++i) sdk->TrackEvent(DiceEvent(i));
+    state.ResumeTiming();
+    sdk->SetAdvertisingId("bench");
+    if (!sdk->Drain(std::chrono::seconds(60))) state.SkipWithError("delivery did not finish");
+  }
+  state.SetItemsProcessed(state.iterations() * events);
+}
+BENCHMARK(BM_DeliverToCollector)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

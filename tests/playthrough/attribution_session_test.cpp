@@ -1,0 +1,195 @@
+// Sessions against `tavrin devserver`: the collector must end up with exactly the events the game
+// tracked, in order, once each, across a killed process and a collector that was away; and the
+// page's marks must reach the game.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <fstream>
+
+#include "engine/platform/url.h"
+#include "support/dev_server_process.h"
+#include "support/play_script.h"
+
+namespace tavrin {
+namespace {
+
+using namespace test_support;
+
+// The settings of a quick-ad session that talk to `url` for all three services.
+std::filesystem::path WriteServerSettings(const std::filesystem::path& folder, const std::string& url,
+                                          bool isDebug = false) {
+  const auto file = WriteQuickAdSettings(folder);
+  nlohmann::json setting = nlohmann::json::parse(ReadText(file));
+  setting["attributionCollectorUrl"] = url;
+  setting["attributionCheckBaseUrl"] = url;
+  setting["remoteSwitchBaseUrl"] = url;
+  setting["isDebug"] = isDebug;
+  std::ofstream(file) << setting.dump(2);
+  return file;
+}
+
+// (token, "k=v&k=v") of what the collector holds, in the order it received them.
+std::vector<std::string> Received(const nlohmann::json& events) {
+  std::vector<std::string> out;
+  for (const auto& event : events) {
+    std::string line = event["token"].get<std::string>();
+    char separator = ' ';
+    for (const auto& pair : event["parameters"]) {
+      line += separator + engine::UrlEncode(pair[0].get<std::string>()) + "=" + engine::UrlEncode(pair[1].get<std::string>());
+      separator = '&';
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// The "TrackEvent token k=v&k=v" lines of a log file, as "token k=v&k=v".
+std::vector<std::string> Logged(const std::string& log) {
+  std::vector<std::string> out;
+  std::istringstream lines(log);
+  const std::string marker = "] TrackEvent ";
+  for (std::string line; std::getline(lines, line);) {
+    if (const auto at = line.find(marker); at != std::string::npos) out.push_back(line.substr(at + marker.size()));
+  }
+  return out;
+}
+
+std::size_t CountLines(const std::string& log, const std::string& text) {
+  std::size_t count = 0;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) count += line.size() >= text.size() && line.compare(line.size() - text.size(), text.size(), text) == 0;
+  return count;
+}
+
+struct Tokens {
+  std::string TOKEN_open, TOKEN_ad, TOKEN_stage_end, TOKEN_packb;
+};
+Tokens ShippedTokens() {
+  const nlohmann::json tokens = nlohmann::json::parse(
+      ReadText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"))["attributionTokens"];
+  return {tokens["TOKEN_open"], tokens["TOKEN_ad"], tokens["TOKEN_stage_end"], tokens["TOKEN_packb"]};
+}
+
+std::size_t CountToken(const std::vector<std::string>& lines, const std::string& token) {
+  return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+    return line.rfind(token + " ", 0) == 0 || line == token;
+  }));
+}
+
+TEST(AttributionSession, TheCollectorHoldsExactlyTheTrackedEventsInOrder) {
+  TempFolder folder;
+  DevServer server(folder.Path());
+  ASSERT_GT(server.Port(), 0) << ReadText(folder.Path() / "devserver-0.out");
+  const auto setting = WriteServerSettings(folder.Path(), server.Url());
+  const auto run = RunTavrin(DeterministicRun(folder.Path() / "data", setting,
+                                              folder.Write("play.txt", AnswerEverythingScript(40))));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(folder.Path() / "data" / "tavrin.log");
+  const std::vector<std::string> logged = Logged(log);
+  const std::vector<std::string> received = Received(server.Events());
+  EXPECT_EQ(received, logged);
+  const Tokens tokens = ShippedTokens();
+  ASSERT_FALSE(received.empty());
+  EXPECT_EQ(received.front(), tokens.TOKEN_open);
+  EXPECT_EQ(CountToken(received, tokens.TOKEN_open), 1u);
+  EXPECT_EQ(CountToken(received, tokens.TOKEN_stage_end), RollSteps(log).size());
+  EXPECT_GT(CountToken(received, tokens.TOKEN_ad), 0u);
+  EXPECT_EQ(CountToken(received, tokens.TOKEN_packb), 0u) << "nothing was marked";
+}
+
+TEST(AttributionSession, AKilledSessionDeliversEveryEventOnceAfterTheRestart) {
+  TempFolder folder;
+  DevServer server(folder.Path());
+  ASSERT_GT(server.Port(), 0);
+  const auto setting = WriteServerSettings(folder.Path(), server.Url());
+  const auto data = folder.Path() / "data";
+  {
+    Child game(DeterministicRun(data, setting, folder.Write("play.txt", AnswerEverythingScript(400))),
+               folder.Path() / "game.out");
+    for (int i = 0; i < 3000 && server.Events().size() < 12; ++i) usleep(10000);
+    ASSERT_GE(server.Events().size(), 12u) << ReadText(folder.Path() / "game.out");
+    EXPECT_EQ(game.Stop(SIGKILL), -1);
+  }
+  const std::vector<std::string> killedRun = Logged(ReadText(data / "tavrin.log"));
+  const auto restart = RunTavrin({"--headless", "--fixed-dt", "0.0166667", "--frames", "200", "--data-dir", data.string(),
+                                  "--setting", setting.string()});
+  ASSERT_EQ(restart.exitCode, 0) << restart.output;
+  const std::vector<std::string> logged = Logged(ReadText(data / "tavrin.log"));
+  const std::vector<std::string> received = Received(server.Events());
+  // The kill may fall between keeping an event and logging it: the collector then has that one too.
+  ASSERT_GE(received.size(), logged.size());
+  ASSERT_LE(received.size(), logged.size() + 1);
+  EXPECT_TRUE(std::equal(killedRun.begin(), killedRun.end(), received.begin())) << "the killed run's events, in order";
+  EXPECT_EQ(CountToken(received, ShippedTokens().TOKEN_open), 2u) << "one per run, none twice";
+  EXPECT_EQ(received.back(), logged.back());
+}
+
+TEST(AttributionSession, EventsWaitWhileTheCollectorIsAwayAndArriveWhenItIsBack) {
+  TempFolder folder;
+  int port = 0;
+  {
+    DevServer probe(folder.Path());
+    port = probe.Port();
+  }
+  ASSERT_GT(port, 0);
+  const auto setting = WriteServerSettings(folder.Path(), "http://127.0.0.1:" + std::to_string(port));
+  const auto data = folder.Path() / "data";
+  const auto away = RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", AnswerEverythingScript(10))));
+  ASSERT_EQ(away.exitCode, 0) << away.output;
+  const std::vector<std::string> waiting = Logged(ReadText(data / "tavrin.log"));
+  ASSERT_FALSE(waiting.empty());
+  EXPECT_NE(ReadText(data / "tavrin.log").find("kept in the outbox for the next run"), std::string::npos);
+
+  DevServer server(folder.Path(), port);
+  ASSERT_EQ(server.Port(), port);
+  const auto back = RunTavrin({"--headless", "--fixed-dt", "0.0166667", "--frames", "120", "--data-dir", data.string(),
+                               "--setting", setting.string()});
+  ASSERT_EQ(back.exitCode, 0) << back.output;
+  EXPECT_EQ(Received(server.Events()), Logged(ReadText(data / "tavrin.log")));
+}
+
+// The page's marks change what the game gets: an attributed id switches by the check and by the
+// collector's network; a version under review switches during loading.
+struct MarkCase {
+  const char* name;
+  bool markId;
+  bool markVersion;
+};
+class AttributionMarks : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(AttributionMarks, SwitchToPackageBOnceWithOnePackageEvent) {
+  TempFolder folder;
+  DevServer server(folder.Path());
+  ASSERT_GT(server.Port(), 0);
+  const auto setting = WriteServerSettings(folder.Path(), server.Url());
+  const auto data = folder.Path() / "data";
+  std::filesystem::create_directories(data);
+  // The desktop keeps its advertising id in the data folder; give it one to mark.
+  const std::string ifa = "6a1f0e2c-3b4d-4e5f-8a9b-0c1d2e3f4a5b";
+  std::ofstream(data / "advertising_id") << ifa;
+  if (GetParam().markId) {
+    ASSERT_TRUE(server.Post("/mark/attributed", {{"ifa", ifa}, {"network", "Unity Ads"}}));
+  }
+  if (GetParam().markVersion) {
+    const nlohmann::json shipped = nlohmann::json::parse(ReadText(setting));
+    ASSERT_TRUE(server.Post("/mark/review", {{"package", shipped["packageName"]}, {"version", shipped["version"]}}));
+  }
+  // Small steps, so the loading screen (which does not wait for the switch's answer) stays up long
+  // enough in real time for a loaded machine's loopback answer.
+  const auto run = RunTavrin({"--headless", "--fixed-dt", "0.004", "--frames", "2000", "--data-dir", data.string(),
+                              "--setting", setting.string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(data / "tavrin.log");
+  const std::vector<std::string> received = Received(server.Events());
+  EXPECT_EQ(CountToken(received, ShippedTokens().TOKEN_packb), 1u);
+  EXPECT_EQ(CountLines(log, "setpackageB"), 1u);
+  EXPECT_EQ(ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output).at("Tavrin_PackB"), "1");
+}
+
+INSTANTIATE_TEST_SUITE_P(Marks, AttributionMarks,
+                         ::testing::Values(MarkCase{"AttributedId", true, false}, MarkCase{"VersionUnderReview", false, true},
+                                           MarkCase{"Both", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tavrin

@@ -1,0 +1,107 @@
+#pragma once
+// `tavrin devserver` run by a test on a free loopback port (or a given one), stopped with the test;
+// and the game started in the background, to be killed mid-session.
+#include <httplib.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+#include "engine/res/resources.h"
+#include <string>
+#include <vector>
+
+namespace tavrin::test_support {
+
+// A child process of the built binary; its output goes to `outputFile`.
+class Child {
+ public:
+  Child(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile) {
+    pid_ = fork();
+    if (pid_ == 0) {
+      FILE* out = std::fopen(outputFile.c_str(), "w");
+      if (out) {
+        dup2(fileno(out), 1);
+        dup2(fileno(out), 2);
+      }
+      std::vector<char*> argv;
+      std::string binary = TAVRIN_BINARY;
+      argv.push_back(binary.data());
+      std::vector<std::string> copies = arguments;
+      for (std::string& argument : copies) argv.push_back(argument.data());
+      argv.push_back(nullptr);
+      execv(binary.c_str(), argv.data());
+      _exit(127);
+    }
+  }
+  ~Child() { Stop(SIGTERM); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Sends `signal` and reaps the child; its exit code, or -1 when a signal ended it.
+  int Stop(int signal) {
+    if (pid_ <= 0) return exitCode_;
+    kill(pid_, signal);
+    return Wait();
+  }
+  int Wait() {
+    if (pid_ <= 0) return exitCode_;
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = -1;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return exitCode_;
+  }
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+  int exitCode_ = -1;
+};
+
+class DevServer {
+ public:
+  // Port 0: a free one, read back from the server's "listening on" line.
+  DevServer(const std::filesystem::path& folder, int port = 0)
+      : output_(folder / ("devserver-" + std::to_string(port) + ".out")),
+        child_({"devserver", "--port", std::to_string(port), "--state", (folder / "devserver.db").string()}, output_) {
+    const std::string marker = "listening on http://127.0.0.1:";
+    for (int i = 0; i < 1000 && port_ == 0; ++i) {
+      const std::string text = engine::ReadFileText(output_).value_or("");
+      if (const auto at = text.find(marker); at != std::string::npos) {
+        port_ = std::stoi(text.substr(at + marker.size()));
+      } else {
+        usleep(10000);
+      }
+    }
+  }
+  int Port() const { return port_; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  void Stop() { child_.Stop(SIGTERM); }
+
+  nlohmann::json Events(const std::string& token = {}) const {
+    httplib::Client client("127.0.0.1", port_);
+    const auto answer = client.Get(("/events.json?token=" + token).c_str());
+    return answer && answer->status == 200 ? nlohmann::json::parse(answer->body) : nlohmann::json::array();
+  }
+  bool Post(const std::string& path, const httplib::Params& form) const {
+    httplib::Client client("127.0.0.1", port_);
+    const auto answer = client.Post(path.c_str(), form);
+    return answer && (answer->status == 303 || answer->status == 200);
+  }
+  std::string Get(const std::string& path) const {
+    httplib::Client client("127.0.0.1", port_);
+    const auto answer = client.Get(path.c_str());
+    return answer ? answer->body : std::string();
+  }
+
+ private:
+  std::filesystem::path output_;
+  Child child_;
+  int port_ = 0;
+};
+
+}  // namespace tavrin::test_support
