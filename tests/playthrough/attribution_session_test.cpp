@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/platform/url.h"
+#include "support/case_names.h"
 #include "support/dev_server_process.h"
 #include "support/play_script.h"
 
@@ -51,6 +53,18 @@ std::vector<std::string> Logged(const std::string& log) {
   for (std::string line; std::getline(lines, line);) {
     if (const auto at = line.find(marker); at != std::string::npos) out.push_back(line.substr(at + marker.size()));
   }
+  return out;
+}
+
+int Shell(const std::string& command) { return std::system(command.c_str()); }
+
+std::string ShellOutput(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  while (std::size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  pclose(pipe);
   return out;
 }
 
@@ -189,7 +203,41 @@ TEST_P(AttributionMarks, SwitchToPackageBOnceWithOnePackageEvent) {
 INSTANTIATE_TEST_SUITE_P(Marks, AttributionMarks,
                          ::testing::Values(MarkCase{"AttributedId", true, false}, MarkCase{"VersionUnderReview", false, true},
                                            MarkCase{"Both", true, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName());
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+using namespace test_support;
+
+// The page in a real headless browser: the events the game sent, newest first, and the marks.
+TEST(AttributionPage, ShowsTheReceivedEventsAndTheMarksInABrowser) {
+  if (Shell("command -v chromium >/dev/null") != 0) GTEST_SKIP() << "chromium is not installed";
+  TempFolder folder;
+  DevServer server(folder.Path());
+  ASSERT_GT(server.Port(), 0);
+  const auto setting = WriteServerSettings(folder.Path(), server.Url());
+  const auto data = folder.Path() / "data";
+  ASSERT_EQ(RunTavrin({"--headless", "--fixed-dt", "0.0166667", "--frames", "60", "--data-dir", data.string(), "--setting",
+                       setting.string()})
+                .exitCode,
+            0);
+  const std::string ifa = ReadText(data / "advertising_id");
+  ASSERT_TRUE(server.Post("/mark/attributed", {{"ifa", ifa}, {"network", "Unity Ads"}}));
+  const std::string url = server.Url() + "/?token=" + ShippedTokens().TOKEN_open;
+  const std::string browser = "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1100,700 ";
+  const std::string dom = ShellOutput(browser + "--dump-dom " + Quote(url) + " 2>/dev/null");
+  EXPECT_NE(dom.find("<td><a href=\"/?token=" + ShippedTokens().TOKEN_open), std::string::npos) << dom;
+  EXPECT_NE(dom.find("class=\"attributed\""), std::string::npos) << "the attributed id's events are marked";
+  const auto shot = folder.Path() / "page.png";
+  Shell(browser + "--screenshot=" + Quote(shot.string()) + " " + Quote(url) + " >/dev/null 2>&1");
+  ASSERT_TRUE(std::filesystem::exists(shot));
+  EXPECT_GT(std::filesystem::file_size(shot), 5000u) << "a page with rows, not a blank";
+  if (const char* keep = std::getenv("TAVRIN_KEEP_PAGE_SHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+}
 
 }  // namespace
 }  // namespace tavrin
