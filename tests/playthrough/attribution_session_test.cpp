@@ -16,6 +16,7 @@ namespace tavrin {
 namespace {
 
 using namespace test_support;
+using test_support::PrintTo;
 
 // The settings of a quick-ad session that talk to `url` for all three services.
 std::filesystem::path WriteServerSettings(const std::filesystem::path& folder, const std::string& url,
@@ -225,7 +226,8 @@ TEST(AttributionPage, ShowsTheReceivedEventsAndTheMarksInABrowser) {
                        setting.string()})
                 .exitCode,
             0);
-  const std::string ifa = ReadText(data / "advertising_id");
+  std::string ifa = ReadText(data / "advertising_id");
+  ifa.erase(ifa.find_last_not_of(" \n") + 1);  // the file ends its line
   ASSERT_TRUE(server.Post("/mark/attributed", {{"ifa", ifa}, {"network", "Unity Ads"}}));
   const std::string url = server.Url() + "/?token=" + ShippedTokens().TOKEN_open;
   const std::string browser = "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1100,700 ";
