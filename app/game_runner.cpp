@@ -128,7 +128,6 @@ class Frame {
  public:
   Frame(GameSession& session, engine::Window* window) : session_(session), window_(window) {}
   void Draw() {
-    if (!window_) return;
     engine::SdlCanvas& canvas = window_->Canvas();
     canvas.BeginFrame();
     engine::DrawScene(session_.Scene(), canvas);
@@ -203,8 +202,10 @@ int RunGame(const GameOptions& options, const char* argv0) {
       return kExitFailure;
     }
   } else if (wantsPixels) {
+    // A memory surface with SDL's own rasteriser: the GL stack of the offscreen driver (llvmpipe and
+    // its LLVM) would cost more memory than the rest of the run together, for a few screenshots.
     engine::WindowOptions offscreen;
-    offscreen.mode = engine::WindowMode::Offscreen;
+    offscreen.mode = engine::WindowMode::Surface;
     window = engine::Window::Open(offscreen);
     if (!window) {
       std::cerr << "tavrin: cannot draw offscreen for the screenshot (see the log)\n";
@@ -291,8 +292,12 @@ int RunGame(const GameOptions& options, const char* argv0) {
       engine::Log::Info("Loading finished at frame " + std::to_string(session->FrameCount()));
       if (!window) std::cout << "tavrin: loading finished after " << session->FrameCount() << " frames\n";
     }
-    frame.Draw();
-    if (window) window->Present();
+    // Offscreen, a frame is drawn only when a screenshot asks for it: drawing every frame costs the
+    // software renderer most of the run and queues frames nobody reads.
+    if (!options.headless) {
+      frame.Draw();
+      window->Present();
+    }
     // The game sets its own target frame rate (60); a paced loop follows whatever it asks for.
     if (paced) pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
     const double measured = pacer.EndFrame();
