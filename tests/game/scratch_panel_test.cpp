@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/time/date_time.h"
+#include "engine/time/wall_clock.h"
 #include "engine/ui/button.h"
 #include "engine/ui/erase_mask.h"
 #include "engine/ui/image.h"
@@ -157,6 +159,26 @@ TEST_F(ScratchPanel, TheFifthCardRestsThePanelForAMinuteAndReentryShowsWhatIsLef
   Seconds(40);
   EXPECT_FALSE(panel->IsLock());
   EXPECT_FALSE(Shown("go_Lock"));
+}
+
+TEST_F(ScratchPanel, ARestStampedAheadOfTheClockLastsAMinuteAtMost) {
+  // A clock put back a day, and a stamp no clock reaches (a damaged store): both read as a rest
+  // that has just begun.
+  const engine::DateTime now = engine::WallClock::CurrentNow();
+  for (const engine::DateTime& stamp : {now.AddSeconds(86400), engine::DateTime::FromCivil(9999, 1, 1)}) {
+    SCOPED_TRACE(stamp.ToString());
+    ScratchSaver::ScratchTotalPlayTimes(5);
+    ScratchSaver::ScratchLockPlayTimesIndex(5);
+    ScratchSaver::ScratchLockDate(stamp);
+    ASSERT_TRUE(Tap("tog_Dice"));
+    ASSERT_TRUE(Tap("tog_Scratch"));
+    Frames(2);
+    EXPECT_TRUE(panel->IsLock());
+    EXPECT_NE(Text("text_LockTime").find("01:00"), std::string::npos) << Text("text_LockTime");
+    Seconds(61);
+    EXPECT_FALSE(panel->IsLock());
+    EXPECT_FALSE(Shown("go_Lock"));
+  }
 }
 
 TEST_F(ScratchPanel, AWatchedAdLiftsTheRestAtOnce) {

@@ -252,6 +252,19 @@ TEST_F(SlotsPanelTest, TheFifthSpinLocksForAMinuteThatReentryCountsOnAndAnAdLift
   EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 5);
 }
 
+TEST_F(SlotsPanelTest, ALockStampedAheadOfTheClockLastsAMinuteAtMost) {
+  // A clock put back a day: the lock must not start over every minute until the clock catches up.
+  SlotsSaver::SlotsTotalPlayTimes(5);
+  SlotsSaver::SlotsLockPlayTimeIndex(5);
+  SlotsSaver::SlotsLockDate(engine::WallClock::CurrentNow().AddSeconds(86400));
+  Enter<UIBase>(GamePanelType::DicePanel);
+  ASSERT_EQ(Enter<GamePanelSlots>(GamePanelType::SlotsPanel), slots);
+  EXPECT_TRUE(slots->IsLocked());
+  Seconds(61);
+  EXPECT_FALSE(slots->IsLocked());
+  EXPECT_FALSE(Shown(slots, "go_Lock"));
+}
+
 class SlotsPanelPoorTest : public SlotsPanelTest {
  protected:
   SlotsPanelPoorTest() { gold = 999; }

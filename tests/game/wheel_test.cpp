@@ -178,6 +178,19 @@ TEST_F(WheelPanelTest, TheThirdSpinLocksTheWheelUntilAnAd) {
   EXPECT_EQ(LuckyDraw().wheelCount, 1);
 }
 
+TEST_F(WheelPanelTest, ALockStampedAheadOfTheClockLastsAMinuteAtMost) {
+  // A clock put back a day: the lock must not start over every minute until the clock catches up.
+  WheelSaver::WheelTotalPlayTimes(3);
+  WheelSaver::WheelLockTimeIndex(3);
+  WheelSaver::WheelLastLockDate(engine::WallClock::CurrentNow().AddSeconds(86400));
+  Enter<UIBase>(GamePanelType::DicePanel);
+  ASSERT_EQ(Enter<GamePanelWheel>(GamePanelType::WheelPanel), wheel);
+  EXPECT_TRUE(wheel->IsAdLock());
+  Seconds(61);
+  EXPECT_FALSE(wheel->IsAdLock());
+  EXPECT_FALSE(NodeShown("go_lock"));
+}
+
 TEST_F(WheelPanelTest, ATapWithoutTicketsShowsTheTipAndCountsNoSpin) {
   WheelSaver::WheelTickets(0);
   wheel->CheckLock();

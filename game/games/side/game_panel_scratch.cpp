@@ -16,6 +16,7 @@
 #include "game/core/custom_expand.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/tavrin_manager.h"
+#include "game/games/side/lock_countdown.h"
 #include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
@@ -344,13 +345,10 @@ void GamePanelScratch::CheckWehtherLock() {
     ScratchSaver::ScratchLockDate(engine::WallClock::CurrentNow());
     StartUnlockCountdown(kLockSeconds);
   } else if (lockedAt == played) {
-    const double elapsed = engine::WallClock::CurrentNow().SecondsSince(ScratchSaver::ScratchLockDate());
-    if (elapsed < kLockSeconds) {
-      isLock = true;
-      StartUnlockCountdown(static_cast<int>(kLockSeconds - elapsed));
-    } else {
-      isLock = false;
-    }
+    const int left = LockSecondsLeft(ScratchSaver::ScratchLockDate(), engine::WallClock::CurrentNow(), kLockSeconds,
+                                   ScratchSaver::ScratchLockDate);
+    isLock = left > 0;
+    if (isLock) StartUnlockCountdown(left);
   }
   CustomExpand::SetShown(go_Lock, isLock);
   CustomExpand::SetShown(go_AddToken, !isLock);
@@ -364,26 +362,14 @@ void GamePanelScratch::CheckWehtherLock() {
 void GamePanelScratch::StartUnlockCountdown(int seconds) {
   CustomExpand::Show(text_LockTime);
   StopRoutine(kUnlockRoutine);
-  StartRoutine(WaitForUnlock(seconds), kUnlockRoutine);
-}
-
-engine::Routine GamePanelScratch::WaitForUnlock(int seconds) {
-  int s = seconds;
-  const auto showTime = [this, &s] {
-    CustomExpand::Show(text_LockTime);
-    if (text_LockTime) text_LockTime->SetText(Localizations::GetLockTimeText((s % 3600) / 60, s % 60));
-  };
-  if (s > 0) {
-    showTime();
-    while (s > 0) {
-      co_await engine::WaitSeconds{engine::Time::TimeScale()};
-      --s;
-      if (s > 0) showTime();
-    }
-  }
-  CheckWehtherLock();
-  // The lock's end hides the overlay; a player out of tickets must still see the ticket offer.
-  CheckWetherNoTickets();
+  StartRoutine(LockCountdown(text_LockTime, seconds,
+                             [this] {
+                               CheckWehtherLock();
+                               // The lock's end hides the overlay; a player out of tickets must still
+                               // see the ticket offer.
+                               CheckWetherNoTickets();
+                             }),
+               kUnlockRoutine);
 }
 
 void GamePanelScratch::CheckWetherNoTickets() {

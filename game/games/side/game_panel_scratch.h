@@ -73,7 +73,6 @@ class GamePanelScratch : public UIBase {
   void ClearBrush();
   void CheckWehtherLock();
   void StartUnlockCountdown(int seconds);
-  engine::Routine WaitForUnlock(int seconds);
   void CheckWetherNoTickets();
   void StartGuideHand();
   void StopGuideHand();

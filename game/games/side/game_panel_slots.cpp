@@ -272,10 +272,9 @@ void GamePanelSlots::CheckIsLock() {
     SlotsSaver::SlotsLockDate(now);
     RestartCountdown(kLockSeconds);
   } else if (l == n) {
-    const double elapsed = now.SecondsSince(SlotsSaver::SlotsLockDate());
-    isLocked = elapsed < kLockSeconds;
-    // A clock turned back must not stretch the minute into hours.
-    if (isLocked) RestartCountdown(std::clamp(kLockSeconds - static_cast<int>(elapsed), 1, kLockSeconds));
+    const int left = LockSecondsLeft(SlotsSaver::SlotsLockDate(), now, kLockSeconds, SlotsSaver::SlotsLockDate);
+    isLocked = left > 0;
+    if (isLocked) RestartCountdown(left);
   }
   if (isLocked) {
     CustomExpand::Show(go_Lock);

@@ -252,10 +252,9 @@ void GamePanelWheel::CheckLock() {
   if (n <= 0 || n % kSpinsPerLock != 0) {
     locked = false;
   } else if (n == WheelSaver::WheelLockTimeIndex()) {
-    const double elapsed = now.SecondsSince(WheelSaver::WheelLastLockDate());
-    locked = elapsed < kLockSeconds;
-    // A clock turned back must not stretch the minute into hours.
-    if (locked) RestartCountdown(std::clamp(kLockSeconds - static_cast<int>(elapsed), 1, kLockSeconds));
+    const int left = LockSecondsLeft(WheelSaver::WheelLastLockDate(), now, kLockSeconds, WheelSaver::WheelLastLockDate);
+    locked = left > 0;
+    if (locked) RestartCountdown(left);
   } else {
     locked = true;
     WheelSaver::WheelLockTimeIndex(n);

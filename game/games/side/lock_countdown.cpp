@@ -1,5 +1,6 @@
 #include "game/games/side/lock_countdown.h"
 
+#include "engine/time/date_time.h"
 #include "engine/time/frame_time.h"
 #include "engine/ui/text_label.h"
 #include "game/services/localizations.h"
@@ -13,6 +14,16 @@ engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::functi
     co_await engine::WaitSeconds{engine::Time::TimeScale()};
   }
   if (done) done();
+}
+
+int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length,
+                    void (*restamp)(const engine::DateTime&)) {
+  if (stamp > now) {
+    restamp(now);
+    return length;
+  }
+  const double elapsed = now.SecondsSince(stamp);
+  return elapsed >= length ? 0 : length - static_cast<int>(elapsed);
 }
 
 }  // namespace tavrin

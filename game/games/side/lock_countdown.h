@@ -6,11 +6,19 @@
 #include "engine/routine/routine.h"
 
 namespace engine {
+class DateTime;
 class TextLabel;
 }
 
 namespace tavrin {
 
 engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::function<void()> done);
+
+// Whole seconds left of a lock of `length` seconds stamped at `stamp`, 0 once it is over. A stamp
+// ahead of the clock (a clock put back, a damaged store) is stored again as now through `restamp`:
+// the rest then lasts its own length from here, not until the clock catches up, and a gap of years
+// never has to fit in an int.
+int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length,
+                    void (*restamp)(const engine::DateTime&));
 
 }  // namespace tavrin
