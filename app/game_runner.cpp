@@ -1,7 +1,9 @@
 #include "app/game_runner.h"
 
 
+#include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <iostream>
 
 #include "app/script.h"
@@ -124,6 +126,38 @@ std::shared_ptr<engine::CollectorAttributionSdk> InstallAttributionSdk(const std
   return sdk;
 }
 
+// Where the time before the first frame goes, logged once that frame is out: a slow start names
+// the phase to look at. Counted from the start of main.
+class StartupPhases {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit StartupPhases(Clock::time_point start) : start_(start), last_(start) {}
+
+  void Mark(const char* phase) {
+    const Clock::time_point now = Clock::now();
+    phases_ += (phases_.empty() ? "" : ", ") + std::string(phase) + " " + Milliseconds(last_, now);
+    last_ = now;
+  }
+  void FirstFrameDone(bool presented) {
+    if (done_) return;
+    done_ = true;
+    Mark("first frame");
+    engine::Log::Info(std::string("Start-up: first frame ") + (presented ? "presented " : "done ") +
+                      Milliseconds(start_, last_) + " after main (" + phases_ + ")");
+  }
+  void End() const { engine::Log::Info("Run: " + Milliseconds(start_, Clock::now()) + " from main to the end"); }
+
+ private:
+  static std::string Milliseconds(Clock::time_point from, Clock::time_point to) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f ms", std::chrono::duration<double, std::milli>(to - from).count());
+    return text;
+  }
+  Clock::time_point start_, last_;
+  std::string phases_;
+  bool done_ = false;
+};
+
 class Frame {
  public:
   Frame(GameSession& session, engine::Window* window) : session_(session), window_(window) {}
@@ -166,6 +200,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
     return kExitFailure;
   }
   LogSinks logs(dataDir);
+  StartupPhases startup(options.startedAt);
 
   std::optional<Script> script;
   if (!options.script.empty()) {
@@ -212,12 +247,14 @@ int RunGame(const GameOptions& options, const char* argv0) {
       return kExitFailure;
     }
   }
+  startup.Mark("window");
 
   if (!options.headless) {
     engine::AudioDevice::Install(engine::SdlMixerAudioDevice::Open());
   } else {
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
   }
+  startup.Mark("audio");
   engine::HttpClient::Install(std::make_shared<engine::CurlHttpClient>());
 
   // The device needs the package identity from the settings, which are read from the assets.
@@ -239,11 +276,13 @@ int RunGame(const GameOptions& options, const char* argv0) {
   sessionOptions.clockStart = clockStart;
   sessionOptions.seed = options.seed;
   std::string error;
+  startup.Mark("services");
   std::unique_ptr<GameSession> session = GameSession::Start(sessionOptions, error);
   if (!session) {
     std::cerr << "tavrin: " << error << '\n';
     return kExitFailure;
   }
+  startup.Mark("session");
   if (!window) std::cout << "tavrin: running headless (no window, no sound)\n";
   // Layout reads the real screen shape; an offscreen window for screenshots keeps the canvas shape.
   if (!options.headless) engine::Screen::Attach(window.get());
@@ -298,6 +337,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
       frame.Draw();
       window->Present();
     }
+    startup.FirstFrameDone(!options.headless);
     // The game sets its own target frame rate (60); a paced loop follows whatever it asks for.
     if (paced) pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
     const double measured = pacer.EndFrame();
@@ -316,6 +356,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
                       " events are kept in the outbox for the next run.");
   }
   engine::AttributionSdk::Install(nullptr);
+  startup.End();
   return exitCode;
 }
 

@@ -44,6 +44,7 @@ CLI::Validator NumberFrom(double minimum, double maximum, bool integer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const auto startedAt = std::chrono::steady_clock::now();
   CLI::App cli{"Tavrin: a dice-board casual game, with its tools for testers and designers."};
   cli.require_subcommand(0, 1);
 
@@ -105,5 +106,6 @@ int main(int argc, char** argv) {
     return RunDevServer(devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
   }
   if (check->parsed()) return RunConfigCheck(ResolveAssetsDir(configAssets, argv[0]));
+  game.startedAt = startedAt;
   return RunGame(game, argv[0]);
 }

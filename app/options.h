@@ -1,5 +1,6 @@
 #pragma once
 // The command line of the game, parsed once in main and handed to the runner.
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -19,6 +20,8 @@ struct GameOptions {
   std::int64_t frames = 0;            // 0: until the window closes
   std::filesystem::path script;
   std::filesystem::path screenshot;
+  // When main began, so the start-up log counts the time the command line took too.
+  std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
 };
 
 // Exit codes shared by every command.

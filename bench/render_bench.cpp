@@ -60,7 +60,8 @@ std::unique_ptr<Window> OpenBenchWindow(benchmark::State& state) {
 
 // The floor: open the same window and present cleared frames, nothing else.
 void BM_BareSdlFrame(benchmark::State& state) {
-  bench_support::RunBareSdlFrames(state, ModeOf(state) == WindowMode::Surface);
+  bench_support::RunBareSdlFrames(state, ModeOf(state) == WindowMode::Surface ? bench_support::Target::Surface
+                                                                                  : bench_support::Target::Offscreen);
 }
 
 void BM_CanvasSprites(benchmark::State& state) {

@@ -17,18 +17,31 @@ inline void FinishFrame(SDL_Renderer* renderer) {
   SDL_RenderPresent(renderer);
 }
 
-// A 540 x 960 window: on SDL's offscreen driver, or a software renderer on a memory surface.
+// Where frames are drawn: SDL's offscreen driver (no display needed), a real window on the display
+// (an X server, Xvfb with Mesa's software renderer included), or a software renderer on a memory
+// surface.
+enum class Target { Offscreen, Window, Surface };
+
+// Where the game benches draw, and their floor with them: offscreen unless the run asks for a window.
+inline Target& GameTarget() {
+  static Target target = Target::Offscreen;
+  return target;
+}
+
+// A 540 x 960 window of the given target, without vsync so frames are timed for their work.
 class BareSdlWindow {
  public:
-  explicit BareSdlWindow(bool onSurface) : onSurface_(onSurface) {
+  explicit BareSdlWindow(Target target) : onSurface_(target == Target::Surface) {
     if (onSurface_) {
       surface_ = SDL_CreateRGBSurfaceWithFormat(0, 540, 960, 32, SDL_PIXELFORMAT_RGBA32);
       renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
       return;
     }
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    if (target == Target::Offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
     SDL_InitSubSystem(SDL_INIT_VIDEO);
-    window_ = SDL_CreateWindow("Tavrin", 0, 0, 540, 960, SDL_WINDOW_RESIZABLE);
+    if (target == Target::Offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    window_ = SDL_CreateWindow("Tavrin", 0, 0, 540, 960,
+                               SDL_WINDOW_RESIZABLE | (target == Target::Window ? SDL_WINDOW_SHOWN : 0));
     renderer_ = window_ ? SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED) : nullptr;
   }
   ~BareSdlWindow() {
@@ -59,8 +72,8 @@ class BareSdlWindow {
 };
 
 // The floor benchmark body: cleared frames on the bare window.
-inline void RunBareSdlFrames(benchmark::State& state, bool onSurface) {
-  const BareSdlWindow window(onSurface);
+inline void RunBareSdlFrames(benchmark::State& state, Target target) {
+  const BareSdlWindow window(target);
   if (!window.Renderer()) {
     state.SkipWithError(SDL_GetError());
     return;

@@ -1,5 +1,5 @@
 #pragma once
-// The real game on an offscreen window, for measuring whole frames (update, draw, present) with the
+// The real game on an offscreen window (or a real one, see GameTarget), for measuring whole frames (update, draw, present) with the
 // real assets: fake device and network services, the silent sound device, a fresh data folder.
 #include <benchmark/benchmark.h>
 
@@ -36,7 +36,7 @@ class OffscreenGame {
     engine::HttpClient::Install(std::make_shared<engine::FakeHttpClient>());
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
     engine::WindowOptions options;
-    options.mode = engine::WindowMode::Offscreen;
+    options.mode = GameTarget() == Target::Window ? engine::WindowMode::Onscreen : engine::WindowMode::Offscreen;
     options.vsync = false;
     window_ = engine::Window::Open(options);
     if (!window_) {

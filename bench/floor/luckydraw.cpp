@@ -3,7 +3,7 @@
 // turn (loading, opening the page, taking the last reward) is not timed.
 #include <benchmark/benchmark.h>
 
-#include "bench/support/offscreen_game.h"
+#include "bench/support/played_game.h"
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_main.h"
 #include "game/luckydraw/ld_pop.h"
@@ -11,12 +11,9 @@
 
 namespace {
 
-void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
-
 // The game past loading with the lucky-draw page open on top; null (benchmark skipped) if it did not open.
-tavrin::LD_Main* OpenPage(bench_support::OffscreenGame& game, benchmark::State& state) {
+tavrin::LD_Main* OpenPage(bench_support::PlayedGame& game, benchmark::State& state) {
   if (!game.Start(state)) return nullptr;
-  for (int i = 0; i < 1200 && !tavrin::TavrinManager::Instance->LoadEnd(); ++i) game.Frame();
   tavrin::UIManager::Instance->ShowPopPanelAsync(tavrin::PopPanelType::LD_Main);
   for (int i = 0; i < 60; ++i) game.Frame();
   if (!tavrin::LD_Main::Instance) state.SkipWithError("the lucky-draw screen did not open");
@@ -24,13 +21,13 @@ tavrin::LD_Main* OpenPage(bench_support::OffscreenGame& game, benchmark::State& 
 }
 
 void BM_LuckyDraw_IdleFrame(benchmark::State& state) {
-  bench_support::OffscreenGame game("luckydraw-bench");
+  bench_support::PlayedGame game("luckydraw-bench");
   if (!OpenPage(game, state)) return;
   for (auto _ : state) game.Frame();
 }
 
 void BM_LuckyDraw_SpinFrame(benchmark::State& state) {
-  bench_support::OffscreenGame game("luckydraw-bench");
+  bench_support::PlayedGame game("luckydraw-bench");
   tavrin::LD_Main* main = OpenPage(game, state);
   if (!main) return;
   tavrin::UIManager& ui = *tavrin::UIManager::Instance;
@@ -58,8 +55,5 @@ void BM_LuckyDraw_SpinFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuckyDraw_IdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LuckyDraw_SpinFrame)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

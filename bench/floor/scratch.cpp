@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "bench/support/bare_sdl.h"
-#include "bench/support/offscreen_game.h"
+#include "bench/support/played_game.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/tavrin_manager.h"
@@ -14,8 +14,6 @@
 #include "game/ui/ui_manager.h"
 
 namespace {
-
-void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
 
 // The finger's path: a sweep across the cover that comes back, a little lower each way.
 engine::Vec2 FingerAt(engine::Vec3 centre, int step) {
@@ -26,19 +24,10 @@ engine::Vec2 FingerAt(engine::Vec3 centre, int step) {
 }
 
 void BM_Scratch_DragFrame(benchmark::State& state) {
-  bench_support::OffscreenGame game("scratch-bench");
+  bench_support::PlayedGame game("scratch-bench");
   if (!game.Start(state)) return;
-  for (int i = 0; i < 1200 && !tavrin::TavrinManager::Instance->LoadEnd(); ++i) game.Frame();
   tavrin::UIManager& ui = *tavrin::UIManager::Instance;
-  const auto clearPopUps = [&] {
-    for (int i = 0, quiet = 0; i < 1200 && quiet < 30; ++i) {
-      const bool idle = ui.PopStack().empty() && ui.PendingTaskCount() == 0;
-      if (!idle && ui.PendingTaskCount() == 0) ui.CloseTopPopPanelAsync();
-      quiet = idle ? quiet + 1 : 0;
-      game.Frame();
-    }
-  };
-  clearPopUps();
+  game.ClearPopUps();
   ui.ShowGamePanel(tavrin::GamePanelType::ScratchPanel);
   for (int i = 0; i < 10; ++i) game.Frame();
   auto* panel = dynamic_cast<tavrin::GamePanelScratch*>(ui.CurrentGamePanel());
@@ -61,7 +50,7 @@ void BM_Scratch_DragFrame(benchmark::State& state) {
         game.Frame();
       }
       for (int i = 0; i < 120 && panel->IsClearing(); ++i) game.Frame();
-      clearPopUps();
+      game.ClearPopUps();
       tavrin::ScratchSaver::ScratchTickets(100);
       tavrin::ScratchSaver::ScratchLockDate(engine::DateTime::FromCivil(2000, 1, 1, 0, 0, 0));
       ui.ShowGamePanel(tavrin::GamePanelType::DicePanel);
@@ -80,7 +69,4 @@ void BM_Scratch_DragFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scratch_DragFrame)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

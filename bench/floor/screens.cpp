@@ -24,7 +24,7 @@ double PeakResidentMiB() {
 
 void BM_BareSdl_FirstFrame(benchmark::State& state) {
   for (auto _ : state) {
-    bench_support::BareSdlWindow window(false);
+    bench_support::BareSdlWindow window(bench_support::GameTarget());
     if (!window.Renderer()) {
       state.SkipWithError("no offscreen renderer");
       break;
@@ -44,8 +44,6 @@ void BM_Game_FirstFrame(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-
-void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
 
 void BM_LoadingScreen_Frame(benchmark::State& state) {
   bench_support::OffscreenGame game("screens-bench");
@@ -68,7 +66,4 @@ void BM_LoadingScreen_Frame(benchmark::State& state) {
 
 BENCHMARK(BM_BareSdl_FirstFrame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Game_FirstFrame)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadingScreen_Frame)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

@@ -20,8 +20,6 @@ class DiceBoardUnderTest : public bench_support::PlayedGame {
   DiceBoardUnderTest() : PlayedGame("dice-bench") {}
 };
 
-void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
-
 void BM_DiceBoard_HopFrame(benchmark::State& state) {
   DiceBoardUnderTest game;
   if (!game.Start(state)) return;
@@ -73,8 +71,5 @@ void BM_DiceSlots_SpinFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiceBoard_HopFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiceSlots_SpinFrame)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();

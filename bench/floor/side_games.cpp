@@ -21,8 +21,6 @@ Panel* ShowGame(bench_support::PlayedGame& game, tavrin::GamePanelType type) {
   return dynamic_cast<Panel*>(tavrin::UIManager::Instance->CurrentGamePanel());
 }
 
-void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, false); }
-
 void BM_Slots_ReelsFrame(benchmark::State& state) {
   bench_support::PlayedGame game("slots-bench");
   if (!game.Start(state)) return;
@@ -80,8 +78,5 @@ void BM_Wheel_HighlightFrame(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Slots_ReelsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Wheel_HighlightFrame)->Unit(benchmark::kMicrosecond);
-
-BENCHMARK_MAIN();
