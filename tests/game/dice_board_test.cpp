@@ -362,7 +362,8 @@ TEST_F(DiceBoardTest, GiftLineShowsTheTrueStateAtOnce) {
   Seconds(1.1f);
   EXPECT_FALSE(board->noGift);
   EXPECT_EQ(board->text_GiftNum->Text().find("5 "), 0u) << board->text_GiftNum->Text();
-  RollAndLand();
+  // The count the roll lowered shows with the tap, not with the clock's next second.
+  ASSERT_TRUE(Tap("BtnRoll"));
   EXPECT_EQ(board->text_GiftNum->Text().find("4 "), 0u) << board->text_GiftNum->Text();
 }
 
