@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "engine/platform/log.h"
 #include "engine/platform/sqlite_prefs_store.h"
@@ -213,6 +215,28 @@ TEST_F(PrefsStoreTest, AnotherWriterBetweenSavesLosesNothing) {
   }
   store.reset();
   EXPECT_EQ(Open()->GetInt("bee"), 4);
+}
+
+// Another program holds the write lock for a moment, as a short commit of its own does: the save
+// waits for it and lands, with nothing logged.
+TEST_F(PrefsStoreTest, ASaveWaitsForAShortCommitOfAnotherProgram) {
+  auto store = Open();
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+  });
+  LogCapture log;
+  store->SetInt("cash", 100);
+  const bool saved = store->Save();
+  release.join();
+  sqlite3_close(other);
+  EXPECT_TRUE(saved) << store->SaveFailure();
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  store.reset();
+  EXPECT_EQ(Open()->GetInt("cash"), 100);
 }
 
 // A save that cannot get the store is logged once with its cause, keeps its writes, and lands them
