@@ -115,7 +115,7 @@ void CollectorAttributionSdk::Poll() {
 bool CollectorAttributionSdk::Drain(std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (outbox_->Count() > 0) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (failing_ || std::chrono::steady_clock::now() >= deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   return true;
@@ -128,7 +128,6 @@ void CollectorAttributionSdk::Note(std::string text) {
 
 void CollectorAttributionSdk::Deliver() {
   std::chrono::milliseconds retry = options_.firstRetry;
-  bool failing = false;
   while (true) {
     {
       // Nothing is sent before the advertising id is known: the collector attributes by it.
@@ -145,18 +144,18 @@ void CollectorAttributionSdk::Deliver() {
       if (acknowledged) {
         outbox_->Remove(*acknowledged);
         delivered_ += acknowledged->size();
-        if (failing) Note("Attribution : the collector answers again; sending the waiting events.");
-        failing = false;
+        if (failing_) Note("Attribution : the collector answers again; sending the waiting events.");
+        failing_ = false;
         retry = options_.firstRetry;
         // A collector that acknowledges none of the batch would be asked the same forever.
         if (!acknowledged->empty()) continue;
         failure = "the collector acknowledged none of " + std::to_string(batch.size()) + " events";
       }
-      if (!failing) {
+      if (!failing_) {
         Note("Attribution : delivery failed (" + failure + "); " + std::to_string(outbox_->Count()) +
              " events wait in the outbox and are retried.");
       }
-      failing = true;
+      failing_ = true;
       std::unique_lock lock(mutex_);
       if (wake_.wait_for(lock, retry, [this] { return stop_; })) return;
       retry = std::min(retry * 2, options_.maxRetry);

@@ -53,7 +53,8 @@ class CollectorAttributionSdk final : public AttributionSdk {
   void Poll() override;
 
   // Waits up to `timeout` for the outbox to empty (the app calls it on the way out, so the last
-  // events of a session are not left for the next run); false when events are still waiting.
+  // events of a session are not left for the next run); false when events are still waiting. Gives
+  // up at once while the collector is failing: quitting never waits on a server that is away.
   bool Drain(std::chrono::milliseconds timeout);
   // Events acknowledged by the collector in this run.
   std::size_t DeliveredCount() const { return delivered_.load(); }
@@ -80,6 +81,7 @@ class CollectorAttributionSdk final : public AttributionSdk {
   std::optional<std::string> network_;   // the collector's latest answer, for the main thread
 
   std::atomic<bool> stopping_{false};
+  std::atomic<bool> failing_{false};  // the last post failed; the delivery thread is backing off
   std::atomic<std::size_t> delivered_{0};
   std::string reportedNetwork_;  // main thread only
   std::thread worker_;

@@ -9,6 +9,7 @@
 
 #include "engine/platform/collector_attribution_sdk.h"
 #include "support/case_names.h"
+#include "support/misbehaving_server.h"
 #include "support/scratch_path.h"
 
 namespace engine {
@@ -186,9 +187,10 @@ TEST_P(AttributionClientFailureTest, EventsWaitAndArriveOnceWhenTheCollectorAnsw
   ASSERT_TRUE(Eventually([&] { return collector.Posts() >= 3; })) << "retried";
   EXPECT_EQ(client->Outbox().Count(), 5u);
   collector.Set(Answer::Acknowledge);
-  ASSERT_TRUE(Eventually([&] { return client->Outbox().Count() == 0; }));
+  // Counted once the acknowledged events are out of the outbox.
+  ASSERT_TRUE(Eventually([&] { return client->DeliveredCount() == 5u; }));
+  EXPECT_EQ(client->Outbox().Count(), 0u);
   EXPECT_EQ(collector.Tokens(), Numbered("e", 5));
-  EXPECT_EQ(client->DeliveredCount(), 5u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, AttributionClientFailureTest,
@@ -198,11 +200,26 @@ INSTANTIATE_TEST_SUITE_P(Answers, AttributionClientFailureTest,
                                            FailureCase{"AcknowledgesNone", Answer::AcknowledgeNone}),
                          tavrin::test_support::CaseName());
 
-TEST_F(AttributionClientTest, EventsOfARunThatCouldNotDeliverAreSentByTheNext) {
+// How the collector is away in the first run: nobody listening, or a server that holds the post
+// unanswered, resets it, or answers no HTTP.
+struct AwayCase {
+  const char* name;
+  std::optional<tavrin::test_support::Misbehaviour> way;
+};
+class AttributionClientAwayTest : public AttributionClientTest, public ::testing::WithParamInterface<AwayCase> {};
+
+TEST_P(AttributionClientAwayTest, EventsOfARunThatCouldNotDeliverAreSentByTheNext) {
   {
-    auto offline = Client("http://127.0.0.1:1");  // nothing listens there
+    std::optional<tavrin::test_support::MisbehavingServer> away;
+    if (GetParam().way) away.emplace(*GetParam().way);
+    auto offline = Client(away ? away->Url() : "http://127.0.0.1:" + std::to_string(tavrin::test_support::ClosedPort()));
     offline->SetAdvertisingId("ifa");
     for (int i = 0; i < 4; ++i) Track(*offline, "before", i);
+    if (away) {
+      ASSERT_TRUE(Eventually([&] { return away->Requests() > 0; })) << "the client tried";
+    }
+    EXPECT_EQ(offline->Outbox().Count(), 4u);
+    // Leaving the scope ends the client while a post may hang: the exchange is cut off, not waited.
   }
   FakeCollector collector;
   auto client = Client(collector.Url());
@@ -213,6 +230,13 @@ TEST_F(AttributionClientTest, EventsOfARunThatCouldNotDeliverAreSentByTheNext) {
   expected.push_back("after");
   EXPECT_EQ(collector.Tokens(), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Away, AttributionClientAwayTest,
+                         ::testing::Values(AwayCase{"Refused", std::nullopt},
+                                           AwayCase{"Hanging", tavrin::test_support::Misbehaviour::Hang},
+                                           AwayCase{"Resetting", tavrin::test_support::Misbehaviour::Reset},
+                                           AwayCase{"Garbage", tavrin::test_support::Misbehaviour::Garbage}),
+                         tavrin::test_support::CaseName());
 
 }  // namespace
 }  // namespace engine

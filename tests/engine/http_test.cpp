@@ -24,31 +24,15 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
+#include "support/misbehaving_server.h"
 
 namespace engine {
 namespace {
 
 using namespace std::chrono_literals;
 
-int OpenLoopbackSocket(std::uint16_t& port) {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = 0;
-  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return -1;
-  socklen_t length = sizeof address;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  port = ntohs(address.sin_port);
-  return fd;
-}
-
-// A port on which nobody listens: bound once to learn a free number, then closed.
-std::uint16_t ClosedPort() {
-  std::uint16_t port = 0;
-  close(OpenLoopbackSocket(port));
-  return port;
-}
+using tavrin::test_support::ClosedPort;
+using tavrin::test_support::OpenLoopbackSocket;
 
 // Answers canned responses on 127.0.0.1, one thread a connection; everything stops with the object.
 class LoopbackServer {
@@ -169,6 +153,8 @@ class CurlHttpTest : public ::testing::Test {
 };
 
 TEST_F(CurlHttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
+  tavrin::test_support::MisbehavingServer resetting(tavrin::test_support::Misbehaviour::Reset);
+  tavrin::test_support::MisbehavingServer garbage(tavrin::test_support::Misbehaviour::Garbage);
   struct Case {
     std::string url;
     long code;
@@ -184,6 +170,8 @@ TEST_F(CurlHttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
       {server.Url("/big-unsized"), 0, "", "exceeds 1024 bytes"},
       {server.Url("/to-file"), 0, "", "file"},
       {"http://127.0.0.1:" + std::to_string(ClosedPort()) + "/ok", 0, "", "connect"},
+      {resetting.Url() + "/ok", 0, "", "reset"},
+      {garbage.Url() + "/ok", 0, "", "HTTP"},
       {"file:///etc/hostname", 0, "", "only http and https"},
       {"127.0.0.1/ok", 0, "", "only http and https"},
   };

@@ -29,6 +29,7 @@ class RecordingSdk final : public engine::AttributionSdk {
 class AttributionLoggerTest : public test_support::GameFixture {
  protected:
   virtual bool Debug() const { return false; }
+  virtual bool RemoteSwitch() const { return false; }
 
   void SetUp() override {
     UseShippedSettingsWithAds(false);
@@ -36,6 +37,7 @@ class AttributionLoggerTest : public test_support::GameFixture {
     setting["attributionCheckBaseUrl"] = "http://check.test";
     setting["BI_APP_Name"] = "Tavrin & Co";
     setting["isDebug"] = Debug();
+    if (RemoteSwitch()) setting["remoteSwitchBaseUrl"] = "http://check.test";
     std::ofstream(settingFile) << setting.dump();
     deviceIfa_ = "id #1";
     log = std::make_unique<engine::LogCapture>();
@@ -67,6 +69,8 @@ class AttributionLoggerTest : public test_support::GameFixture {
   // The id and the name are encoded, so "&", "#" and spaces stay inside their values.
   static constexpr const char* kCheckUrl =
       "http://check.test/adjust/is_unity_clicked?ifa=id%20%231&app_name=Tavrin%20%26%20Co";
+  static constexpr const char* kSwitchUrl =
+      "http://check.test/event/switch?package=com.example.test&version=1.0.0&os=android";
 
   std::shared_ptr<RecordingSdk> sdk = std::make_shared<RecordingSdk>();
   std::unique_ptr<engine::LogCapture> log;
@@ -136,16 +140,46 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"Refused", 0, "1", "connection refused", false, "收到回执消息不为200，url可能有误"}),
     test_support::CaseName());
 
-TEST_F(AttributionLoggerTest, TwoTriggersInOneRunSwitchOnce) {
-  ASSERT_TRUE(http->Respond(kCheckUrl, 200, "1"));
-  Attribute("Unity Ads");
+// The three triggers, alone and together in one frame (while loading): one switch, one package-B
+// event and one "setpackageB" line; triggers that come after find it done.
+struct TriggerCase {
+  const char* name;
+  bool sdk;
+  bool check;
+  bool remoteSwitch;
+};
+class AttributionTriggersTest : public AttributionLoggerTest, public ::testing::WithParamInterface<TriggerCase> {
+ protected:
+  bool RemoteSwitch() const override { return true; }
+};
+
+TEST_P(AttributionTriggersTest, SwitchOnceWithOnePackageEvent) {
+  ASSERT_FALSE(TavrinManager::Instance->LoadEnd());
+  if (GetParam().sdk) Attribute("Unity Ads");
+  if (GetParam().check) {
+    ASSERT_TRUE(http->Respond(kCheckUrl, 200, "1"));
+  }
+  if (GetParam().remoteSwitch) {
+    ASSERT_TRUE(http->Respond(kSwitchUrl, 200, "{\"store_review\": true}"));
+  }
   Frames(1);
-  Attribute("Other");
-  TavrinManager::Instance->Set_Save_isPackB();
   EXPECT_TRUE(SDKSaver::PackB());
   EXPECT_EQ(Count(Tokens().TOKEN_packb), 1u);
   EXPECT_EQ(SwitchLines(), 1u);
+  Attribute("Other");
+  TavrinManager::Instance->Set_Save_isPackB();
+  EXPECT_EQ(Count(Tokens().TOKEN_packb), 1u) << "a later trigger finds the switch done";
+  EXPECT_EQ(SwitchLines(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(Triggers, AttributionTriggersTest,
+                         ::testing::Values(TriggerCase{"Sdk", true, false, false}, TriggerCase{"Check", false, true, false},
+                                           TriggerCase{"RemoteSwitch", false, false, true},
+                                           TriggerCase{"SdkAndCheck", true, true, false},
+                                           TriggerCase{"CheckAndRemoteSwitch", false, true, true},
+                                           TriggerCase{"SdkAndRemoteSwitch", true, false, true},
+                                           TriggerCase{"AllThree", true, true, true}),
+                         test_support::CaseName());
 
 TEST_F(AttributionLoggerTest, TheStatusLineIsHiddenWithoutDebug) {
   ASSERT_NE(AttributionLogger::Instance, nullptr);

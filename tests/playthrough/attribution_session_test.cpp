@@ -10,6 +10,7 @@
 #include "engine/platform/url.h"
 #include "support/case_names.h"
 #include "support/dev_server_process.h"
+#include "support/misbehaving_server.h"
 #include "support/play_script.h"
 
 namespace tavrin {
@@ -163,6 +164,52 @@ TEST(AttributionSession, EventsWaitWhileTheCollectorIsAwayAndArriveWhenItIsBack)
   EXPECT_EQ(Received(server.Events()), Logged(ReadText(data / "tavrin.log")));
 }
 
+// All three services on a server that refuses, holds the request unanswered, resets it or answers
+// no HTTP: loading still ends (the first pop-up of the menu is up within loading's own time), nothing switches,
+// and the events wait in the outbox.
+struct ServiceFault {
+  const char* name;
+  std::optional<Misbehaviour> way;  // nothing: no one listens
+};
+class AttributionServiceFaults : public ::testing::TestWithParam<ServiceFault> {};
+
+TEST_P(AttributionServiceFaults, LoadingEndsAndThePackageStaysA) {
+  TempFolder folder;
+  std::optional<MisbehavingServer> server;
+  if (GetParam().way) server.emplace(*GetParam().way);
+  const std::string url = server ? server->Url() : "http://127.0.0.1:" + std::to_string(ClosedPort());
+  const auto setting = WriteServerSettings(folder.Path(), url);
+  const auto data = folder.Path() / "data";
+  const auto run = RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", "wait-until PopPanel_Terms/btn_Accept 8\nframes 30\n")));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(data / "tavrin.log");
+  EXPECT_EQ(CountLines(log, "setpackageB"), 0u);
+  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  EXPECT_TRUE(!prefs.count("Tavrin_PackB") || prefs.at("Tavrin_PackB") == "0");
+  EXPECT_NE(log.find("kept in the outbox for the next run"), std::string::npos);
+  if (server) {
+    EXPECT_GE(server->Requests(), 2) << "the check and the switch at least were asked";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, AttributionServiceFaults,
+                         ::testing::Values(ServiceFault{"Refused", std::nullopt}, ServiceFault{"Hanging", Misbehaviour::Hang},
+                                           ServiceFault{"Resetting", Misbehaviour::Reset},
+                                           ServiceFault{"Garbage", Misbehaviour::Garbage}),
+                         CaseName());
+
+TEST(AttributionSession, WithoutACollectorEventsGoToTheLogOnlyAndTheGameSaysSoOnce) {
+  TempFolder folder;
+  const auto setting = WriteQuickAdSettings(folder.Path());
+  const auto data = folder.Path() / "data";
+  const auto run = RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", AnswerEverythingScript(20))));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(data / "tavrin.log");
+  EXPECT_EQ(CountLines(log, "no collector address is set (attributionCollectorUrl); events are written to the log only."), 1u);
+  EXPECT_FALSE(Logged(log).empty());
+  EXPECT_FALSE(std::filesystem::exists(data / "attribution_outbox.db"));
+}
+
 // The page's marks change what the game gets: an attributed id switches by the check and by the
 // collector's network; a version under review switches during loading.
 struct MarkCase {
@@ -216,26 +263,46 @@ using namespace test_support;
 
 // The page in a real headless browser: the events the game sent, newest first, and the marks.
 TEST(AttributionPage, ShowsTheReceivedEventsAndTheMarksInABrowser) {
-  if (Shell("command -v chromium >/dev/null") != 0) GTEST_SKIP() << "chromium is not installed";
+  ASSERT_EQ(Shell("command -v chromium >/dev/null"), 0) << "chromium is missing; tools/install-deps.sh installs it";
   TempFolder folder;
   DevServer server(folder.Path());
   ASSERT_GT(server.Port(), 0);
   const auto setting = WriteServerSettings(folder.Path(), server.Url());
   const auto data = folder.Path() / "data";
-  ASSERT_EQ(RunTavrin({"--headless", "--fixed-dt", "0.0166667", "--frames", "60", "--data-dir", data.string(), "--setting",
-                       setting.string()})
-                .exitCode,
-            0);
+  ASSERT_EQ(RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", AnswerEverythingScript(30)))).exitCode, 0);
   std::string ifa = ReadText(data / "advertising_id");
   ifa.erase(ifa.find_last_not_of(" \n") + 1);  // the file ends its line
+  const nlohmann::json shipped = nlohmann::json::parse(ReadText(setting));
   ASSERT_TRUE(server.Post("/mark/attributed", {{"ifa", ifa}, {"network", "Unity Ads"}}));
-  const std::string url = server.Url() + "/?token=" + ShippedTokens().TOKEN_open;
-  const std::string browser = "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1100,700 ";
-  const std::string dom = ShellOutput(browser + "--dump-dom " + Quote(url) + " 2>/dev/null");
-  EXPECT_NE(dom.find("<td><a href=\"/?token=" + ShippedTokens().TOKEN_open), std::string::npos) << dom;
-  EXPECT_NE(dom.find("class=\"attributed\""), std::string::npos) << "the attributed id's events are marked";
+  ASSERT_TRUE(server.Post("/mark/review", {{"package", shipped["packageName"]}, {"version", shipped["version"]}}));
+  const nlohmann::json events = server.Events();
+  ASSERT_GT(events.size(), 2u);
+
+  const Tokens tokens = ShippedTokens();
+  const std::string browser = "chromium --headless --no-sandbox --disable-gpu --hide-scrollbars --window-size=1100,900 ";
+  const auto dom = [&](const std::string& path) {
+    return ShellOutput(browser + "--dump-dom " + Quote(server.Url() + path) + " 2>/dev/null");
+  };
+  const auto row = [](const std::string& token) { return "<td><a href=\"/?token=" + token + "\">"; };
+  const std::string all = dom("/");
+  // Newest first: the first row is the last event received.
+  const std::size_t first = all.find("<td><a href=\"/?token=");
+  ASSERT_NE(first, std::string::npos) << all;
+  EXPECT_EQ(all.compare(first, row(events.back()["token"]).size(), row(events.back()["token"])), 0);
+  EXPECT_NE(all.find("class=\"attributed\""), std::string::npos) << "the attributed id's events are marked";
+  EXPECT_NE(all.find("<code>" + shipped["packageName"].get<std::string>() + "</code>"), std::string::npos)
+      << "the version under review is listed";
+  // The page's forms post what the marks test posts.
+  for (const char* form : {"action=\"/mark/attributed\"", "name=\"ifa\"", "name=\"network\"", "action=\"/mark/review\"",
+                           "name=\"package\"", "name=\"version\""}) {
+    EXPECT_NE(all.find(form), std::string::npos) << form;
+  }
+  const std::string dice = dom("/?token=" + tokens.TOKEN_stage_end);
+  EXPECT_NE(dice.find(row(tokens.TOKEN_stage_end)), std::string::npos) << dice;
+  EXPECT_EQ(dice.find(row(tokens.TOKEN_open)), std::string::npos) << "filtered by token";
+
   const auto shot = folder.Path() / "page.png";
-  Shell(browser + "--screenshot=" + Quote(shot.string()) + " " + Quote(url) + " >/dev/null 2>&1");
+  Shell(browser + "--screenshot=" + Quote(shot.string()) + " " + Quote(server.Url() + "/") + " >/dev/null 2>&1");
   ASSERT_TRUE(std::filesystem::exists(shot));
   EXPECT_GT(std::filesystem::file_size(shot), 5000u) << "a page with rows, not a blank";
   if (const char* keep = std::getenv("TAVRIN_KEEP_PAGE_SHOT")) std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
