@@ -9,7 +9,7 @@
 
 #include "engine/platform/collector_attribution_sdk.h"
 #include "support/case_names.h"
-#include "support/misbehaving_server.h"
+#include "support/loopback_server.h"
 #include "support/scratch_path.h"
 
 namespace engine {
@@ -210,13 +210,13 @@ class AttributionClientAwayTest : public AttributionClientTest, public ::testing
 
 TEST_P(AttributionClientAwayTest, EventsOfARunThatCouldNotDeliverAreSentByTheNext) {
   {
-    std::optional<tavrin::test_support::MisbehavingServer> away;
-    if (GetParam().way) away.emplace(*GetParam().way);
+    std::optional<tavrin::test_support::LoopbackServer> away;
+    if (GetParam().way) away.emplace(tavrin::test_support::Misbehaving(*GetParam().way));
     auto offline = Client(away ? away->Url() : "http://127.0.0.1:" + std::to_string(tavrin::test_support::ClosedPort()));
     offline->SetAdvertisingId("ifa");
     for (int i = 0; i < 4; ++i) Track(*offline, "before", i);
     if (away) {
-      ASSERT_TRUE(Eventually([&] { return away->Requests() > 0; })) << "the client tried";
+      ASSERT_TRUE(Eventually([&] { return away->Connections() > 0; })) << "the client tried";
     }
     EXPECT_EQ(offline->Outbox().Count(), 4u);
     // Leaving the scope ends the client while a post may hang: the exchange is cut off, not waited.

@@ -1,6 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,7 +21,7 @@
 #include "engine/routine/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
-#include "support/misbehaving_server.h"
+#include "support/loopback_server.h"
 
 namespace engine {
 namespace {
@@ -32,98 +29,42 @@ namespace {
 using namespace std::chrono_literals;
 
 using tavrin::test_support::ClosedPort;
-using tavrin::test_support::OpenLoopbackSocket;
+using tavrin::test_support::LoopbackServer;
+using tavrin::test_support::Misbehaviour;
 
-// Answers canned responses on 127.0.0.1, one thread a connection; everything stops with the object.
-class LoopbackServer {
- public:
-  static constexpr std::size_t kBigBody = 4096;
+constexpr std::size_t kBigBody = 4096;
 
-  LoopbackServer() {
-    listener_ = OpenLoopbackSocket(port_);
-    if (listener_ >= 0 && listen(listener_, 16) == 0) acceptor_ = std::thread([this] { Accept(); });
+std::string Reply(int code, const std::string& reason, const std::string& body, const std::string& extra = {}) {
+  return "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n" + extra + "\r\n" + body;
+}
+
+// Canned answers by path; "/slow" answers nothing for three seconds.
+void CannedAnswers(int connection, LoopbackServer& server) {
+  const std::string request = LoopbackServer::ReadRequest(connection);
+  const std::size_t start = request.find(' ');
+  const std::size_t end = request.find(' ', start + 1);
+  const std::string path =
+      start == std::string::npos || end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
+  std::string reply;
+  if (path == "/ok") {
+    reply = Reply(200, "OK", "hello");
+  } else if (path == "/to-ok") {
+    reply = Reply(302, "Found", "", "Location: /ok\r\n");
+  } else if (path == "/to-file") {
+    reply = Reply(302, "Found", "", "Location: file:///etc/hostname\r\n");
+  } else if (path == "/big") {
+    reply = Reply(200, "OK", std::string(kBigBody, 'x'));
+  } else if (path == "/big-unsized") {
+    // No length up front: only counting the bytes as they come can stop this one.
+    reply = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(kBigBody, 'x');
+  } else if (path == "/slow") {
+    server.WaitForStop(3s);
+  } else {
+    reply = Reply(404, "Not Found", "not found");
   }
-  ~LoopbackServer() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    if (acceptor_.joinable()) acceptor_.join();
-    for (std::thread& worker : workers_) worker.join();
-    if (listener_ >= 0) close(listener_);
-  }
-
-  bool Running() const { return acceptor_.joinable(); }
-  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-
- private:
-  bool Stopping() {
-    std::lock_guard lock(mutex_);
-    return stop_;
-  }
-
-  void Accept() {
-    while (!Stopping()) {
-      pollfd ready{listener_, POLLIN, 0};
-      if (poll(&ready, 1, 20) <= 0) continue;
-      const int connection = accept(listener_, nullptr, nullptr);
-      if (connection >= 0) workers_.emplace_back([this, connection] { Serve(connection); });
-    }
-  }
-
-  static std::string Reply(int code, const std::string& reason, const std::string& body, const std::string& extra = {}) {
-    return "HTTP/1.1 " + std::to_string(code) + " " + reason + "\r\nContent-Length: " + std::to_string(body.size()) +
-           "\r\nConnection: close\r\n" + extra + "\r\n" + body;
-  }
-
-  std::string RequestPath(int connection) {
-    std::string request;
-    char buffer[1024];
-    for (int attempt = 0; attempt < 50 && request.find("\r\n\r\n") == std::string::npos; ++attempt) {
-      pollfd ready{connection, POLLIN, 0};
-      if (poll(&ready, 1, 20) <= 0) continue;
-      const ssize_t got = recv(connection, buffer, sizeof buffer, 0);
-      if (got <= 0) break;
-      request.append(buffer, static_cast<std::size_t>(got));
-    }
-    const std::size_t start = request.find(' ');
-    const std::size_t end = request.find(' ', start + 1);
-    return start == std::string::npos || end == std::string::npos ? "" : request.substr(start + 1, end - start - 1);
-  }
-
-  void Serve(int connection) {
-    const std::string path = RequestPath(connection);
-    std::string reply;
-    if (path == "/ok") {
-      reply = Reply(200, "OK", "hello");
-    } else if (path == "/to-ok") {
-      reply = Reply(302, "Found", "", "Location: /ok\r\n");
-    } else if (path == "/to-file") {
-      reply = Reply(302, "Found", "", "Location: file:///etc/hostname\r\n");
-    } else if (path == "/big") {
-      reply = Reply(200, "OK", std::string(kBigBody, 'x'));
-    } else if (path == "/big-unsized") {
-      // No length up front: only counting the bytes as they come can stop this one.
-      reply = "HTTP/1.1 200 OK\r\nConnection: close\r\n\r\n" + std::string(kBigBody, 'x');
-    } else if (path == "/slow") {
-      std::unique_lock lock(mutex_);
-      wake_.wait_for(lock, 3s, [this] { return stop_; });
-    } else {
-      reply = Reply(404, "Not Found", "not found");
-    }
-    if (!reply.empty()) send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
-    close(connection);
-  }
-
-  int listener_ = -1;
-  std::uint16_t port_ = 0;
-  std::thread acceptor_;
-  std::vector<std::thread> workers_;  // touched only by the acceptor until it has been joined
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stop_ = false;
-};
+  if (!reply.empty()) send(connection, reply.data(), reply.size(), MSG_NOSIGNAL);
+}
 
 // Short limits keep the slow and oversized cases quick.
 CurlHttpOptions TestOptions() {
@@ -148,13 +89,13 @@ class CurlHttpTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(server.Running()); }
 
-  LoopbackServer server;
+  LoopbackServer server{CannedAnswers};
   CurlHttpClient client{TestOptions()};
 };
 
 TEST_F(CurlHttpTest, ManyRequestsAtOnceEachGetTheirOwnAnswer) {
-  tavrin::test_support::MisbehavingServer resetting(tavrin::test_support::Misbehaviour::Reset);
-  tavrin::test_support::MisbehavingServer garbage(tavrin::test_support::Misbehaviour::Garbage);
+  LoopbackServer resetting(Misbehaving(Misbehaviour::Reset));
+  LoopbackServer garbage(Misbehaving(Misbehaviour::Garbage));
   struct Case {
     std::string url;
     long code;
@@ -308,7 +249,7 @@ TEST_F(HttpAwaitTest, ResumesWithTheAnswerInTheFrameThatPollsIt) {
 }
 
 TEST_F(HttpAwaitTest, ResumesWithARealAnswerFromTheLoopback) {
-  LoopbackServer server;
+  LoopbackServer server{CannedAnswers};
   ASSERT_TRUE(server.Running());
   HttpClient::Install(std::make_shared<CurlHttpClient>(TestOptions()));
   owner->StartRoutine(Fetch(server.Url("/ok"), response, resumed));

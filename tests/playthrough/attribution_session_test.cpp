@@ -10,7 +10,7 @@
 #include "engine/platform/url.h"
 #include "support/case_names.h"
 #include "support/dev_server_process.h"
-#include "support/misbehaving_server.h"
+#include "support/loopback_server.h"
 #include "support/play_script.h"
 
 namespace tavrin {
@@ -175,8 +175,8 @@ class AttributionServiceFaults : public ::testing::TestWithParam<ServiceFault> {
 
 TEST_P(AttributionServiceFaults, LoadingEndsAndThePackageStaysA) {
   TempFolder folder;
-  std::optional<MisbehavingServer> server;
-  if (GetParam().way) server.emplace(*GetParam().way);
+  std::optional<LoopbackServer> server;
+  if (GetParam().way) server.emplace(Misbehaving(*GetParam().way));
   const std::string url = server ? server->Url() : "http://127.0.0.1:" + std::to_string(ClosedPort());
   const auto setting = WriteServerSettings(folder.Path(), url);
   const auto data = folder.Path() / "data";
@@ -188,7 +188,7 @@ TEST_P(AttributionServiceFaults, LoadingEndsAndThePackageStaysA) {
   EXPECT_TRUE(!prefs.count("Tavrin_PackB") || prefs.at("Tavrin_PackB") == "0");
   EXPECT_NE(log.find("kept in the outbox for the next run"), std::string::npos);
   if (server) {
-    EXPECT_GE(server->Requests(), 2) << "the check and the switch at least were asked";
+    EXPECT_GE(server->Connections(), 2) << "the check and the switch at least were asked";
   }
 }
 
