@@ -236,10 +236,10 @@ TEST_P(AttributionMarks, SwitchToPackageBOnceWithOnePackageEvent) {
     const nlohmann::json shipped = nlohmann::json::parse(ReadText(setting));
     ASSERT_TRUE(server.Post("/mark/review", {{"package", shipped["packageName"]}, {"version", shipped["version"]}}));
   }
-  // Small steps, so the loading screen (which does not wait for the switch's answer) stays up long
-  // enough in real time for a loaded machine's loopback answer.
-  const auto run = RunTavrin({"--headless", "--fixed-dt", "0.004", "--frames", "2000", "--data-dir", data.string(),
-                              "--setting", setting.string()});
+  // Paced at 60 frames a second on the real clock, so the loading screen (which does not wait for
+  // the switch's answer) stays up for seconds, as for a player, however loaded the machine is; a
+  // fixed step runs loading flat out and can end it before a busy loopback answers.
+  const auto run = RunTavrin({"--headless", "--frames", "120", "--data-dir", data.string(), "--setting", setting.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string log = ReadText(data / "tavrin.log");
   const std::vector<std::string> received = Received(server.Events());
