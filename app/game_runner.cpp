@@ -250,6 +250,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
   startup.Mark("window");
 
   if (!options.headless) {
+    // Opens in the background: the first frame does not wait for the sound system.
     engine::AudioDevice::Install(engine::SdlMixerAudioDevice::Open());
   } else {
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());

@@ -1,5 +1,6 @@
 #include "game/game_session.h"
 
+#include "engine/audio/audio_device.h"
 #include "engine/platform/attribution_sdk.h"
 #include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
@@ -85,6 +86,7 @@ void GameSession::Tick(float seconds) {
   engine::HttpClient::Current().Poll();
   engine::AdNetwork::Current().Poll();
   engine::AttributionSdk::Current().Poll();
+  engine::AudioDevice::Current().Poll();
   if (clock_) clock_->Advance(seconds);
   scene_.Tick(seconds);
   ++frames_;

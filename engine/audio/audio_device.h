@@ -28,6 +28,9 @@ class AudioDevice {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // True while the voice can still be resumed or stopped (playing or paused).
   virtual bool IsAlive(VoiceId voice) const = 0;
+  // Once a frame on the main thread, so a device can take in what happened meanwhile (an output
+  // that finished opening in the background).
+  virtual void Poll() {}
 
   // The device sources play on. Without an installed one, a silent device serves, so audio code
   // runs unchanged in tools and tests.

@@ -22,34 +22,76 @@ int MixerVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f
 }  // namespace
 
 std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    Log::Error(std::string("Open AudioDevice Error : ") + SDL_GetError());
-    return nullptr;
-  }
-  if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) {
-    Log::Warning(std::string("Open AudioDevice Error : no Ogg Vorbis decoder, ") + Mix_GetError());
-  }
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-    Log::Error(std::string("Open AudioDevice Error : ") + Mix_GetError());
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return nullptr;
-  }
   std::unique_ptr<SdlMixerAudioDevice> device(new SdlMixerAudioDevice());
-  Uint16 format = 0;
-  int channels = 0;
-  Mix_QuerySpec(&device->frequency_, &format, &channels);
-  device->bytesPerFrame_ = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-  device->channels_.resize(std::size_t(Mix_AllocateChannels(kFirstChannels)));
+  device->opener_ = std::thread([raw = device.get()] { raw->OpenOutput(); });
   return device;
 }
 
+void SdlMixerAudioDevice::OpenOutput() {
+  std::string error;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    error = SDL_GetError();
+  } else {
+    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) openWarning_ = Mix_GetError();
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      error = Mix_GetError();
+      Mix_Quit();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+  }
+  openError_ = error;
+  openState_.store(error.empty() ? OpenState::Open : OpenState::Failed, std::memory_order_release);
+}
+
 SdlMixerAudioDevice::~SdlMixerAudioDevice() {
+  if (opener_.joinable()) opener_.join();
+  // A run shorter than the opening still says why it had no sound.
+  if (!settled_ && openState_.load(std::memory_order_acquire) == OpenState::Failed) Settle();
+  if (openState_.load(std::memory_order_acquire) != OpenState::Open) return;
   Mix_HaltChannel(-1);
+  Mix_HaltMusic();
   for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
+  for (auto& [file, music] : musics_) Mix_FreeMusic(music);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlMixerAudioDevice::WaitUntilOpen() {
+  if (opener_.joinable()) opener_.join();
+  Settle();
+  return Live();
+}
+
+void SdlMixerAudioDevice::Poll() { Settle(); }
+
+void SdlMixerAudioDevice::Settle() {
+  if (settled_) return;
+  const OpenState state = openState_.load(std::memory_order_acquire);
+  if (state == OpenState::Opening) return;
+  if (opener_.joinable()) opener_.join();
+  settled_ = true;
+  // The log is the main thread's: what the opener found is told here.
+  if (!openWarning_.empty()) Log::Warning("Open AudioDevice Error : no Ogg Vorbis decoder, " + openWarning_);
+  if (state == OpenState::Failed) {
+    Log::Error("Open AudioDevice Error : " + openError_ + "; playing without sound.");
+  } else {
+    TakeInOutput();
+  }
+}
+
+void SdlMixerAudioDevice::TakeInOutput() {
+  Uint16 format = 0;
+  int channels = 0;
+  Mix_QuerySpec(&frequency_, &format, &channels);
+  bytesPerFrame_ = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
+  channels_.resize(std::size_t(Mix_AllocateChannels(kFirstChannels)));
+  for (const auto& [voice, early] : early_) {
+    if (!early.loop || !silent_.IsAlive(voice)) continue;
+    const bool paused = !silent_.IsPlaying(voice);
+    if (Start(voice, early.clip, true, silent_.Gain(voice)) != kNoVoice && paused) SetPaused(voice, true);
+  }
+  early_.clear();
 }
 
 Mix_Chunk* SdlMixerAudioDevice::Chunk(const AudioClip& clip) {
@@ -84,6 +126,42 @@ int SdlMixerAudioDevice::ChannelOf(VoiceId voice) const {
 }
 
 VoiceId SdlMixerAudioDevice::Play(const AudioClip& clip, bool loop, float gain) {
+  Settle();
+  if (!Live()) {
+    const VoiceId voice = silent_.Play(clip, loop, gain);
+    if (!settled_) early_.insert_or_assign(voice, EarlyVoice{clip, loop, gain});
+    return voice;
+  }
+  return Start(NextVoiceId(), clip, loop, gain);
+}
+
+bool SdlMixerAudioDevice::Streaming(VoiceId voice) const {
+  return voice != kNoVoice && voice == stream_.voice && Mix_PlayingMusic();
+}
+
+bool SdlMixerAudioDevice::StartStream(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
+  auto found = musics_.find(clip.File());
+  if (found == musics_.end()) {
+    Mix_Music* music = Mix_LoadMUS(clip.File().string().c_str());
+    if (!music) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + Mix_GetError());
+    found = musics_.emplace(clip.File(), music).first;
+  }
+  if (!found->second) return false;
+  Mix_VolumeMusic(MixerVolume(gain));
+  if (Mix_PlayMusic(found->second, loop ? -1 : 1) != 0) {
+    Log::Warning("Play AudioClip Error : " + clip.Name() + " : " + Mix_GetError());
+    return false;
+  }
+  const double length = Mix_MusicDuration(found->second);
+  stream_ = Stream{voice, found->second, length > 0 ? length : clip.DurationSeconds(), loop, {}};
+  stream_.clock.Start(Now());
+  return true;
+}
+
+VoiceId SdlMixerAudioDevice::Start(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
+  if (clip.DurationSeconds() >= kStreamSeconds && !Mix_PlayingMusic()) {
+    return StartStream(voice, clip, loop, gain) ? voice : kNoVoice;
+  }
   Mix_Chunk* chunk = Chunk(clip);
   if (!chunk) return kNoVoice;
   const int index = FreeChannel();
@@ -98,12 +176,23 @@ VoiceId SdlMixerAudioDevice::Play(const AudioClip& clip, bool loop, float gain) 
     return kNoVoice;
   }
   Channel& channel = channels_[std::size_t(index)];
-  channel = Channel{NextVoiceId(), chunk, ChunkSeconds(*chunk), loop, false, {}};
+  channel = Channel{voice, chunk, ChunkSeconds(*chunk), loop, false, {}};
   channel.clock.Start(Now());
-  return channel.voice;
+  return voice;
 }
 
 void SdlMixerAudioDevice::Stop(VoiceId voice) {
+  Settle();
+  if (!Live()) {
+    silent_.Stop(voice);
+    early_.erase(voice);
+    return;
+  }
+  if (Streaming(voice)) {
+    Mix_HaltMusic();
+    stream_.voice = kNoVoice;
+    return;
+  }
   const int index = ChannelOf(voice);
   if (index < 0) return;
   Mix_HaltChannel(index);
@@ -117,6 +206,14 @@ void SdlMixerAudioDevice::ExpireAtPassEnd(int index) {
 }
 
 void SdlMixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
+  Settle();
+  if (!Live()) return silent_.SetPaused(voice, paused);
+  if (Streaming(voice)) {
+    if (stream_.clock.Paused() == paused) return;
+    stream_.clock.SetPaused(Now(), paused);
+    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    return;
+  }
   const int index = ChannelOf(voice);
   if (index < 0) return;
   Channel& channel = channels_[std::size_t(index)];
@@ -132,7 +229,31 @@ void SdlMixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
   }
 }
 
+// A stream's loop count is fixed when it starts too, but a stream can seek: it starts again with
+// the new count at the place it had reached.
+void SdlMixerAudioDevice::RestartStream(bool loop) {
+  stream_.clock.FoldPasses(Now(), stream_.duration);
+  stream_.loop = loop;
+  const double position = stream_.clock.Elapsed(Now());
+  if (Mix_PlayMusic(stream_.music, loop ? -1 : 1) != 0) {
+    stream_.voice = kNoVoice;
+    return;
+  }
+  Mix_SetMusicPosition(position);
+  if (stream_.clock.Paused()) Mix_PauseMusic();
+}
+
 void SdlMixerAudioDevice::SetLoop(VoiceId voice, bool loop) {
+  Settle();
+  if (!Live()) {
+    silent_.SetLoop(voice, loop);
+    if (auto found = early_.find(voice); found != early_.end()) found->second.loop = loop;
+    return;
+  }
+  if (Streaming(voice)) {
+    if (stream_.loop != loop) RestartStream(loop);
+    return;
+  }
   const int index = ChannelOf(voice);
   if (index < 0) return;
   Channel& channel = channels_[std::size_t(index)];
@@ -159,14 +280,26 @@ void SdlMixerAudioDevice::SetLoop(VoiceId voice, bool loop) {
 }
 
 void SdlMixerAudioDevice::SetGain(VoiceId voice, float gain) {
+  Settle();
+  if (!Live()) return silent_.SetGain(voice, gain);
+  if (Streaming(voice)) {
+    Mix_VolumeMusic(MixerVolume(gain));
+    return;
+  }
   if (const int index = ChannelOf(voice); index >= 0) Mix_Volume(index, MixerVolume(gain));
 }
 
+// Before the output is taken in, the silent device answers: a const query cannot take it in.
 bool SdlMixerAudioDevice::IsPlaying(VoiceId voice) const {
+  if (!Live()) return silent_.IsPlaying(voice);
+  if (Streaming(voice)) return !stream_.clock.Paused();
   const int index = ChannelOf(voice);
   return index >= 0 && !channels_[std::size_t(index)].clock.Paused();
 }
 
-bool SdlMixerAudioDevice::IsAlive(VoiceId voice) const { return ChannelOf(voice) >= 0; }
+bool SdlMixerAudioDevice::IsAlive(VoiceId voice) const {
+  if (!Live()) return silent_.IsAlive(voice);
+  return Streaming(voice) || ChannelOf(voice) >= 0;
+}
 
 }  // namespace engine

@@ -320,7 +320,7 @@ TEST_F(AudioTest, HandlesFromAReplacedDeviceNameNothingOnTheNewOne) {
 TEST_F(AudioTest, SdlMixerDevicePlaysPausesAndGrowsItsChannels) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   auto mixer = SdlMixerAudioDevice::Open();
-  ASSERT_TRUE(mixer) << "SDL dummy audio driver unavailable";
+  ASSERT_TRUE(mixer->WaitUntilOpen()) << "SDL dummy audio driver unavailable";
   Write("Clips/long.wav", Wav(8000, 1, 5));
   const auto clip = AudioClip::Load("Clips/long");
   std::vector<VoiceId> voices;
@@ -347,6 +347,34 @@ TEST_F(AudioTest, SdlMixerDevicePlaysPausesAndGrowsItsChannels) {
   EXPECT_EQ(mixer->Play(*AudioClip::Load("Clips/bad"), false, 1), kNoVoice);
   EXPECT_EQ(mixer->Play(*AudioClip::Load("Clips/bad"), false, 1), kNoVoice);
   EXPECT_EQ(log.Count(LogLevel::Warning), 2u) << "one for the header, one for the decode; not one per play";
+}
+
+// The music: a long clip streams (SDL_mixer keeps one stream), a second long one meanwhile takes a
+// channel, and a loop started before the output finished opening is sounding once it has.
+TEST_F(AudioTest, SdlMixerDeviceStreamsLongClipsAndKeepsTheEarlyMusic) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Write("Clips/music.wav", Wav(8000, 1, SdlMixerAudioDevice::kStreamSeconds + 2));
+  const auto music = AudioClip::Load("Clips/music");
+  auto mixer = SdlMixerAudioDevice::Open();
+  const VoiceId early = mixer->Play(*music, true, 0.5f);
+  ASSERT_TRUE(mixer->WaitUntilOpen()) << "SDL dummy audio driver unavailable";
+  EXPECT_TRUE(mixer->IsPlaying(early)) << "the loop started while opening moved onto the output";
+
+  const VoiceId second = mixer->Play(*music, false, 1);
+  EXPECT_TRUE(mixer->IsPlaying(second)) << "a second long clip plays beside the stream";
+  mixer->SetPaused(early, true);
+  EXPECT_FALSE(mixer->IsPlaying(early));
+  EXPECT_TRUE(mixer->IsAlive(early));
+  mixer->SetLoop(early, false);
+  EXPECT_TRUE(mixer->IsAlive(early)) << "turning looping off lets the pass go on, paused as it was";
+  mixer->SetPaused(early, false);
+  EXPECT_TRUE(mixer->IsPlaying(early));
+  mixer->Stop(early);
+  EXPECT_FALSE(mixer->IsAlive(early));
+  EXPECT_TRUE(mixer->IsPlaying(second)) << "stopping the stream leaves the channel alone";
+  const VoiceId next = mixer->Play(*music, true, 1);
+  EXPECT_TRUE(mixer->IsPlaying(next));
+  EXPECT_FALSE(mixer->IsAlive(early)) << "the old handle does not follow the stream to a new voice";
 }
 
 }  // namespace
