@@ -160,11 +160,12 @@ class StartupPhases {
 
 class Frame {
  public:
-  Frame(GameSession& session, engine::Window* window) : session_(session), window_(window) {}
+  // The session is held by its owner's pointer: a script's restart replaces it.
+  Frame(const std::unique_ptr<GameSession>& session, engine::Window* window) : session_(session), window_(window) {}
   void Draw() {
     engine::SdlCanvas& canvas = window_->Canvas();
     canvas.BeginFrame();
-    engine::DrawScene(session_.Scene(), canvas);
+    engine::DrawScene(session_->Scene(), canvas);
     canvas.EndFrame();
   }
   bool Screenshot(const std::filesystem::path& file) {
@@ -177,7 +178,7 @@ class Frame {
   }
 
  private:
-  GameSession& session_;
+  const std::unique_ptr<GameSession>& session_;
   engine::Window* window_;
 };
 
@@ -203,6 +204,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
   StartupPhases startup(options.startedAt);
 
   std::optional<Script> script;
+  if (options.bot) script.emplace();
   if (!options.script.empty()) {
     std::string error;
     bool tooLarge = false;
@@ -284,18 +286,18 @@ int RunGame(const GameOptions& options, const char* argv0) {
     return kExitFailure;
   }
   startup.Mark("session");
-  if (!window) std::cout << "tavrin: running headless (no window, no sound)\n";
+  if (!window && !options.quiet) std::cout << "tavrin: running headless (no window, no sound)\n";
   // Layout reads the real screen shape; an offscreen window for screenshots keeps the canvas shape.
   if (!options.headless) engine::Screen::Attach(window.get());
 
   std::signal(SIGINT, RequestStop);
   std::signal(SIGTERM, RequestStop);
-  Frame frame(*session, window.get());
+  Frame frame(session, window.get());
   std::optional<ScriptRunner> runner;
   if (script) {
-    runner.emplace(std::move(*script), ScriptRunner::Host{session.get(),
-                                                          [&frame](const std::filesystem::path& file) { return frame.Screenshot(file); },
-                                                          [&session] { return DumpState(*session); }});
+    runner.emplace(std::move(*script),
+                   ScriptRunner::Host{session.get(), [&frame](const std::filesystem::path& file) { return frame.Screenshot(file); },
+                                      [&session] { return DumpState(*session); }, options.bot, options.record});
   }
 
   engine::FramePacer pacer(60);
@@ -321,16 +323,36 @@ int RunGame(const GameOptions& options, const char* argv0) {
         break;
       }
       if (step == ScriptRunner::Step::Finished) {
-        std::cout << "tavrin: script finished: " << runner->CommandsDone() << " commands in " << session->FrameCount()
-                  << " frames\n";
+        if (!options.quiet) {
+          std::cout << "tavrin: script finished: " << runner->CommandsDone() << " commands in " << session->FrameCount()
+                    << " frames\n";
+        }
         break;
+      }
+      if (step == ScriptRunner::Step::Restart) {
+        // The player closed the game and opens it again: a new session on the same store, its clock
+        // going on from where the last one stopped and the random source running on unseeded.
+        sessionOptions.clockStart = engine::WallClock::CurrentNow();
+        sessionOptions.seed.reset();
+        session.reset();
+        session = GameSession::Start(sessionOptions, error);
+        if (!session) {
+          std::cerr << "tavrin: restart failed: " << error << '\n';
+          exitCode = kExitFailure;
+          break;
+        }
+        runner->SetSession(session.get());
+        loggedLoadEnd = false;
+        continue;
       }
     }
     session->Tick(frameSeconds);
     if (!loggedLoadEnd && TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) {
       loggedLoadEnd = true;
       engine::Log::Info("Loading finished at frame " + std::to_string(session->FrameCount()));
-      if (!window) std::cout << "tavrin: loading finished after " << session->FrameCount() << " frames\n";
+      if (!window && !options.quiet) {
+        std::cout << "tavrin: loading finished after " << session->FrameCount() << " frames\n";
+      }
     }
     // Offscreen, a frame is drawn only when a screenshot asks for it: drawing every frame costs the
     // software renderer most of the run and queues frames nobody reads.

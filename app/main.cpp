@@ -7,6 +7,8 @@
 //   tavrin prefs set --data-dir DIR KEY int|text VALUE
 //   tavrin config check [--assets DIR]
 //   tavrin devserver [--port N] [--state FILE] [--host ADDRESS]
+//   tavrin simulate [--players N] [--days D] [--minutes M] [--seed S] [--package A|B] [--policy NAME]
+//                   [--jobs J] [--out DIR] [--record-player K FILE] [--assets DIR] [--setting FILE]
 #include <CLI/CLI.hpp>
 
 #include <charconv>
@@ -18,6 +20,7 @@
 #include "app/game_runner.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
+#include "app/simulate.h"
 
 using namespace tavrin::app;
 
@@ -91,8 +94,42 @@ int main(int argc, char** argv) {
   devserver->add_option("--state", devState, "SQLite file of events and marks (default: devserver.db in the data folder)");
   devserver->add_option("--host", devHost, "Address to bind (default 127.0.0.1, this machine only)");
 
+  CLI::App* simulate = cli.add_subcommand(
+      "simulate", "Play many players of the real game headless, in parallel, and report their economy");
+  SimulateOptions sim;
+  std::vector<std::string> recordPlayer;
+  simulate->add_option("--players", sim.players, "Players to simulate (default 100)")->check(NumberFrom(1, 1e6, true));
+  simulate->add_option("--days", sim.days, "Days of play per player (default 7)")->check(NumberFrom(1, 365, true));
+  simulate->add_option("--minutes", sim.minutes, "Minutes of play a day (default 20)")->check(NumberFrom(0.5, 1440, false));
+  simulate->add_option("--seed", sim.seed, "Seed the players' seeds are drawn from (default 1)")
+      ->check(NumberFrom(0, 4294967295.0, true));
+  simulate->add_option("--package", sim.package, "A (plain) or B (the cash presentation)")->check(CLI::IsMember({"A", "B"}));
+  simulate->add_option("--policy", sim.policy, "watches-every-ad (default; plays every game), never-watches, dice-only")
+      ->check(CLI::IsMember({"watches-every-ad", "never-watches", "dice-only"}));
+  simulate->add_option("--jobs", sim.jobs, "Players played at once (default: every core)")->check(NumberFrom(1, 1024, true));
+  simulate->add_option("--out", sim.out, "Folder for the tables and plots (default ./simulation)");
+  simulate->add_option("--fixed-dt", sim.fixedDt, "Seconds of game time a frame (default 0.25)")
+      ->check(NumberFrom(1e-4, 1, false));
+  simulate->add_option("--record-player", recordPlayer, "Write player K's taps as a script to FILE")
+      ->expected(2)
+      ->type_name("K FILE");
+  simulate->add_option("--assets", sim.assetsDir, "Assets folder (default: as for the game)");
+  simulate->add_option("--setting", sim.settingFile, "A setting.json to start from instead of the shipped one")
+      ->check(CLI::ExistingFile);
+  simulate->add_flag("!--no-report", sim.report, "Write the tables only, without the plots");
+
   try {
     cli.parse(argc, argv);
+    if (!recordPlayer.empty()) {
+      int player = -1;
+      const std::string& text = recordPlayer[0];
+      const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), player);
+      if (ec != std::errc{} || end != text.data() + text.size() || player < 0) {
+        throw CLI::ValidationError("--record-player", "K must be a player number from 0, not \"" + text + "\"");
+      }
+      sim.recordPlayer = player;
+      sim.recordFile = recordPlayer[1];
+    }
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
@@ -105,6 +142,7 @@ int main(int argc, char** argv) {
   if (devserver->parsed()) {
     return RunDevServer(devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
   }
+  if (simulate->parsed()) return RunSimulate(sim, argv[0]);
   if (check->parsed()) return RunConfigCheck(ResolveAssetsDir(configAssets, argv[0]));
   game.startedAt = startedAt;
   return RunGame(game, argv[0]);

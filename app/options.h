@@ -3,8 +3,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
+
+#include "app/script.h"
 
 namespace tavrin::app {
 
@@ -22,6 +25,11 @@ struct GameOptions {
   std::filesystem::path screenshot;
   // When main began, so the start-up log counts the time the command line took too.
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
+  // The simulator's player: a bot asked for each next command once the script (if any) has run,
+  // and a sink for the script of what it did. Not on the command line.
+  std::function<std::optional<ScriptCommand>(const class ScriptRunner&)> bot;
+  std::function<void(const std::string&)> record;
+  bool quiet = false;  // no progress lines on stdout
 };
 
 // Exit codes shared by every command.

@@ -134,6 +134,9 @@ std::optional<Script> ParseScript(std::string_view text, std::string source, std
       if (args < 1 || args > 2) return fail("show needs PANEL and an optional VARIANT");
       command.paths = {words[1]};
       if (args == 2) command.text = words[2];
+    } else if (name == "restart") {
+      command.kind = ScriptCommandKind::Restart;
+      if (args != 0) return fail("restart takes nothing");
     } else {
       return fail("unknown command \"" + name + "\"");
     }

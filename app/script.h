@@ -2,7 +2,7 @@
 // Automation scripts: one command a line, "#" starts a comment.
 //   frames N | seconds S | tap PATH | tap-any PATH... [TIMEOUT] | drag PATH X1 Y1 X2 Y2 SECONDS
 //   wait-until PATH [TIMEOUT] | clock +SECONDS | screenshot FILE | dump FILE | expect-text PATH TEXT
-//   show PANEL [VARIANT]
+//   show PANEL [VARIANT] | restart
 // PATH names a node by names joined with "/", each an ancestor of the next, or by a unique node name.
 #include <filesystem>
 #include <optional>
@@ -12,7 +12,7 @@
 
 namespace tavrin::app {
 
-enum class ScriptCommandKind { Frames, Seconds, Tap, TapAny, Drag, WaitUntil, Clock, Screenshot, Dump, ExpectText, Show };
+enum class ScriptCommandKind { Frames, Seconds, Tap, TapAny, Drag, WaitUntil, Clock, Screenshot, Dump, ExpectText, Show, Restart };
 
 struct ScriptCommand {
   ScriptCommandKind kind;

@@ -1,6 +1,7 @@
 #include "app/script_runner.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -21,6 +22,13 @@ std::string Seconds(double seconds) {
   std::ostringstream text;
   text << seconds << " s";
   return text.str();
+}
+
+// The shortest text that reads back as the same number, so a recorded script replays exactly.
+std::string Exact(double value) {
+  char buffer[64];
+  const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return std::string(buffer, ec == std::errc{} ? end : buffer);
 }
 
 }  // namespace
@@ -59,6 +67,40 @@ ScriptRunner::Step ScriptRunner::Fail(const ScriptCommand& command, const std::s
   return Step::Failed;
 }
 
+ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string>& paths) const {
+  // A path resolves to a tappable node exactly when one of its matches is tappable: a single match,
+  // or the one shown and reachable among several (Resolve). Hidden matches cannot be tapped, so the
+  // search leaves hidden subtrees out.
+  const std::vector<std::vector<engine::Node*>> matches =
+      engine::FindShownNodesByPaths(host_.session->Scene().Root(), paths);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    engine::Node* tappable = nullptr;
+    int count = 0;
+    for (engine::Node* node : matches[i]) {
+      if (IsTappable(*node)) {
+        tappable = node;
+        ++count;
+      }
+    }
+    if (count == 1) return {&paths[i], tappable};
+  }
+  return {};
+}
+
+void ScriptRunner::Record(const std::string& line, bool takesFrame) {
+  if (!host_.record) return;
+  if (frames_ > recordedUpTo_) host_.record("frames " + std::to_string(frames_ - recordedUpTo_));
+  host_.record(line);
+  recordedUpTo_ = frames_ + (takesFrame ? 1 : 0);
+}
+
+ScriptRunner::Step ScriptRunner::TapAt(engine::Node& node, const std::string& path) {
+  Record("tap " + path, true);
+  host_.session->Input().Tap(node.WorldBounds().Center());
+  Next();
+  return Frame();
+}
+
 void ScriptRunner::Next() {
   ++index_;
   progress_ = 0;
@@ -66,21 +108,26 @@ void ScriptRunner::Next() {
 }
 
 ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
-  while (index_ < script_.commands.size()) {
+  while (true) {
+    if (index_ == script_.commands.size()) {
+      std::optional<ScriptCommand> next = host_.next ? host_.next(*this) : std::nullopt;
+      if (!next) break;
+      script_.commands.push_back(std::move(*next));
+    }
     const ScriptCommand& command = script_.commands[index_];
     std::string why;
     switch (command.kind) {
       case ScriptCommandKind::Frames:
         if (progress_ < command.number) {
           progress_ += 1;
-          return Step::RunFrame;
+          return Frame();
         }
         Next();
         break;
       case ScriptCommandKind::Seconds:
         if (progress_ + 1e-9 < command.number) {
           progress_ += frameSeconds;
-          return Step::RunFrame;
+          return Frame();
         }
         Next();
         break;
@@ -94,26 +141,16 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
                                    (front ? front->Path() : std::string("nothing")) +
                                    ", or the control is not interactable)");
         }
-        host_.session->Input().Tap(node->WorldBounds().Center());
-        Next();
-        return Step::RunFrame;
+        return TapAt(*node, command.paths[0]);
       }
       case ScriptCommandKind::TapAny: {
         // Waits like wait-until: a pop-up may still be fading in, or its give-up button held back.
-        for (const std::string& path : command.paths) {
-          std::string ignored;
-          engine::Node* node = Resolve(path, ignored);
-          if (node && IsTappable(*node)) {
-            host_.session->Input().Tap(node->WorldBounds().Center());
-            Next();
-            return Step::RunFrame;
-          }
-        }
+        if (const Tappable found = FirstTappable(command.paths); found.node) return TapAt(*found.node, *found.path);
         if (progress_ >= command.number) {
           return Fail(command, "tap-any: none of the paths is shown and reachable after " + Seconds(command.number));
         }
         progress_ += frameSeconds;
-        return Step::RunFrame;
+        return Frame();
       }
       case ScriptCommandKind::Drag: {
         if (!started_) {
@@ -121,13 +158,17 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
           if (!node) return Fail(command, "drag " + command.paths[0] + ": " + why);
           if (!node->IsShownInHierarchy()) return Fail(command, "drag " + command.paths[0] + ": the node is hidden");
           const engine::Vec2 centre = node->WorldBounds().Center();
+          Record("drag " + command.paths[0] + " " + Exact(command.x1) + " " + Exact(command.y1) + " " +
+                     Exact(command.x2) + " " + Exact(command.y2) + " " + Exact(command.number),
+                 false);
           host_.session->Input().Drag(centre + engine::Vec2{command.x1, command.y1},
                                       centre + engine::Vec2{command.x2, command.y2},
                                       static_cast<float>(command.number));
           started_ = true;
-          return Step::RunFrame;
+          return Frame();
         }
-        if (host_.session->Input().IsScriptedDragRunning()) return Step::RunFrame;
+        if (host_.session->Input().IsScriptedDragRunning()) return Frame();
+        recordedUpTo_ = frames_;  // the replayed drag runs these frames itself
         Next();
         break;
       }
@@ -143,12 +184,17 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
                                    Seconds(command.number) + (ignored.empty() ? "" : " (" + ignored + ")"));
         }
         progress_ += frameSeconds;
-        return Step::RunFrame;
+        return Frame();
       }
       case ScriptCommandKind::Clock:
         if (!host_.session->JumpClock(command.number)) return Fail(command, "clock: the wall clock is not manual");
+        Record("clock +" + Exact(command.number), false);
         Next();
         break;
+      case ScriptCommandKind::Restart:
+        Record("restart", false);
+        Next();
+        return Step::Restart;
       case ScriptCommandKind::Screenshot:
         if (!host_.screenshot || !host_.screenshot(command.file)) {
           return Fail(command, "screenshot " + command.file.string() + " could not be written");
@@ -183,6 +229,8 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         break;
     }
   }
+  if (host_.record && frames_ > recordedUpTo_) host_.record("frames " + std::to_string(frames_ - recordedUpTo_));
+  recordedUpTo_ = frames_;
   return Step::Finished;
 }
 

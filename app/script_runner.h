@@ -1,8 +1,12 @@
 #pragma once
 // Runs a parsed script against a live game session, one frame at a time. The app asks it before
 // every frame what to do; a command that fails stops the run with a message naming the line.
+// A bot plays through the same runner: it hands over its next command whenever the script runs dry,
+// and the runner can write what was done as a script that replays it frame for frame.
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -26,9 +30,16 @@ class ScriptRunner {
     std::function<bool(const std::filesystem::path&)> screenshot;
     // What "dump" writes.
     std::function<nlohmann::json()> dump;
+    // Asked for the next command when the script has none left; nullopt ends the run.
+    std::function<std::optional<ScriptCommand>(const ScriptRunner&)> next;
+    // Receives, line by line, a script of what was done: every tap and drag after the frames
+    // that passed before it, and the clock jumps and restarts.
+    std::function<void(const std::string&)> record;
   };
 
-  enum class Step { RunFrame, Finished, Failed };
+  // Restart: the player closed the game; the caller starts a new session on the same store and clock
+  // and hands it over with SetSession before the next frame.
+  enum class Step { RunFrame, Finished, Failed, Restart };
 
   ScriptRunner(Script script, Host host) : script_(std::move(script)), host_(std::move(host)) {}
 
@@ -37,10 +48,26 @@ class ScriptRunner {
   const std::string& Failure() const { return failure_; }
   // Commands carried out to the end so far.
   std::size_t CommandsDone() const { return index_; }
+  void SetSession(GameSession* session) { host_.session = session; }
+  GameSession& Session() const { return *host_.session; }
+  // The first of `paths` that names one node shown and reachable (the node a tap of that path
+  // reaches), the way tap-any picks; a null node when none does.
+  struct Tappable {
+    const std::string* path = nullptr;
+    engine::Node* node = nullptr;
+  };
+  Tappable FirstTappable(const std::vector<std::string>& paths) const;
 
  private:
   Step Fail(const ScriptCommand& command, const std::string& what);
   void Next();
+  Step Frame() {
+    ++frames_;
+    return Step::RunFrame;
+  }
+  // Writes `line` to the recording after the frames run since the last recorded action.
+  void Record(const std::string& line, bool takesFrame);
+  Step TapAt(engine::Node& node, const std::string& path);
   // The one node a PATH names; nullptr with `why` set when there is none or more than one.
   engine::Node* Resolve(const std::string& path, std::string& why) const;
   bool IsTappable(const engine::Node& node) const;
@@ -51,6 +78,8 @@ class ScriptRunner {
   double progress_ = 0;  // frames or seconds spent on the current command
   bool started_ = false;  // the current command has begun (a drag in flight)
   std::string failure_;
+  std::int64_t frames_ = 0;        // frames run so far
+  std::int64_t recordedUpTo_ = 0;  // frames the recording accounts for
 };
 
 }  // namespace tavrin::app

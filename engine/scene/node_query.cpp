@@ -38,7 +38,34 @@ void Collect(const Node& node, const Node& root, const std::vector<std::string_v
   }
 }
 
+struct Query {
+  std::vector<std::string_view> parts;
+  std::vector<Node*>* out;
+};
+
+void CollectShown(const Node& node, const Node& root, std::vector<Query>& queries) {
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) {
+    Node* child = node.Child(i);
+    if (child->IsDestroyRequested() || !child->IsShown()) continue;
+    for (Query& query : queries) {
+      if (child->Name() == query.parts.back() && AncestorsMatch(*child, root, query.parts)) query.out->push_back(child);
+    }
+    CollectShown(*child, root, queries);
+  }
+}
+
 }  // namespace
+
+std::vector<std::vector<Node*>> FindShownNodesByPaths(const Node& root, const std::vector<std::string>& paths) {
+  std::vector<std::vector<Node*>> matches(paths.size());
+  std::vector<Query> queries;
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    std::vector<std::string_view> parts = Split(paths[i]);
+    if (!parts.empty()) queries.push_back({std::move(parts), &matches[i]});
+  }
+  if (root.IsShown() && !queries.empty()) CollectShown(root, root, queries);
+  return matches;
+}
 
 std::vector<Node*> FindNodesByPath(const Node& root, std::string_view path) {
   std::vector<Node*> matches;

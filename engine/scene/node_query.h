@@ -4,6 +4,7 @@
 // btn_Close somewhere inside PopPanel_Tips. A single name is any node of that name. Every node that
 // matches is returned, in tree order, so a caller can insist on a unique match and list the
 // candidates when there are several.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -12,5 +13,9 @@ namespace engine {
 class Node;
 
 std::vector<Node*> FindNodesByPath(const Node& root, std::string_view path);
+
+// The shown matches of each of `paths` (a node whose ancestors are all shown), in one walk that
+// skips hidden subtrees: what a bot asks every frame, at a fraction of a full search per path.
+std::vector<std::vector<Node*>> FindShownNodesByPaths(const Node& root, const std::vector<std::string>& paths);
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "game/games/dice/pop_panel_dice_reward.h"
 
+#include <algorithm>
 #include <any>
 #include <string>
 
@@ -123,10 +124,16 @@ engine::Routine PopPanel_DiceReward::SpinStart() {
   engine::AudioSource* sound =
       AudioManager::Instance ? AudioManager::Instance->PlayOneShot(PlayAudioType::SpinSlots) : nullptr;
   const auto clip = sound ? sound->Clip() : nullptr;
-  for (int steps = kMaxSpinSteps; steps > 0 && Multiples; --steps) {
-    // The strip moves by the fixed step, not by the frame's time: it advances once per fixed step,
-    // so three turns take about a second at any frame rate.
-    m_offset -= m_speed * engine::Time::FixedDeltaTime();
+  // The strip moves by the fixed step, not by the frame's time: it advances by every fixed step
+  // that passed since it last moved (several in one slow frame), so three turns take about a second
+  // at any frame rate.
+  std::int64_t movedAt = engine::Time::FixedStepCount() - 1;
+  for (int steps = kMaxSpinSteps; steps > 0 && Multiples;) {
+    const std::int64_t now = engine::Time::FixedStepCount();
+    const int due = static_cast<int>(std::clamp<std::int64_t>(now - movedAt, 1, steps));
+    movedAt = now;
+    steps -= due;
+    m_offset -= m_speed * engine::Time::FixedDeltaTime() * static_cast<float>(due);
     Multiples->material.textureOffset = {m_offset, 0};
     if (m_offset <= kStripEnd) {
       Multiples->material.textureOffset = {target, 0};

@@ -1,0 +1,246 @@
+#include "app/sim_bot.h"
+
+#include <algorithm>
+
+#include "app/script_runner.h"
+#include "engine/time/wall_clock.h"
+#include "game/core/savers/dice_saver.h"
+#include "game/core/savers/ld_data.h"
+#include "game/core/savers/ld_save.h"
+#include "game/core/savers/reward_saver.h"
+#include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/sdk_saver.h"
+#include "game/core/savers/slots_saver.h"
+#include "game/core/savers/wheel_saver.h"
+#include "game/core/tavrin_manager.h"
+
+namespace tavrin::app {
+
+namespace {
+
+// A game that has not been played for this long is resting (its lock), out of tickets, or held by
+// an offer the policy refuses: the player turns to the next one.
+constexpr double kIdleSecondsBeforeMoving = 20;
+
+// Shares of the day's play time; a game given up earlier hands its time to the next in turn.
+double PhaseShare(int phase) {
+  static constexpr double shares[] = {0.5, 0.15, 0.15, 0.15, 0.05};
+  return shares[phase];
+}
+
+// What every player answers, whatever the policy: the notices, the guide, the phone reminder, and a
+// screen left open by the game played before (the lucky draw, the sign-in).
+const std::vector<std::string> kNotices = {
+    "PopPanel_Terms/btn_Accept", "PopPanel_Rateus/btn_no", "trans_guideMask", "PopPanel_Phone/btn_Close",
+    "PopPanel_Tips/btn_Close"};
+
+// The answers of a player who takes every offer: an ad is watched to its end (skipping the wait),
+// every reward is taken by ad, energy is bought with an ad.
+const std::vector<std::string> kWatcherAnswers = {
+    "btn_SkipAd",                     "btn_CloseAd",
+    "PopPanel_ExtraReward/btn_Open",  "PopPanel_ExtraReward/btn_Get",
+    "PopPanel_DiceReward/btn_Spin",
+    "PopPanel_DiceSlots/btn_Spin",    "PopPanel_DiceSlots/btn_Nothanks",
+    "PopPanel_Double/btn_Random",     "PopPanel_Cashout/btn_savewallet",
+    "PopPanel_Cashout/btn_close",     "PopPanel_DiceBuyEnergy/btn_Buy",
+    "PopPanel_Sign/btn_Sign",         "LD_Pop/btn_claim"};
+
+// A player who never chooses an ad: an ad that comes anyway (an interstitial, or a rewarded one
+// behind a locked game's button) is closed at once, which leaves a rewarded one without its reward.
+const std::vector<std::string> kRefuserAnswers = {
+    "btn_CloseAd",                    "PopPanel_ExtraReward/btn_Open",
+    "PopPanel_ExtraReward/btn_Giveup", "PopPanel_DiceReward/btn_Close",
+    "PopPanel_DiceReward/btn_GiveUp", "PopPanel_DiceSlots/btn_Nothanks",
+    "PopPanel_Double/btn_Close",      "PopPanel_Cashout/btn_close",
+    "PopPanel_DiceBuyEnergy/btn_Close", "PopPanel_Sign/btn_Nothanks",
+    "LD_Pop/btn_claim"};
+
+// The controls of each game after the answers: its play button, the way in (a tab, or the lucky
+// draw's entrance), and last the way out of a screen another game left open.
+std::vector<std::string> GameControls(const std::vector<std::string>& answers, std::vector<std::string> play) {
+  std::vector<std::string> controls = kNotices;
+  controls.insert(controls.end(), answers.begin(), answers.end());
+  controls.insert(controls.end(), play.begin(), play.end());
+  return controls;
+}
+
+ScriptCommand Command(ScriptCommandKind kind) { return ScriptCommand{kind, 0}; }
+
+}  // namespace
+
+std::optional<SimPolicy> ParseSimPolicy(std::string_view name) {
+  if (name == "watches-every-ad") return SimPolicy::WatchesEveryAd;
+  if (name == "never-watches") return SimPolicy::NeverWatches;
+  if (name == "dice-only") return SimPolicy::DiceOnly;
+  return std::nullopt;
+}
+
+std::string SimPolicyNames() { return "watches-every-ad, never-watches, dice-only"; }
+
+SimBot::SimBot(SimPlan plan) : plan_(plan) {
+  if (plan_.policy == SimPolicy::DiceOnly) {
+    phases_ = {Phase::Dice};
+  } else {
+    phases_ = {Phase::Dice, Phase::Slots, Phase::Wheel, Phase::Scratch, Phase::LuckyDraw};
+  }
+  engine::Log::AddSink(this);
+}
+
+SimBot::~SimBot() { engine::Log::RemoveSink(this); }
+
+void SimBot::Write(engine::LogLevel, std::string_view text) {
+  if (!dayOpen_) return;
+  if (text.starts_with("Ledger ")) {
+    // "Ledger Cash +120 -> 4520"
+    const std::size_t space = text.find(' ', 7);
+    if (space == std::string_view::npos || space + 1 >= text.size() || text[space + 1] != '+') return;
+    const std::string_view kind = text.substr(7, space - 7);
+    const auto found = std::find(kCreditKinds.begin(), kCreditKinds.end(), kind);
+    if (found == kCreditKinds.end()) return;
+    std::int64_t amount = 0;
+    for (std::size_t i = space + 2; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+      amount = amount * 10 + (text[i] - '0');
+    }
+    today_.credits[static_cast<std::size_t>(found - kCreditKinds.begin())] += amount;
+  } else if (text == "Rewarded ad displayed") {
+    ++today_.refusedAds;  // until its reward arrives
+  } else if (text == "Rewarded ad received reward") {
+    --today_.refusedAds;
+    ++today_.rewardedAds;
+  }
+}
+
+SimBot::Totals SimBot::ReadTotals() const {
+  return {DiceSaver::DiceTotalPlayTimes(), SlotsSaver::SlotsTotalPlayTimes(), WheelSaver::WheelTotalPlayTimes(),
+          ScratchSaver::ScratchTotalPlayTimes(), LD_Save::Get_LD_Data().PlayTime};
+}
+
+std::int64_t SimBot::PhaseCount(const Totals& totals) const {
+  switch (phases_[phaseIndex_]) {
+    case Phase::Dice: return totals.rolls;
+    case Phase::Slots: return totals.slots;
+    case Phase::Wheel: return totals.wheel;
+    case Phase::Scratch: return totals.scratch;
+    case Phase::LuckyDraw: return totals.lucky;
+  }
+  return 0;
+}
+
+std::int64_t SimBot::RollsSoFar() const { return rollsBefore_ + (dayOpen_ ? today_.rolls : 0); }
+
+namespace {
+
+// Per policy and game: the notices, the policy's answers, the game's own controls and the way in,
+// and (outside the lucky draw) the ways out of a screen the game before left open.
+std::vector<std::string> Controls(const std::vector<std::string>& answers, std::vector<std::string> play) {
+  if (!play.front().starts_with("LD_")) play.insert(play.begin(), {"LD_Main/btn_back", "PopPanel_Sign/btn_Nothanks"});
+  return GameControls(answers, std::move(play));
+}
+
+using ControlTable = std::array<std::vector<std::string>, 5>;
+
+ControlTable ControlsOf(const std::vector<std::string>& answers, bool watcher) {
+  std::vector<std::string> scratch = {"GamePanelScratch/btn_Scratch", "tog_Scratch"};
+  // The scratch panel's ad button lifts its rest and brings tickets when none are left.
+  if (watcher) scratch.insert(scratch.begin() + 1, "GamePanelScratch/btn_Speed");
+  return {Controls(answers, {"BtnRoll", "tog_Dice"}), Controls(answers, {"GamePanelSlots/btn_Spin", "tog_Slots"}),
+          Controls(answers, {"GamePanelWheel/btn_Speedup", "tog_Wheel"}), Controls(answers, scratch),
+          Controls(answers, {"LD_Main/btn_start", "btn_Phone"})};
+}
+
+}  // namespace
+
+const std::vector<std::string>& SimBot::Controls() const {
+  static const ControlTable watcher = ControlsOf(kWatcherAnswers, true);
+  static const ControlTable refuser = ControlsOf(kRefuserAnswers, false);
+  const ControlTable& table = plan_.policy == SimPolicy::NeverWatches ? refuser : watcher;
+  return table[static_cast<std::size_t>(phases_[phaseIndex_])];
+}
+
+void SimBot::StartPhase(Phase phase) {
+  phaseIndex_ = static_cast<std::size_t>(std::find(phases_.begin(), phases_.end(), phase) - phases_.begin());
+  phaseStarted_ = lastProgress_ = engine::WallClock::CurrentNow();
+  phaseCount_ = PhaseCount(ReadTotals());
+}
+
+void SimBot::NextPhase() { StartPhase(phases_[(phaseIndex_ + 1) % phases_.size()]); }
+
+void SimBot::CloseDay() {
+  const Totals totals = ReadTotals();
+  today_.playSeconds = engine::WallClock::CurrentNow().SecondsSince(dayOpened_);
+  today_.cash = RewardSaver::Cash();
+  today_.gold = RewardSaver::Gold();
+  today_.diamond = RewardSaver::Diamond();
+  today_.amazon = RewardSaver::Amazon();
+  today_.token777 = RewardSaver::SpecialToken_777();
+  today_.tokenFruits = RewardSaver::SpecialToken_Fruits();
+  today_.scratchTickets = ScratchSaver::ScratchTickets();
+  today_.wheelTickets = WheelSaver::WheelTickets();
+  today_.diceEnergy = DiceSaver::DiceLife();
+  const LD_Data record = LD_Save::Get_LD_Data();
+  today_.luckyTickets = record.Ticket;
+  today_.phoneDebris = record.PhoneDebris;
+  today_.rolls = totals.rolls - dayStart_.rolls;
+  today_.slotsSpins = totals.slots - dayStart_.slots;
+  today_.wheelSpins = totals.wheel - dayStart_.wheel;
+  today_.scratchCards = totals.scratch - dayStart_.scratch;
+  today_.interstitialAds = std::max<std::int64_t>(0, adCloses_ - today_.rewardedAds - today_.refusedAds);
+  today_.taskDone = TavrinManager::Instance && TavrinManager::Instance->Get_Save_TaskDone();
+  today_.phoneDone = record.PhoneDebris >= MAX_PHONEDEBRIS;
+  rollsBefore_ += today_.rolls;
+  days_.push_back(today_);
+  dayOpen_ = false;
+}
+
+std::optional<ScriptCommand> SimBot::Next(const ScriptRunner& runner) {
+  const engine::DateTime now = engine::WallClock::CurrentNow();
+  if (closing_) {
+    closing_ = false;
+    return Command(ScriptCommandKind::Restart);
+  }
+  if (!dayOpen_) {
+    if (days_.size() >= static_cast<std::size_t>(plan_.days)) return std::nullopt;
+    dayOpen_ = true;
+    today_ = SimDay{};
+    today_.day = static_cast<int>(days_.size()) + 1;
+    adCloses_ = 0;
+    dayOpened_ = now;
+    dayStart_ = ReadTotals();
+    StartPhase(Phase::Dice);
+  }
+  if (now.SecondsSince(dayOpened_) >= plan_.minutesPerDay * 60) {
+    CloseDay();
+    if (days_.size() >= static_cast<std::size_t>(plan_.days)) return std::nullopt;
+    // Closed for the night: the game is opened again the next morning, at the same time each day.
+    ScriptCommand jump = Command(ScriptCommandKind::Clock);
+    const engine::DateTime morning = plan_.firstMorning.AddDays(static_cast<double>(days_.size()));
+    jump.number = std::max(1.0, morning.SecondsSince(now));
+    closing_ = true;
+    return jump;
+  }
+  const std::int64_t count = PhaseCount(ReadTotals());
+  // The loading screen is no game's time.
+  if (!TavrinManager::Instance || !TavrinManager::Instance->LoadEnd()) phaseStarted_ = lastProgress_ = now;
+  if (count != phaseCount_) {
+    phaseCount_ = count;
+    lastProgress_ = now;
+  }
+  const double budget = plan_.minutesPerDay * 60 * PhaseShare(static_cast<int>(phases_[phaseIndex_]));
+  if (phases_.size() > 1 &&
+      (now.SecondsSince(lastProgress_) >= kIdleSecondsBeforeMoving || now.SecondsSince(phaseStarted_) >= budget)) {
+    NextPhase();
+  }
+  const std::vector<std::string>& controls = Controls();
+  if (const ScriptRunner::Tappable found = runner.FirstTappable(controls); found.node) {
+    if (*found.path == "btn_CloseAd") ++adCloses_;
+    // A tap-any of the one path: it finds the node the way it was found here, without a full search.
+    ScriptCommand tap = Command(ScriptCommandKind::TapAny);
+    tap.paths = {*found.path};
+    return tap;
+  }
+  ScriptCommand wait = Command(ScriptCommandKind::Frames);
+  wait.number = 1;
+  return wait;
+}
+
+}  // namespace tavrin::app

@@ -1,0 +1,95 @@
+#pragma once
+// The simulator's player: a bot that taps, frame by frame, the first control a player of its policy
+// would tap, plays the day's games in turn, closes the game at the end of each day and opens it the
+// next morning. It reads the game's state only through the savers, to write down each day's figures.
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/script.h"
+#include "engine/platform/log.h"
+#include "engine/time/date_time.h"
+
+namespace tavrin::app {
+
+class ScriptRunner;
+
+enum class SimPolicy { WatchesEveryAd, NeverWatches, DiceOnly };
+
+// "watches-every-ad", "never-watches", "dice-only".
+std::optional<SimPolicy> ParseSimPolicy(std::string_view name);
+std::string SimPolicyNames();
+
+// The balances the ledger journals, in the order of the report's "credit_" columns.
+inline constexpr std::array<const char*, 9> kCreditKinds = {"Cash",          "Gold",         "Diamond",  "Amazon", "777",
+                                                            "Fruits",        "ScratchTicket", "WheelTickets", "DiceLife"};
+
+// One player's day, read at closing time: balances as they stand, plays and ads of the day.
+struct SimDay {
+  int day = 0;  // 1 = the first day
+  double playSeconds = 0;
+  std::int64_t cash = 0, gold = 0, diamond = 0, amazon = 0, token777 = 0, tokenFruits = 0;
+  std::int64_t scratchTickets = 0, wheelTickets = 0, diceEnergy = 0, luckyTickets = 0, phoneDebris = 0;
+  std::int64_t rolls = 0, slotsSpins = 0, wheelSpins = 0, scratchCards = 0;
+  std::int64_t rewardedAds = 0, interstitialAds = 0, refusedAds = 0;
+  std::array<std::int64_t, kCreditKinds.size()> credits{};
+  bool taskDone = false;     // an exchange task is complete
+  bool phoneDone = false;    // the phone prize is collected
+};
+
+struct SimPlan {
+  SimPolicy policy = SimPolicy::WatchesEveryAd;
+  int days = 7;
+  double minutesPerDay = 20;
+  engine::DateTime firstMorning;
+};
+
+class SimBot : public engine::LogSink {
+ public:
+  explicit SimBot(SimPlan plan);
+  ~SimBot() override;
+  SimBot(const SimBot&) = delete;
+  SimBot& operator=(const SimBot&) = delete;
+
+  // The next command for the runner; nullopt once the last day is closed.
+  std::optional<ScriptCommand> Next(const ScriptRunner& runner);
+  const std::vector<SimDay>& Days() const { return days_; }
+  // Rolls of the dice over every day so far, the closed ones and the running one.
+  std::int64_t RollsSoFar() const;
+
+  // Counts the ledger's credits and the rewarded ads from the game's log lines.
+  void Write(engine::LogLevel level, std::string_view text) override;
+
+ private:
+  enum class Phase { Dice, Slots, Wheel, Scratch, LuckyDraw };
+  struct Totals {
+    std::int64_t rolls = 0, slots = 0, wheel = 0, scratch = 0, lucky = 0;
+  };
+
+  Totals ReadTotals() const;
+  std::int64_t PhaseCount(const Totals& totals) const;
+  void StartPhase(Phase phase);
+  void NextPhase();
+  void CloseDay();
+  const std::vector<std::string>& Controls() const;
+
+  SimPlan plan_;
+  std::vector<Phase> phases_;
+  std::size_t phaseIndex_ = 0;
+  engine::DateTime dayOpened_;
+  engine::DateTime phaseStarted_;
+  engine::DateTime lastProgress_;
+  std::int64_t phaseCount_ = 0;
+  bool dayOpen_ = false;
+  bool closing_ = false;  // the clock jump to the next morning is out, the restart follows
+  Totals dayStart_;
+  std::vector<SimDay> days_;
+  SimDay today_;
+  std::int64_t adCloses_ = 0;
+  std::int64_t rollsBefore_ = 0;
+};
+
+}  // namespace tavrin::app
