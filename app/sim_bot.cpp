@@ -45,13 +45,16 @@ const std::vector<std::string> kWatcherAnswers = {
     "PopPanel_Cashout/btn_close",     "PopPanel_DiceBuyEnergy/btn_Buy",
     "PopPanel_Sign/btn_Sign",         "LD_Pop/btn_claim"};
 
-// A player who never chooses an ad: an ad that comes anyway (an interstitial, or a rewarded one
-// behind a locked game's button) is closed at once, which leaves a rewarded one without its reward.
+// A player who never chooses an ad: every offer is refused where the game offers a way without one
+// (the free spin of the dice slots is taken, the bonus claimed when it cannot be given up), and an
+// ad that comes anyway (an interstitial, or a rewarded one behind a claim or a locked game's button)
+// is closed at once, which leaves a rewarded one without its reward.
 const std::vector<std::string> kRefuserAnswers = {
     "btn_CloseAd",                    "PopPanel_ExtraReward/btn_Open",
-    "PopPanel_ExtraReward/btn_Giveup", "PopPanel_DiceReward/btn_Close",
+    "PopPanel_ExtraReward/btn_Giveup", "PopPanel_ExtraReward/btn_Get",
+    "PopPanel_DiceReward/btn_Close",
     "PopPanel_DiceReward/btn_GiveUp", "PopPanel_DiceSlots/btn_Nothanks",
-    "PopPanel_Double/btn_Close",      "PopPanel_Cashout/btn_close",
+    "PopPanel_DiceSlots/btn_Spin",    "PopPanel_Double/btn_Close",      "PopPanel_Cashout/btn_close",
     "PopPanel_DiceBuyEnergy/btn_Close", "PopPanel_Sign/btn_Nothanks",
     "LD_Pop/btn_claim"};
 
@@ -126,7 +129,9 @@ std::int64_t SimBot::PhaseCount(const Totals& totals) const {
   return 0;
 }
 
-std::int64_t SimBot::RollsSoFar() const { return rollsBefore_ + (dayOpen_ ? today_.rolls : 0); }
+std::int64_t SimBot::RollsSoFar() const {
+  return rollsBefore_ + (dayOpen_ ? DiceSaver::DiceTotalPlayTimes() - dayStart_.rolls : 0);
+}
 
 namespace {
 
@@ -218,17 +223,21 @@ std::optional<ScriptCommand> SimBot::Next(const ScriptRunner& runner) {
     closing_ = true;
     return jump;
   }
-  const std::int64_t count = PhaseCount(ReadTotals());
-  // The loading screen is no game's time.
-  if (!TavrinManager::Instance || !TavrinManager::Instance->LoadEnd()) phaseStarted_ = lastProgress_ = now;
-  if (count != phaseCount_) {
-    phaseCount_ = count;
-    lastProgress_ = now;
-  }
-  const double budget = plan_.minutesPerDay * 60 * PhaseShare(static_cast<int>(phases_[phaseIndex_]));
-  if (phases_.size() > 1 &&
-      (now.SecondsSince(lastProgress_) >= kIdleSecondsBeforeMoving || now.SecondsSince(phaseStarted_) >= budget)) {
-    NextPhase();
+  // The play counters are looked at once a second of the clock: reading them every frame would
+  // cost more than the frame.
+  if (phases_.size() > 1 && now != checkedAt_) {
+    checkedAt_ = now;
+    const std::int64_t count = PhaseCount(ReadTotals());
+    // The loading screen is no game's time.
+    if (!TavrinManager::Instance || !TavrinManager::Instance->LoadEnd()) phaseStarted_ = lastProgress_ = now;
+    if (count != phaseCount_) {
+      phaseCount_ = count;
+      lastProgress_ = now;
+    }
+    const double budget = plan_.minutesPerDay * 60 * PhaseShare(static_cast<int>(phases_[phaseIndex_]));
+    if (now.SecondsSince(lastProgress_) >= kIdleSecondsBeforeMoving || now.SecondsSince(phaseStarted_) >= budget) {
+      NextPhase();
+    }
   }
   const std::vector<std::string>& controls = Controls();
   if (const ScriptRunner::Tappable found = runner.FirstTappable(controls); found.node) {

@@ -57,7 +57,8 @@ class SimBot : public engine::LogSink {
   // The next command for the runner; nullopt once the last day is closed.
   std::optional<ScriptCommand> Next(const ScriptRunner& runner);
   const std::vector<SimDay>& Days() const { return days_; }
-  // Rolls of the dice over every day so far, the closed ones and the running one.
+  // Rolls of the dice over every day so far, the closed ones and the running one (asked while a
+  // session runs, or after the last).
   std::int64_t RollsSoFar() const;
 
   // Counts the ledger's credits and the rewarded ads from the game's log lines.
@@ -82,6 +83,7 @@ class SimBot : public engine::LogSink {
   engine::DateTime dayOpened_;
   engine::DateTime phaseStarted_;
   engine::DateTime lastProgress_;
+  engine::DateTime checkedAt_;
   std::int64_t phaseCount_ = 0;
   bool dayOpen_ = false;
   bool closing_ = false;  // the clock jump to the next morning is out, the restart follows
