@@ -219,6 +219,22 @@ TEST_F(ScratchPanel, WithoutTicketsTheCardIsCoveredUntilAnAdGivesOne) {
   EXPECT_EQ(Text("text_TicketNum"), "1");
 }
 
+TEST_F(ScratchPanel, ATicketWonDuringTheRestLeavesTheAutomaticScratchThereWhenTheRestEnds) {
+  ScratchSaver::ScratchTickets(1);
+  ScratchSaver::ScratchTotalPlayTimes(4);
+  ScratchCard();
+  CloseRewardPopup();
+  ASSERT_TRUE(panel->IsLock());
+  ASSERT_TRUE(panel->IsNoTicket());
+  ASSERT_TRUE(TapControl(panel, "btn_Speed"));  // ads are off: the ticket comes at once
+  EXPECT_EQ(ScratchSaver::ScratchTickets(), 1);
+  EXPECT_TRUE(Shown("go_SPEED")) << "the button now lifts the rest";
+  Seconds(61);
+  EXPECT_FALSE(panel->IsLock());
+  EXPECT_FALSE(Shown("go_Lock"));
+  EXPECT_TRUE(Shown("btn_Scratch"));
+}
+
 class ScratchPanelWithAds : public ScratchPanel {
  protected:
   bool AdsOn() const override { return true; }

@@ -356,6 +356,9 @@ void GamePanelScratch::CheckWehtherLock() {
   if (isLock) {
     CustomExpand::Show(go_SPEED);
     CustomExpand::Hide(go_FREE);
+  } else {
+    // A ticket won by ad during the rest hides the automatic scratch; the rest's end brings it back.
+    CustomExpand::Show(btn_Scratch);
   }
 }
 
