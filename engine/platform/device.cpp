@@ -1,6 +1,7 @@
 #include "engine/platform/device.h"
 
 #include <spawn.h>
+#include <sys/random.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -108,9 +109,14 @@ std::string LanguageFromEnvironment(const std::function<std::string(const char* 
 }
 
 std::string NewUuid() {
-  std::random_device source;
+  // One call to the kernel's generator: std::random_device draws each byte from the CPU's seed
+  // instruction, which retries when the hardware runs short and made every tracked event cost
+  // a third of a millisecond.
   unsigned char bytes[16];
-  for (unsigned char& b : bytes) b = static_cast<unsigned char>(source() & 0xff);
+  if (getentropy(bytes, sizeof bytes) != 0) {
+    std::random_device source;
+    for (unsigned char& b : bytes) b = static_cast<unsigned char>(source() & 0xff);
+  }
   bytes[6] = static_cast<unsigned char>((bytes[6] & 0x0f) | 0x40);  // version 4
   bytes[8] = static_cast<unsigned char>((bytes[8] & 0x3f) | 0x80);  // RFC 4122 variant
   static constexpr char kHex[] = "0123456789abcdef";
