@@ -40,7 +40,7 @@ void Collect(DevServerStore& store, const httplib::Request& request, httplib::Re
     return;
   }
   const std::string ifa = batch.value("ifa", std::string());
-  nlohmann::json acknowledged = nlohmann::json::array();
+  std::vector<ReceivedEvent> events;
   const std::int64_t now = NowMs();
   for (const auto& item : batch["events"]) {
     if (!item.is_object() || !item.contains("id") || !item["id"].is_string() || !item.contains("token") ||
@@ -60,10 +60,10 @@ void Collect(DevServerStore& store, const httplib::Request& request, httplib::Re
     }
     event.trackedAtMs = item.value("tracked_at_ms", std::int64_t{0});
     event.receivedAtMs = now;
-    // An id already kept is acknowledged again and not kept twice.
-    if (store.Keep(event)) acknowledged.push_back(event.id);
+    events.push_back(std::move(event));
   }
-  response.set_content(nlohmann::json{{"acknowledged", acknowledged}, {"network", NetworkFor(store, ifa)}}.dump(),
+  // An id already kept is acknowledged again and not kept twice.
+  response.set_content(nlohmann::json{{"acknowledged", store.Keep(events)}, {"network", NetworkFor(store, ifa)}}.dump(),
                        "application/json");
 }
 
@@ -78,7 +78,9 @@ nlohmann::json EventsJson(DevServerStore& store, const std::string& token) {
   return events;
 }
 
-void Routes(httplib::Server& server, DevServerStore& store) {
+}  // namespace
+
+void AddDevServerRoutes(httplib::Server& server, DevServerStore& store) {
   server.Get("/adjust/is_unity_clicked", [&store](const httplib::Request& request, httplib::Response& response) {
     response.set_content(store.AttributedNetwork(request.get_param_value("ifa")) ? "1" : "0", "text/plain");
   });
@@ -110,8 +112,6 @@ void Routes(httplib::Server& server, DevServerStore& store) {
   });
 }
 
-}  // namespace
-
 int RunDevServer(const std::string& host, int port, const std::filesystem::path& stateFile) {
   std::string error;
   std::unique_ptr<DevServerStore> store = DevServerStore::Open(stateFile, error);
@@ -121,7 +121,7 @@ int RunDevServer(const std::string& host, int port, const std::filesystem::path&
   }
   httplib::Server server;
   server.set_payload_max_length(8 * 1024 * 1024);
-  Routes(server, *store);
+  AddDevServerRoutes(server, *store);
   const int bound = port == 0 ? server.bind_to_any_port(host) : (server.bind_to_port(host, port) ? port : -1);
   if (bound < 0) {
     std::cerr << "tavrin devserver: cannot listen on " << host << ":" << port << " (in use, or not allowed)\n";

@@ -5,7 +5,16 @@
 #include <filesystem>
 #include <string>
 
+namespace httplib {
+class Server;
+}
+
 namespace tavrin::app {
+
+class DevServerStore;
+
+// The services and the page on `server`, remembering in `store` (which must outlive the server).
+void AddDevServerRoutes(httplib::Server& server, DevServerStore& store);
 
 // Serves on 127.0.0.1 (or `host`) until SIGINT or SIGTERM; port 0 takes a free port. Prints
 // "tavrin devserver: listening on http://HOST:PORT" once it accepts connections.

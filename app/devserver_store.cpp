@@ -46,20 +46,30 @@ std::unique_ptr<DevServerStore> DevServerStore::Open(const std::filesystem::path
 
 DevServerStore::~DevServerStore() { sqlite3_close(db_); }
 
-bool DevServerStore::Keep(const ReceivedEvent& event) {
-  nlohmann::json pairs = nlohmann::json::array();
-  for (const auto& [key, value] : event.parameters) pairs.push_back({key, value});
+std::vector<std::string> DevServerStore::Keep(const std::vector<ReceivedEvent>& events) {
+  std::vector<std::string> kept;
   std::lock_guard lock(mutex_);
-  return engine::SqliteQuery(db_,
-               "INSERT OR IGNORE INTO events (id, ifa, token, parameters, tracked_at_ms, received_at_ms) "
-               "VALUES (?, ?, ?, ?, ?, ?)")
-      .Text(1, event.id)
-      .Text(2, event.ifa)
-      .Text(3, event.token)
-      .Text(4, pairs.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
-      .Int(5, event.trackedAtMs)
-      .Int(6, event.receivedAtMs)
-      .Done();
+  if (sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return kept;
+  engine::SqliteQuery insert(db_,
+                             "INSERT OR IGNORE INTO events (id, ifa, token, parameters, tracked_at_ms, received_at_ms) "
+                             "VALUES (?, ?, ?, ?, ?, ?)");
+  for (const ReceivedEvent& event : events) {
+    nlohmann::json pairs = nlohmann::json::array();
+    for (const auto& [key, value] : event.parameters) pairs.push_back({key, value});
+    insert.Text(1, event.id)
+        .Text(2, event.ifa)
+        .Text(3, event.token)
+        .Text(4, pairs.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace))
+        .Int(5, event.trackedAtMs)
+        .Int(6, event.receivedAtMs);
+    if (insert.Done()) kept.push_back(event.id);
+    insert.Reset();
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    kept.clear();
+  }
+  return kept;
 }
 
 std::vector<ReceivedEvent> DevServerStore::Events(const std::string& token, bool newestFirst) {

@@ -32,8 +32,9 @@ class DevServerStore {
   DevServerStore(const DevServerStore&) = delete;
   DevServerStore& operator=(const DevServerStore&) = delete;
 
-  // Keeps the event unless its id is already kept; true either way when the store holds it after.
-  bool Keep(const ReceivedEvent& event);
+  // Keeps a batch in one transaction, each event unless its id is already kept; the ids the store
+  // holds once it is committed (none when the commit failed).
+  std::vector<std::string> Keep(const std::vector<ReceivedEvent>& events);
   // Oldest first, or newest first; only `token` when it is not empty.
   std::vector<ReceivedEvent> Events(const std::string& token, bool newestFirst);
 

@@ -1,35 +1,35 @@
 // The attribution client in one run: how many events a frame can track into the outbox per second
-// (the cost the game pays, with delivery held back), and how many reach a local collector per second
-// once delivery runs (batches over loopback HTTP, the collector's acknowledgement, the removal).
+// (the cost the game pays, with delivery held back), and how many reach the development server's
+// collector per second once delivery runs (batches over loopback HTTP, the server keeping them in
+// its store, the acknowledgement, the removal from the outbox).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
 #include <chrono>
 #include <filesystem>
-#include <nlohmann/json.hpp>
 #include <thread>
 
+#include "app/devserver.h"
+#include "app/devserver_store.h"
 #include "engine/platform/collector_attribution_sdk.h"
 
 namespace {
 
-std::filesystem::path FreshOutbox(const char* name) {
+std::filesystem::path FreshFile(const char* name) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("tavrin-bench-" + std::string(name));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
-  return dir / "outbox.db";
+  return dir / "store.db";
 }
 
-// Acknowledges every id it is sent, as the devserver does, without keeping them.
+// The development server's collector, in process: every batch is parsed, its events kept in the
+// server's SQLite store (ids it already has ignored) and acknowledged.
 class Collector {
  public:
   Collector() {
-    server_.Post("/collect", [](const httplib::Request& request, httplib::Response& response) {
-      const nlohmann::json batch = nlohmann::json::parse(request.body);
-      nlohmann::json ids = nlohmann::json::array();
-      for (const auto& event : batch["events"]) ids.push_back(event["id"]);
-      response.set_content(nlohmann::json{{"acknowledged", ids}, {"network", "Organic"}}.dump(), "application/json");
-    });
+    std::string error;
+    store_ = tavrin::app::DevServerStore::Open(FreshFile("devserver"), error);
+    tavrin::app::AddDevServerRoutes(server_, *store_);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -41,6 +41,7 @@ class Collector {
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
+  std::unique_ptr<tavrin::app::DevServerStore> store_;
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
@@ -58,7 +59,7 @@ void BM_TrackIntoOutbox(benchmark::State& state) {
   Collector collector;
   engine::CollectorOptions options;
   options.collectorUrl = collector.Url();
-  options.outboxPath = FreshOutbox("track");
+  options.outboxPath = FreshFile("track");
   std::string error;
   auto sdk = engine::CollectorAttributionSdk::Create(options, error);
   sdk->Start(engine::AttributionConfig("app", engine::AttributionEnvironment::Production));
@@ -76,7 +77,7 @@ void BM_DeliverToCollector(benchmark::State& state) {
     state.PauseTiming();
     engine::CollectorOptions options;
     options.collectorUrl = collector.Url();
-    options.outboxPath = FreshOutbox("deliver");
+    options.outboxPath = FreshFile("deliver");
     std::string error;
     auto sdk = engine::CollectorAttributionSdk::Create(options, error);
     sdk->Start(engine::AttributionConfig("app", engine::AttributionEnvironment::Production));

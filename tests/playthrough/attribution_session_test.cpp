@@ -164,6 +164,34 @@ TEST(AttributionSession, EventsWaitWhileTheCollectorIsAwayAndArriveWhenItIsBack)
   EXPECT_EQ(Received(server.Events()), Logged(ReadText(data / "tavrin.log")));
 }
 
+// A batch posted again (the game killed between the post and the removal) is acknowledged again and
+// kept once; the answer names the id's network as marked.
+TEST(AttributionCollector, KeepsAnIdOnceAndAnswersTheMarkedNetwork) {
+  TempFolder folder;
+  DevServer server(folder.Path());
+  ASSERT_GT(server.Port(), 0);
+  httplib::Client client("127.0.0.1", server.Port());
+  const nlohmann::json pairs = nlohmann::json::array({nlohmann::json::array({"value", "3"})});
+  const nlohmann::json batch = {{"app_token", "app"},
+                                {"ifa", "ifa-1"},
+                                {"events",
+                                 {{{"id", "e1"}, {"token", "open"}, {"parameters", nlohmann::json::array()}, {"tracked_at_ms", 1}},
+                                  {{"id", "e2"}, {"token", "roll"}, {"parameters", pairs}, {"tracked_at_ms", 2}}}}};
+  const auto post = [&] {
+    const auto answer = client.Post("/collect", batch.dump(), "application/json");
+    return answer && answer->status == 200 ? nlohmann::json::parse(answer->body) : nlohmann::json();
+  };
+  EXPECT_EQ(post(), (nlohmann::json{{"acknowledged", {"e1", "e2"}}, {"network", "Organic"}}));
+  ASSERT_TRUE(server.Post("/mark/attributed", {{"ifa", "ifa-1"}, {"network", "Unity Ads"}}));
+  EXPECT_EQ(post(), (nlohmann::json{{"acknowledged", {"e1", "e2"}}, {"network", "Unity Ads"}}));
+  const nlohmann::json kept = server.Events();
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(kept[1]["parameters"], pairs);
+  const auto refused = client.Post("/collect", "{\"events\": 1}", "application/json");
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->status, 400);
+}
+
 // All three services on a server that refuses, holds the request unanswered, resets it or answers
 // no HTTP: loading still ends (the first pop-up of the menu is up within loading's own time), nothing switches,
 // and the events wait in the outbox.
