@@ -11,12 +11,15 @@
 //                   [--jobs J] [--out DIR] [--record-player K FILE] [--assets DIR] [--setting FILE]
 #include <CLI/CLI.hpp>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 
 #include "app/config_command.h"
-#include "app/devserver.h"
 #include "app/game_runner.h"
 #include "app/options.h"
 #include "app/prefs_command.h"
@@ -42,6 +45,17 @@ CLI::Validator NumberFrom(double minimum, double maximum, bool integer) {
         return {};
       },
       "");
+}
+
+// The server is tavrin-devserver beside this program; it takes over this process, so whoever
+// started `tavrin devserver` (a test, a tester's shell) stops it as before.
+int ExecDevServer(const char* argv0, const std::string& host, int port, const std::filesystem::path& stateFile) {
+  const std::string server = BesideExecutable("tavrin-devserver", argv0).string();
+  const std::string portText = std::to_string(port), state = stateFile.string();
+  std::cout.flush();
+  execl(server.c_str(), server.c_str(), host.c_str(), portText.c_str(), state.c_str(), static_cast<char*>(nullptr));
+  std::cerr << "tavrin devserver: cannot start " << server << " (" << std::strerror(errno) << ")\n";
+  return kExitFailure;
 }
 
 }  // namespace
@@ -140,7 +154,7 @@ int main(int argc, char** argv) {
   if (dump->parsed()) return RunPrefsDump(ResolveDataDir(prefsDataDir));
   if (set->parsed()) return RunPrefsSet(ResolveDataDir(prefsDataDir), key, kind, value);
   if (devserver->parsed()) {
-    return RunDevServer(devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
+    return ExecDevServer(argv[0], devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
   }
   if (simulate->parsed()) return RunSimulate(sim, argv[0]);
   if (check->parsed()) return RunConfigCheck(ResolveAssetsDir(configAssets, argv[0]));

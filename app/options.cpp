@@ -6,11 +6,16 @@
 
 namespace tavrin::app {
 
-std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option, const char* argv0) {
-  if (!option.empty()) return std::filesystem::absolute(option);
+std::filesystem::path BesideExecutable(const std::filesystem::path& name, const char* argv0) {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
-  const std::filesystem::path besideExe = (ec ? std::filesystem::absolute(argv0) : exe).parent_path() / "assets";
+  return (ec ? std::filesystem::absolute(argv0) : exe).parent_path() / name;
+}
+
+std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option, const char* argv0) {
+  if (!option.empty()) return std::filesystem::absolute(option);
+  const std::filesystem::path besideExe = BesideExecutable("assets", argv0);
+  std::error_code ec;
   if (std::filesystem::is_directory(besideExe, ec)) return besideExe;
   return TAVRIN_SOURCE_ASSETS;
 }

@@ -40,6 +40,8 @@ inline constexpr int kExitScriptFailed = 3;
 
 // Resolves the assets folder: the option, else "assets" beside the executable, else the source tree.
 std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option, const char* argv0);
+// `name` in the folder of the running executable (or of argv[0] when that cannot be read).
+std::filesystem::path BesideExecutable(const std::filesystem::path& name, const char* argv0);
 // Resolves the data folder: the option, else the platform default.
 std::filesystem::path ResolveDataDir(const std::filesystem::path& option);
 

@@ -1,10 +1,10 @@
 #include "engine/platform/collector_attribution_sdk.h"
 
-#include <curl/curl.h>
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/platform/curl_library.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -43,16 +43,19 @@ int AbortWhenStopping(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t
 std::unique_ptr<CollectorAttributionSdk> CollectorAttributionSdk::Create(CollectorOptions options, std::string& error) {
   std::unique_ptr<EventOutbox> outbox = EventOutbox::Open(options.outboxPath, error);
   if (!outbox) return nullptr;
-  static const bool curlReady = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-  if (!curlReady) {
-    error = "Attribution Error : libcurl could not be initialised";
+  std::string reason;
+  const CurlLibrary* curl = LoadCurl(reason);
+  if (!curl) {
+    error = "Attribution Error : " + reason;
     return nullptr;
   }
-  return std::unique_ptr<CollectorAttributionSdk>(new CollectorAttributionSdk(std::move(options), std::move(outbox)));
+  return std::unique_ptr<CollectorAttributionSdk>(
+      new CollectorAttributionSdk(std::move(options), std::move(outbox), *curl));
 }
 
-CollectorAttributionSdk::CollectorAttributionSdk(CollectorOptions options, std::unique_ptr<EventOutbox> outbox)
-    : options_(std::move(options)), outbox_(std::move(outbox)) {
+CollectorAttributionSdk::CollectorAttributionSdk(CollectorOptions options, std::unique_ptr<EventOutbox> outbox,
+                                                 const CurlLibrary& curl)
+    : options_(std::move(options)), outbox_(std::move(outbox)), curl_(curl) {
   while (!options_.collectorUrl.empty() && options_.collectorUrl.back() == '/') options_.collectorUrl.pop_back();
   worker_ = std::thread([this] { Deliver(); });
 }
@@ -179,7 +182,7 @@ std::optional<std::vector<std::string>> CollectorAttributionSdk::Post(const std:
   const std::string body = request.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   const std::string url = options_.collectorUrl + "/collect";
 
-  CURL* easy = curl_easy_init();
+  CURL* easy = curl_.easy_init();
   if (!easy) {
     failure = "no curl handle";
     return std::nullopt;
@@ -188,33 +191,33 @@ std::optional<std::vector<std::string>> CollectorAttributionSdk::Post(const std:
   answer.limit = options_.maxAnswerBytes;
   answer.stopping = &stopping_;
   char errorBuffer[CURL_ERROR_SIZE] = {};
-  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
-  curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteAnswer);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &answer);
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
-  curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-  const CURLcode result = curl_easy_perform(easy);
+  curl_slist* headers = curl_.slist_append(nullptr, "Content-Type: application/json");
+  curl_.easy_setopt(easy, CURLOPT_URL, url.c_str());
+  curl_.easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_.easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
+  curl_.easy_setopt(easy, CURLOPT_POSTFIELDS, body.c_str());
+  curl_.easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+  curl_.easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteAnswer);
+  curl_.easy_setopt(easy, CURLOPT_WRITEDATA, &answer);
+  curl_.easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
+  curl_.easy_setopt(easy, CURLOPT_XFERINFODATA, &answer);
+  curl_.easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+  curl_.easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+  curl_.easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options_.connectTimeoutMs);
+  curl_.easy_setopt(easy, CURLOPT_TIMEOUT_MS, options_.totalTimeoutMs);
+  curl_.easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+  const CURLcode result = curl_.easy_perform(easy);
   long code = 0;
-  curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-  curl_slist_free_all(headers);
-  curl_easy_cleanup(easy);
+  curl_.easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+  curl_.slist_free_all(headers);
+  curl_.easy_cleanup(easy);
 
   if (answer.overflow) {
     failure = "answer larger than " + std::to_string(options_.maxAnswerBytes) + " bytes";
     return std::nullopt;
   }
   if (result != CURLE_OK) {
-    failure = errorBuffer[0] ? errorBuffer : curl_easy_strerror(result);
+    failure = errorBuffer[0] ? errorBuffer : curl_.easy_strerror(result);
     return std::nullopt;
   }
   if (code != 200) {

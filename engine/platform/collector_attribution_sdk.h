@@ -28,6 +28,8 @@
 
 namespace engine {
 
+struct CurlLibrary;
+
 struct CollectorOptions {
   std::string collectorUrl;  // scheme, host and port; "/collect" is added
   std::filesystem::path outboxPath;
@@ -61,7 +63,7 @@ class CollectorAttributionSdk final : public AttributionSdk {
   EventOutbox& Outbox() { return *outbox_; }
 
  private:
-  CollectorAttributionSdk(CollectorOptions options, std::unique_ptr<EventOutbox> outbox);
+  CollectorAttributionSdk(CollectorOptions options, std::unique_ptr<EventOutbox> outbox, const CurlLibrary& curl);
   void Deliver();
   // One post of `batch`; the acknowledged ids, or nothing with `failure` set.
   std::optional<std::vector<std::string>> Post(const std::vector<OutboxEvent>& batch, std::string& failure);
@@ -69,6 +71,7 @@ class CollectorAttributionSdk final : public AttributionSdk {
 
   CollectorOptions options_;
   std::unique_ptr<EventOutbox> outbox_;
+  const CurlLibrary& curl_;
   std::optional<AttributionConfig> config_;
 
   std::mutex mutex_;  // guards what follows, shared with the delivery thread

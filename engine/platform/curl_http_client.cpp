@@ -1,7 +1,5 @@
 #include "engine/platform/curl_http_client.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cctype>
 #include <string_view>
@@ -9,22 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "engine/platform/curl_library.h"
 #include "engine/platform/log.h"
 
 namespace engine {
 
 namespace {
-
-bool CurlReady() {
-  // curl_global_init is not thread-safe and must run once before any handle; the first client
-  // created (on the main thread) does it for the process.
-  static const bool ready = [] {
-    const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (result != CURLE_OK) Log::Error(std::string("HTTP init Error : ") + curl_easy_strerror(result));
-    return result == CURLE_OK;
-  }();
-  return ready;
-}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
@@ -52,7 +40,9 @@ struct CurlHttpClient::Impl {
   };
 
   CurlHttpOptions options;
+  const CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;
+  std::string initError;  // why there is no multi handle, once the first request found out
   std::unordered_map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
   std::vector<HttpRequestId> finished;  // in the order they finished, waiting for delivery
   HttpRequestId lastId = kNoHttpRequest;
@@ -74,8 +64,8 @@ struct CurlHttpClient::Impl {
 
   void Detach(Transfer& transfer) {
     if (!transfer.easy) return;
-    curl_multi_remove_handle(multi, transfer.easy);
-    curl_easy_cleanup(transfer.easy);
+    curl->multi_remove_handle(multi, transfer.easy);
+    curl->easy_cleanup(transfer.easy);
     transfer.easy = nullptr;
   }
 
@@ -90,12 +80,12 @@ struct CurlHttpClient::Impl {
   void Complete(Transfer& transfer, CURLcode result) {
     HttpResponse response;
     if (result == CURLE_OK) {
-      curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.code);
+      curl->easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &response.code);
       response.body = std::move(transfer.body);
     } else if (transfer.overflow || result == CURLE_FILESIZE_EXCEEDED) {
       response.error = TooLargeText();
     } else {
-      response.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl_easy_strerror(result);
+      response.error = transfer.errorBuffer[0] != '\0' ? transfer.errorBuffer : curl->easy_strerror(result);
     }
     Finish(transfer, std::move(response));
   }
@@ -106,25 +96,25 @@ struct CurlHttpClient::Impl {
     // Every option is checked: a build of libcurl that refuses one (an old one without the
     // protocol lists, say) must not quietly run the request without that safeguard.
     const CURLcode results[] = {
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer),
-        curl_easy_setopt(easy, CURLOPT_URL, transfer.url.c_str()),
-        curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L),
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer),
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write),
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer),
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L),
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs),
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs),
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"),
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow),
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects),
-        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)),
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Tavrin"),
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer),
+        curl->easy_setopt(easy, CURLOPT_URL, transfer.url.c_str()),
+        curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L),
+        curl->easy_setopt(easy, CURLOPT_PRIVATE, &transfer),
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Impl::Write),
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, &transfer),
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L),
+        curl->easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, options.connectTimeoutMs),
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, options.totalTimeoutMs),
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"),
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+        curl->easy_setopt(easy, CURLOPT_FOLLOWLOCATION, follow),
+        curl->easy_setopt(easy, CURLOPT_MAXREDIRS, options.maxRedirects),
+        curl->easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBodyBytes)),
+        curl->easy_setopt(easy, CURLOPT_USERAGENT, "Tavrin"),
     };
     for (CURLcode result : results) {
       if (result != CURLE_OK) {
-        Fail(transfer, std::string("request setup failed: ") + curl_easy_strerror(result));
+        Fail(transfer, std::string("request setup failed: ") + curl->easy_strerror(result));
         return false;
       }
     }
@@ -133,30 +123,41 @@ struct CurlHttpClient::Impl {
 
   void Start(Transfer& transfer) {
     if (!IsHttpUrl(transfer.url)) return Fail(transfer, "only http and https URLs are allowed");
-    if (!multi) return Fail(transfer, "http client is not initialised");
-    transfer.easy = curl_easy_init();
+    if (!Ready()) return Fail(transfer, initError);
+    transfer.easy = curl->easy_init();
     if (!transfer.easy) return Fail(transfer, "out of curl handles");
     if (!Configure(transfer)) return;
-    const CURLMcode added = curl_multi_add_handle(multi, transfer.easy);
+    const CURLMcode added = curl->multi_add_handle(multi, transfer.easy);
     if (added != CURLM_OK) {
-      curl_easy_cleanup(transfer.easy);
+      curl->easy_cleanup(transfer.easy);
       transfer.easy = nullptr;
-      Fail(transfer, curl_multi_strerror(added));
+      Fail(transfer, curl->multi_strerror(added));
     }
+  }
+
+  // The library is loaded and the multi handle made by the first request, not by the client: a
+  // run that never asks for anything never loads libcurl.
+  bool Ready() {
+    if (multi || !initError.empty()) return multi != nullptr;
+    curl = LoadCurl(initError);
+    if (curl) multi = curl->multi_init();
+    if (curl && !multi) initError = "no curl multi handle";
+    if (!multi) Log::Error("HTTP init Error : " + initError + "; every request will fail");
+    return multi != nullptr;
   }
 
   void Advance() {
     if (!multi) return;
     int running = 0;
-    const CURLMcode performed = curl_multi_perform(multi, &running);
-    if (performed != CURLM_OK) Log::Error(std::string("HTTP poll Error : ") + curl_multi_strerror(performed));
+    const CURLMcode performed = curl->multi_perform(multi, &running);
+    if (performed != CURLM_OK) Log::Error(std::string("HTTP poll Error : ") + curl->multi_strerror(performed));
     int left = 0;
-    while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+    while (CURLMsg* message = curl->multi_info_read(multi, &left)) {
       if (message->msg != CURLMSG_DONE) continue;
       // The message dies with its handle, so take what is needed before Complete detaches it.
       const CURLcode result = message->data.result;
       char* privateData = nullptr;
-      curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
+      curl->easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &privateData);
       Complete(*reinterpret_cast<Transfer*>(privateData), result);
     }
   }
@@ -178,13 +179,11 @@ struct CurlHttpClient::Impl {
 
 CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
-  if (CurlReady()) impl_->multi = curl_multi_init();
-  if (!impl_->multi) Log::Error("HTTP init Error : no curl multi handle; every request will fail");
 }
 
 CurlHttpClient::~CurlHttpClient() {
   for (auto& [id, transfer] : impl_->transfers) impl_->Detach(*transfer);
-  if (impl_->multi) curl_multi_cleanup(impl_->multi);
+  if (impl_->multi) impl_->curl->multi_cleanup(impl_->multi);
 }
 
 HttpRequestId CurlHttpClient::Get(std::string url, Callback callback) {
