@@ -168,7 +168,14 @@ void SimBot::StartPhase(Phase phase) {
   phaseCount_ = PhaseCount(ReadTotals());
 }
 
-void SimBot::NextPhase() { StartPhase(phases_[(phaseIndex_ + 1) % phases_.size()]); }
+void SimBot::NextPhase() {
+  Phase next = phases_[(phaseIndex_ + 1) % phases_.size()];
+  // The lucky draw is reached from the phone prize, which only package B shows.
+  if (next == Phase::LuckyDraw && !(TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB())) {
+    next = phases_.front();
+  }
+  StartPhase(next);
+}
 
 void SimBot::CloseDay() {
   const Totals totals = ReadTotals();

@@ -5,6 +5,7 @@
 //   OnUpdate      every frame while the node is shown in the hierarchy and the component enabled
 //   OnDestroy     once, when the node (or the component) is destroyed at the end of a frame
 // Routines started by a component are stopped when it is destroyed.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -34,8 +35,14 @@ class Component {
   // Removes this component at the end of the frame.
   void Destroy();
 
+  // Kinds a class declares for itself (bits the layer that defines the class names), so the walks
+  // that ask every node of a screen what it holds (the hit test, the groups) test a bit where a
+  // dynamic_cast per component was most of their time.
+  bool HasKind(std::uint32_t kind) const { return (kinds_ & kind) != 0; }
+
  protected:
   Component() = default;
+  void AddKind(std::uint32_t kind) { kinds_ |= kind; }
 
   virtual void OnCreate() {}
   virtual void OnFirstFrame() {}
@@ -51,6 +58,7 @@ class Component {
   bool firstFrameDone_ = false;
   bool destroyed_ = false;
   bool destroyRequested_ = false;  // goes at the end of the frame; takes no more steps until then
+  std::uint32_t kinds_ = 0;
 };
 
 }  // namespace engine

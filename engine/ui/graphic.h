@@ -4,12 +4,14 @@
 // graphic's node or an ancestor and receive what the graphic catches.
 #include "engine/render/drawable.h"
 #include "engine/scene/component.h"
+#include "engine/ui/component_kinds.h"
 #include "engine/scene/math.h"
 
 namespace engine {
 
 class Graphic : public Component, public Drawable {
  public:
+  Graphic() { AddKind(kGraphicKind); }
   Color color{};
   bool raycastTarget = true;
 

@@ -11,7 +11,8 @@ namespace {
 template <typename Fn>
 void ForEachGroup(const Node& node, Fn&& fn) {
   for (const auto& component : node.Components()) {
-    if (auto* group = dynamic_cast<const Group*>(component.get()); group && group->IsEnabled()) fn(*group);
+    if (!component->HasKind(kGroupKind)) continue;
+    if (const auto* group = static_cast<const Group*>(component.get()); group->IsEnabled()) fn(*group);
   }
 }
 }  // namespace

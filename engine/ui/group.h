@@ -3,6 +3,7 @@
 // not interactable keeps every control below it from reacting (it still blocks the pointer); a
 // group that does not block input lets the pointer through everything below it.
 #include "engine/scene/component.h"
+#include "engine/ui/component_kinds.h"
 
 namespace engine {
 
@@ -10,6 +11,7 @@ class Node;
 
 class Group : public Component {
  public:
+  Group() { AddKind(kGroupKind); }
   float alpha = 1;
   bool interactable = true;
   bool blocksInput = true;

@@ -1,5 +1,6 @@
 #include "engine/ui/hit_test.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/scene/node.h"
@@ -12,12 +13,17 @@ namespace engine {
 namespace {
 bool TakesPointer(const Node& node) {
   for (const auto& component : node.Components()) {
-    if (auto* graphic = dynamic_cast<const Graphic*>(component.get()); graphic && graphic->TakesPointer()) return true;
+    if (component->HasKind(kGraphicKind) && static_cast<const Graphic*>(component.get())->TakesPointer()) return true;
   }
   return false;
 }
 
 bool Clips(const Node& node) {
+  // Few nodes clip: the kind bit spares the others the look-up.
+  const auto& components = node.Components();
+  if (std::none_of(components.begin(), components.end(), [](const auto& c) { return c->HasKind(kRectMaskKind); })) {
+    return false;
+  }
   const RectMask* mask = node.GetComponent<RectMask>();
   return mask && mask->IsEnabled();
 }

@@ -3,9 +3,13 @@
 // scrolled out of a viewport can neither be seen nor tapped. The clip is the world bounding box of
 // the rect: viewports are not rotated.
 #include "engine/scene/component.h"
+#include "engine/ui/component_kinds.h"
 
 namespace engine {
 
-class RectMask : public Component {};
+class RectMask : public Component {
+ public:
+  RectMask() { AddKind(kRectMaskKind); }
+};
 
 }  // namespace engine
