@@ -20,6 +20,8 @@ void AttributionLogger::OnCreate() {
   Instance = this;
   if (engine::Node* line = GetNode()->FindInDescendants("teshu")) {
     teshu = line->GetComponent<engine::TextLabel>();
+    // The status line speaks Chinese, like the log, and only the log's face has those glyphs.
+    if (teshu) teshu->Style().face = engine::FontFace::Log;
     line->SetShown(Setting::setting().isDebug);
   }
   engine::AttributionConfig config(Setting::setting().attributionTokens.APP_TOKEN,

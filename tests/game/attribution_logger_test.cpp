@@ -4,6 +4,7 @@
 
 #include "ads_fixture.h"
 #include "engine/platform/attribution_sdk.h"
+#include "engine/render/text_renderer.h"
 #include "engine/ui/text_label.h"
 #include "game/core/savers/sdk_saver.h"
 #include "game/services/attribution_logger.h"
@@ -197,6 +198,8 @@ TEST_F(AttributionLoggerDebugTest, TheStatusLineShowsTheCheckWithDebug) {
   ASSERT_NE(line, nullptr);
   EXPECT_TRUE(line->GetNode()->IsShown());
   EXPECT_EQ(line->PlainText(), std::string("归因地址为：") + kCheckUrl);
+  engine::TextRenderer renderer(nullptr);
+  EXPECT_EQ(renderer.MissingGlyphs(line->Style().face, line->PlainText()), U"") << "drawn, not as boxes";
 }
 
 }  // namespace
