@@ -68,7 +68,8 @@ void BM_TrackIntoOutbox(benchmark::State& state) {
   for (auto _ : state) sdk->TrackEvent(DiceEvent(i++));
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_TrackIntoOutbox);
+// Wall time, as the frame that tracks the event pays it (the write waits on the file system too).
+BENCHMARK(BM_TrackIntoOutbox)->UseRealTime();
 
 void BM_DeliverToCollector(benchmark::State& state) {
   const int events = static_cast<int>(state.range(0));
