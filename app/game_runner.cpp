@@ -158,6 +158,12 @@ class StartupPhases {
   bool done_ = false;
 };
 
+// A new ad network for each start of the game, as the app gets from its SDK: one carried over from
+// a session before a restart would still wait on that session's clock for its loads.
+void InstallAdNetwork() {
+  engine::AdNetwork::Install(std::make_shared<engine::SimulatedAdNetwork>(Setting::setting().simulatedAds));
+}
+
 class Frame {
  public:
   // The session is held by its owner's pointer: a script's restart replaces it.
@@ -269,7 +275,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
   deviceOptions.packageId = Setting::setting().packageName;
   deviceOptions.version = Setting::setting().version;
   engine::Device::Install(std::make_shared<engine::DesktopDevice>(deviceOptions));
-  engine::AdNetwork::Install(std::make_shared<engine::SimulatedAdNetwork>(Setting::setting().simulatedAds));
+  InstallAdNetwork();
   const std::shared_ptr<engine::CollectorAttributionSdk> collector = InstallAttributionSdk(dataDir);
 
   SessionOptions sessionOptions;
@@ -335,6 +341,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
         sessionOptions.clockStart = engine::WallClock::CurrentNow();
         sessionOptions.seed.reset();
         session.reset();
+        InstallAdNetwork();
         session = GameSession::Start(sessionOptions, error);
         if (!session) {
           std::cerr << "tavrin: restart failed: " << error << '\n';
