@@ -1,6 +1,7 @@
-// The cost of the store behind the savers: one saver write with its save, one lucky-draw record
-// read-change-save cycle, and a bare SQLite upsert and commit with the same journal settings, so the
-// overhead of the savers and the JSON record shows against the floor that SQLite itself sets.
+// The cost of the store behind the savers: one saver write with its save, the wheel tickets' read
+// that the menu makes every frame, one lucky-draw record read-change-save cycle, and a bare SQLite
+// upsert and commit with the same journal settings, so the overhead of the savers and the JSON
+// record shows against the floor that SQLite itself sets.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -12,6 +13,7 @@
 #include "engine/platform/sqlite_prefs_store.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/ld_save.h"
+#include "game/core/savers/wheel_saver.h"
 
 namespace {
 
@@ -47,6 +49,14 @@ void BM_SaverWriteWithSave(benchmark::State& state) {
   for (auto _ : state) tavrin::RewardSaver::Cash(++cash);
 }
 BENCHMARK(BM_SaverWriteWithSave);
+
+// The read the menu makes every frame: the wheel tickets with their daily refill applied.
+void BM_SaverWheelTicketsRead(benchmark::State& state) {
+  BenchStore store("wheel");
+  if (!store.Ok()) return state.SkipWithError("cannot open the store");
+  for (auto _ : state) benchmark::DoNotOptimize(tavrin::WheelSaver::WheelTickets());
+}
+BENCHMARK(BM_SaverWheelTicketsRead);
 
 void BM_LuckyDrawRecordCycle(benchmark::State& state) {
   BenchStore store("ld");

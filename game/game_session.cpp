@@ -82,6 +82,8 @@ GameSession::~GameSession() {
 }
 
 void GameSession::Tick(float seconds) {
+  // However many values a frame changes (a reward credits several), they reach disk in one commit.
+  store_->HoldSaves();
   engine::Device::Current().Poll();
   engine::HttpClient::Current().Poll();
   engine::AdNetwork::Current().Poll();
@@ -89,6 +91,7 @@ void GameSession::Tick(float seconds) {
   engine::AudioDevice::Current().Poll();
   if (clock_) clock_->Advance(seconds);
   scene_.Tick(seconds);
+  store_->ReleaseSaves();
   ++frames_;
 }
 

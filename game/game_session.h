@@ -42,7 +42,7 @@ class GameSession {
 
   engine::Scene& Scene() { return scene_; }
   engine::InputRouter& Input() { return *input_; }
-  engine::PrefsStore& Store() { return *store_; }
+  engine::SqlitePrefsStore& Store() { return *store_; }
   std::int64_t FrameCount() const { return frames_; }
 
  private:

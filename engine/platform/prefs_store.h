@@ -3,6 +3,7 @@
 // by every later read at once and reach disk at the next Save(). A key holds one kind at a time;
 // reading it as the other kind gives the default, as on the phone's store.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -23,6 +24,9 @@ class PrefsStore {
   // Makes every write so far durable. False when they could not be written; they are kept and tried
   // again at the next save.
   virtual bool Save() = 0;
+  // Runs `then` once every write so far is durable: at once when none waits, else right after the
+  // save that lands them. A log line that vouches for a stored value waits for it this way.
+  virtual void WhenSaved(std::function<void()> then) = 0;
 
   struct Entry {
     std::string key;

@@ -52,24 +52,27 @@ bool SqlitePrefsStore::Prepare() {
   const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
   };
-  return prepare("SELECT value FROM prefs WHERE key = ?1", &select_) &&
-         prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                 "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
-                 &upsert_) &&
-         prepare("DELETE FROM prefs WHERE key = ?1", &remove_) && prepare("BEGIN IMMEDIATE", &begin_) &&
-         prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
+  if (!(prepare("SELECT value FROM prefs WHERE key = ?1", &select_) &&
+        prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                "ON CONFLICT(key) DO UPDATE SET value = excluded.value",
+                &upsert_) &&
+        prepare("DELETE FROM prefs WHERE key = ?1", &remove_) && prepare("BEGIN IMMEDIATE", &begin_) &&
+        prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_) &&
+        prepare("PRAGMA data_version", &dataVersion_))) {
+    return false;
+  }
+  ForgetOthersChanges();
+  return true;
 }
 
 SqlitePrefsStore::~SqlitePrefsStore() {
   if (PrefsStore::HasCurrent() && &PrefsStore::Current() == this) PrefsStore::SetCurrent(nullptr);
+  holds_ = 0;
   Save();
-  for (sqlite3_stmt* statement : {select_, upsert_, remove_, begin_, commit_, rollback_}) sqlite3_finalize(statement);
+  for (sqlite3_stmt* statement : {select_, upsert_, remove_, begin_, commit_, rollback_, dataVersion_}) {
+    sqlite3_finalize(statement);
+  }
   sqlite3_close(db_);
-}
-
-const SqlitePrefsStore::Pending* SqlitePrefsStore::FindPending(std::string_view key) const {
-  const auto it = pending_.find(key);
-  return it == pending_.end() ? nullptr : &it->second;
 }
 
 void SqlitePrefsStore::ReportDamage(std::string_view key, const std::string& what) const {
@@ -77,92 +80,136 @@ void SqlitePrefsStore::ReportDamage(std::string_view key, const std::string& wha
   Log::Error("Read " + std::string(key) + " Error : " + what + " (" + path_.string() + ")");
 }
 
-std::int32_t SqlitePrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-  if (const Pending* pending = FindPending(key)) {
-    const auto* number = *pending ? std::get_if<std::int32_t>(&**pending) : nullptr;
-    return number ? *number : defaultValue;
-  }
-  if (damagedKeys_.contains(key)) return defaultValue;
+SqlitePrefsStore::Slot& SqlitePrefsStore::Load(std::string_view key) const {
+  if (const auto it = slots_.find(key); it != slots_.end()) return it->second;
+  Slot slot;
   Statement statement(select_);
   statement.BindText(1, key);
-  if (statement.Step() != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_INTEGER) return defaultValue;
-  const sqlite3_int64 value = sqlite3_column_int64(statement.get(), 0);
-  if (!Fits32(value)) {
-    ReportDamage(key, "stored number " + std::to_string(value) + " does not fit in 32 bits; read as " +
+  if (statement.Step() == SQLITE_ROW) {
+    switch (sqlite3_column_type(statement.get(), 0)) {
+      case SQLITE_INTEGER:
+        slot.kind = Slot::Kind::Int;
+        slot.number = sqlite3_column_int64(statement.get(), 0);
+        break;
+      case SQLITE_TEXT: {
+        slot.kind = Slot::Kind::Text;
+        slot.textBytes = static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0));
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
+        if (text && slot.textBytes <= kMaxTextBytes) slot.text.assign(text, slot.textBytes);
+        break;
+      }
+      default: slot.kind = Slot::Kind::Other;
+    }
+  }
+  return slots_.emplace(std::string(key), std::move(slot)).first->second;
+}
+
+std::int32_t SqlitePrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+  const Slot& slot = Load(key);
+  if (slot.kind != Slot::Kind::Int) return defaultValue;
+  if (!Fits32(slot.number)) {
+    ReportDamage(key, "stored number " + std::to_string(slot.number) + " does not fit in 32 bits; read as " +
                           std::to_string(defaultValue) + ".");
     return defaultValue;
   }
-  return static_cast<std::int32_t>(value);
+  return static_cast<std::int32_t>(slot.number);
 }
 
 std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
-  if (const Pending* pending = FindPending(key)) {
-    const auto* text = *pending ? std::get_if<std::string>(&**pending) : nullptr;
-    return text ? *text : std::string(defaultValue);
-  }
-  if (damagedKeys_.contains(key)) return std::string(defaultValue);
-  Statement statement(select_);
-  statement.BindText(1, key);
-  if (statement.Step() != SQLITE_ROW || sqlite3_column_type(statement.get(), 0) != SQLITE_TEXT) {
+  const Slot& slot = Load(key);
+  if (slot.kind != Slot::Kind::Text) return std::string(defaultValue);
+  if (slot.textBytes > kMaxTextBytes) {
+    ReportDamage(key, "stored text of " + std::to_string(slot.textBytes) +
+                          " bytes is far beyond any value the game writes; read as the default.");
     return std::string(defaultValue);
   }
-  const auto size = static_cast<std::size_t>(sqlite3_column_bytes(statement.get(), 0));
-  if (size > kMaxTextBytes) {
-    ReportDamage(key, "stored text of " + std::to_string(size) + " bytes is far beyond any value the game writes; " +
-                          "read as the default.");
-    return std::string(defaultValue);
-  }
-  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement.get(), 0));
-  return text ? std::string(text, size) : std::string(defaultValue);
+  return slot.text;
 }
 
-void SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) {
+SqlitePrefsStore::Slot* SqlitePrefsStore::Changing(std::string_view key, Slot::Kind kind, std::int64_t number,
+                                                   std::string_view text) {
+  Slot& slot = Load(key);
+  const bool same = slot.kind == kind && (kind != Slot::Kind::Int || slot.number == number) &&
+                    (kind != Slot::Kind::Text || (slot.textBytes <= kMaxTextBytes && slot.text == text));
+  if (same) return nullptr;
   damagedKeys_.erase(std::string(key));
-  pending_.insert_or_assign(std::string(key), Pending(value));
+  if (!slot.unsaved) ++unsaved_;
+  slot = Slot{kind, number, std::string(text), text.size(), true};
+  return &slot;
 }
+
+void SqlitePrefsStore::SetInt(std::string_view key, std::int32_t value) { Changing(key, Slot::Kind::Int, value, {}); }
 
 void SqlitePrefsStore::SetString(std::string_view key, std::string_view value) {
-  damagedKeys_.erase(std::string(key));
-  pending_.insert_or_assign(std::string(key), Pending(std::string(value)));
+  Changing(key, Slot::Kind::Text, 0, value);
 }
 
-bool SqlitePrefsStore::HasKey(std::string_view key) const {
-  if (const Pending* pending = FindPending(key)) return pending->has_value();
-  Statement statement(select_);
-  statement.BindText(1, key);
-  return statement.Step() == SQLITE_ROW;
+bool SqlitePrefsStore::HasKey(std::string_view key) const { return Load(key).kind != Slot::Kind::Absent; }
+
+void SqlitePrefsStore::DeleteKey(std::string_view key) { Changing(key, Slot::Kind::Absent, 0, {}); }
+
+void SqlitePrefsStore::ForgetOthersChanges() {
+  std::int64_t version = seenVersion_;
+  {
+    Statement statement(dataVersion_);
+    if (statement.Step() == SQLITE_ROW) version = sqlite3_column_int64(statement.get(), 0);
+  }
+  if (version == seenVersion_) return;
+  seenVersion_ = version;
+  std::erase_if(slots_, [](const auto& entry) { return !entry.second.unsaved; });
 }
 
-void SqlitePrefsStore::DeleteKey(std::string_view key) {
-  damagedKeys_.erase(std::string(key));
-  pending_.insert_or_assign(std::string(key), Pending());
+void SqlitePrefsStore::DropUnsaved() {
+  std::erase_if(slots_, [](const auto& entry) { return entry.second.unsaved; });
+  unsaved_ = 0;
+  whenSaved_.clear();
 }
 
 bool SqlitePrefsStore::Commit() {
   if (Statement(begin_).Step() != SQLITE_DONE) return false;
-  for (const auto& [key, value] : pending_) {
-    Statement statement(value ? upsert_ : remove_);
+  for (const auto& [key, slot] : slots_) {
+    if (!slot.unsaved) continue;
+    const bool present = slot.kind != Slot::Kind::Absent;
+    Statement statement(present ? upsert_ : remove_);
     statement.BindText(1, key);
-    if (value) {
-      if (const auto* number = std::get_if<std::int32_t>(&*value)) {
-        sqlite3_bind_int64(statement.get(), 2, *number);
-      } else {
-        statement.BindText(2, std::get<std::string>(*value));
-      }
-    }
+    if (slot.kind == Slot::Kind::Int) sqlite3_bind_int64(statement.get(), 2, slot.number);
+    if (slot.kind == Slot::Kind::Text) statement.BindText(2, slot.text);
     if (statement.Step() != SQLITE_DONE) return false;
   }
   return Statement(commit_).Step() == SQLITE_DONE;
 }
 
+void SqlitePrefsStore::ReleaseSaves() {
+  if (holds_ > 0 && --holds_ == 0 && saveWanted_) Save();
+}
+
+void SqlitePrefsStore::WhenSaved(std::function<void()> then) {
+  if (unsaved_ == 0) {
+    then();
+  } else {
+    whenSaved_.push_back(std::move(then));
+  }
+}
+
 bool SqlitePrefsStore::Save() {
-  if (pending_.empty()) return true;
+  if (holds_ > 0) {
+    saveWanted_ = true;
+    return saveFailure_.empty();
+  }
+  saveWanted_ = false;
+  if (unsaved_ == 0) return true;
+  ForgetOthersChanges();
   if (Commit()) {
-    pending_.clear();
+    ++commits_;
+    for (auto& [key, slot] : slots_) slot.unsaved = false;
+    unsaved_ = 0;
     if (!saveFailure_.empty()) {
       saveFailure_.clear();
       Log::Info("Save PrefsStore : writes reach " + path_.string() + " again.");
     }
+    std::vector<std::function<void()>> landed;
+    landed.swap(whenSaved_);
+    for (const auto& then : landed) then();
     return true;
   }
   // The cause is read before the rollback replaces it.
@@ -182,13 +229,14 @@ std::vector<PrefsStore::Entry> SqlitePrefsStore::Entries() const {
   bool complete = false;
   std::map<std::string, Entry, std::less<>> merged;
   for (Entry& entry : SalvageRows(db_, complete)) merged.emplace(entry.key, std::move(entry));
-  for (const auto& [key, value] : pending_) {
-    if (!value) {
+  for (const auto& [key, slot] : slots_) {
+    if (!slot.unsaved) continue;
+    if (slot.kind == Slot::Kind::Absent) {
       merged.erase(key);
-    } else if (const auto* number = std::get_if<std::int32_t>(&*value)) {
-      merged.insert_or_assign(key, Entry{key, true, *number, {}});
+    } else if (slot.kind == Slot::Kind::Int) {
+      merged.insert_or_assign(key, Entry{key, true, static_cast<std::int32_t>(slot.number), {}});
     } else {
-      merged.insert_or_assign(key, Entry{key, false, 0, std::get<std::string>(*value)});
+      merged.insert_or_assign(key, Entry{key, false, 0, slot.text});
     }
   }
   std::vector<Entry> entries;

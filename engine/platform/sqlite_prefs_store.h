@@ -1,21 +1,24 @@
 #pragma once
-// PrefsStore over one SQLite file (WAL journal). Writes wait in memory and Save() commits them in
-// one short transaction, so no transaction stays open between saves and another connection (the
-// prefs tool) never finds the store locked for long. A save that fails keeps its writes and tries
-// them again at the next save; the failure is logged once, with its cause, until a save succeeds.
-// Closing the store saves.
+// PrefsStore over one SQLite file (WAL journal). Every key is read from the file once and then
+// answered from memory; a write that leaves a value as it was is no write at all. Writes wait in
+// memory and Save() commits them in one short transaction with prepared statements, so no
+// transaction stays open between saves and another connection (the prefs tool) never finds the
+// store locked for long. While saves are held (a frame), the saves asked for become one commit when
+// the hold ends. A save that fails keeps its writes and tries them again at the next save; the
+// failure is logged once, with its cause, until a save succeeds. Closing the store saves.
 //
 // Opening checks the file. A file that fails the check is moved aside whole, under a dated name
 // beside it, and every row that still reads is copied into a fresh store. A store that cannot be
 // written (a read-only folder) is copied into memory: the run plays on and keeps nothing.
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
-#include <variant>
+#include <vector>
 
 #include "engine/platform/prefs_store.h"
 
@@ -57,7 +60,15 @@ class SqlitePrefsStore final : public PrefsStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   bool Save() override;
+  void WhenSaved(std::function<void()> then) override;
   std::vector<Entry> Entries() const override;
+
+  // Between these, Save() only notes that a save is wanted; the last release makes it one commit.
+  // A frame is held so that however many values it changes, it costs one commit at most.
+  void HoldSaves() { ++holds_; }
+  void ReleaseSaves();
+  // Transactions this store has committed, for counting what a stretch of play costs the disk.
+  std::int64_t Commits() const { return commits_; }
 
   const std::filesystem::path& Path() const { return path_; }
   // True when the store lives in memory because its file cannot be written.
@@ -66,14 +77,25 @@ class SqlitePrefsStore final : public PrefsStore {
   const std::string& SaveFailure() const { return saveFailure_; }
   // Forgets the writes no save has taken, so a tool that reported a failed save does not see it land
   // when the store closes.
-  void DropUnsaved() { pending_.clear(); }
+  void DropUnsaved();
 
  private:
-  using Pending = std::optional<std::variant<std::int32_t, std::string>>;  // nullopt: deleted
+  // A key as the game last saw it: what the file held when the key was first read, or the last write.
+  struct Slot {
+    enum class Kind { Absent, Int, Text, Other } kind = Kind::Absent;  // Other: a value no setter writes
+    std::int64_t number = 0;  // as stored, so a number beyond 32 bits still reads as damaged
+    std::string text;         // empty when the stored text is too large to keep
+    std::size_t textBytes = 0;
+    bool unsaved = false;  // written since the last save that took it
+  };
 
   SqlitePrefsStore(sqlite3* db, std::filesystem::path path, bool inMemory);
   bool Prepare();
-  const Pending* FindPending(std::string_view key) const;
+  Slot& Load(std::string_view key) const;
+  // Which slot a write lands in: null when the key already holds exactly that value.
+  Slot* Changing(std::string_view key, Slot::Kind kind, std::int64_t number, std::string_view text);
+  // Forgets what was read when another connection has committed since, so its writes are seen.
+  void ForgetOthersChanges();
   bool Commit();
   // Logs a damaged stored value once per key and run.
   void ReportDamage(std::string_view key, const std::string& what) const;
@@ -87,7 +109,14 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* begin_ = nullptr;
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
-  std::map<std::string, Pending, std::less<>> pending_;
+  sqlite3_stmt* dataVersion_ = nullptr;
+  std::int64_t seenVersion_ = 0;
+  mutable std::map<std::string, Slot, std::less<>> slots_;
+  std::size_t unsaved_ = 0;
+  int holds_ = 0;
+  bool saveWanted_ = false;
+  std::int64_t commits_ = 0;
+  std::vector<std::function<void()>> whenSaved_;
   std::string saveFailure_;
   mutable std::set<std::string, std::less<>> damagedKeys_;
 };

@@ -12,6 +12,7 @@
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/scratch_saver.h"
+#include "game/core/savers/saver_store.h"
 #include "game/core/savers/sdk_saver.h"
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/setting.h"
@@ -22,10 +23,11 @@ namespace tavrin {
 namespace {
 
 // One line per balance change, the change asked and the balance the store kept, so a play-through
-// can be audited from the log alone (the saver's clamps show as the gap between the two).
+// can be audited from the log alone (the saver's clamps show as the gap between the two). The line
+// is written once the balance is on disk, so a run killed at any moment never logged a balance it lost.
 void Journal(const char* balance, int change, int after) {
-  engine::Log::Info(std::string("Ledger ") + balance + " " + (change >= 0 ? "+" : "") + std::to_string(change) +
-                    " -> " + std::to_string(after));
+  saver::Store().WhenSaved([line = std::string("Ledger ") + balance + " " + (change >= 0 ? "+" : "") +
+                                   std::to_string(change) + " -> " + std::to_string(after)] { engine::Log::Info(line); });
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 #include <fstream>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/platform/sqlite_prefs_store.h"
@@ -86,17 +88,54 @@ TEST_F(PrefsStoreTest, SavingUnchangedValuesWritesNothing) {
   store->Save();
   const auto journalSize = [&] { return std::filesystem::file_size(dir / "prefs.db-wal"); };
   const auto before = journalSize();
+  const std::int64_t commits = store->Commits();
   for (int frame = 0; frame < 50; ++frame) {
     store->SetInt("ticket", 3);
     store->SetString("date", "2024-05-15");
+    store->DeleteKey("never written");
     store->Save();
   }
   EXPECT_EQ(journalSize(), before);
+  EXPECT_EQ(store->Commits(), commits);
 
   store->SetString("ticket", "3");  // same digits, other kind: a real change
   store->Save();
   EXPECT_GT(journalSize(), before);
   EXPECT_EQ(store->GetString("ticket"), "3");
+}
+
+// A held stretch (a frame) takes every save it asks for in one commit when it ends; until then
+// the writes read back but are not on disk, and what waits for them to be durable waits too.
+TEST_F(PrefsStoreTest, HeldSavesLandInOneCommitAndWhatWaitsForThemFollows) {
+  auto store = Open();
+  const std::int64_t commits = store->Commits();
+  std::vector<std::string> landed;
+  store->HoldSaves();
+  store->SetInt("cash", 150);
+  store->Save();
+  store->WhenSaved([&] { landed.push_back("cash"); });
+  store->SetInt("gold", 40);
+  store->Save();
+  store->WhenSaved([&] { landed.push_back("gold"); });
+  EXPECT_EQ(store->GetInt("cash"), 150);
+  EXPECT_TRUE(landed.empty());
+  EXPECT_EQ(store->Commits(), commits);
+  EXPECT_TRUE(SqlitePrefsStore::Inspect(dir / "prefs.db").entries.empty()) << "nothing on disk while held";
+  store->ReleaseSaves();
+  EXPECT_EQ(store->Commits(), commits + 1);
+  EXPECT_EQ(landed, (std::vector<std::string>{"cash", "gold"}));
+  EXPECT_EQ(SqlitePrefsStore::Inspect(dir / "prefs.db").entries.size(), 2u);
+
+  // A held stretch that asks for no save leaves an unsaved write for the next save, as outside one.
+  store->HoldSaves();
+  store->SetInt("ticket", 7);
+  store->ReleaseSaves();
+  EXPECT_EQ(store->Commits(), commits + 1);
+  bool ran = false;
+  store->WhenSaved([&] { ran = true; });
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(store->Save());
+  EXPECT_TRUE(ran);
 }
 
 TEST_F(PrefsStoreTest, EntriesAreSortedByKey) {

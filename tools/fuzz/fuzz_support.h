@@ -3,6 +3,7 @@
 // input that broke it), and a store kept in memory so a saver can read fuzzed text at full speed.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,6 +44,7 @@ class MemoryPrefsStore final : public engine::PrefsStore {
     if (const auto it = values_.find(key); it != values_.end()) values_.erase(it);
   }
   bool Save() override { return true; }
+  void WhenSaved(std::function<void()> then) override { then(); }
   std::vector<Entry> Entries() const override {
     std::vector<Entry> entries;
     for (const auto& [key, value] : values_) {
