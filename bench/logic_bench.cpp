@@ -4,7 +4,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/support/played_game.h"
-#include "game/core/savers/dice_saver.h"
 
 namespace {
 
@@ -30,14 +29,7 @@ void BM_Logic_HopFrame(benchmark::State& state) {
   for (auto _ : state) {
     if (!hopping) {
       state.PauseTiming();
-      game.ClearPopUps();
-      tavrin::DiceSaver::DiceLife(20);
-      if (!game.TapWhenReachable("BtnRoll")) {
-        state.SkipWithError("the roll button never became reachable");
-        break;
-      }
-      const engine::Vec3 resting = bee->LocalPosition();
-      for (int i = 0; i < 600 && bee->LocalPosition() == resting; ++i) game.Session().Tick(kFrameSeconds);
+      if (!game.RollUntilTheBeeMoves(state, *bee, [&] { game.Session().Tick(kFrameSeconds); })) break;
       state.ResumeTiming();
     }
     const engine::Vec3 before = bee->LocalPosition();

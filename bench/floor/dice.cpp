@@ -7,7 +7,6 @@
 #include <string>
 
 #include "bench/support/played_game.h"
-#include "game/core/savers/dice_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
 #include "game/ui/ui_manager.h"
@@ -27,16 +26,8 @@ void BM_DiceBoard_HopFrame(benchmark::State& state) {
   bool hopping = false;
   for (auto _ : state) {
     if (!hopping) {
-      // Roll again: answer the last landing, refill the energy, tap and wait for the first hop.
       state.PauseTiming();
-      game.ClearPopUps();
-      tavrin::DiceSaver::DiceLife(20);
-      if (!game.TapWhenReachable("BtnRoll")) {
-        state.SkipWithError("the roll button never became reachable");
-        break;
-      }
-      const engine::Vec3 resting = bee->LocalPosition();
-      for (int i = 0; i < 600 && bee->LocalPosition() == resting; ++i) game.Frame();
+      if (!game.RollUntilTheBeeMoves(state, *bee, [&] { game.Frame(); })) break;
       state.ResumeTiming();
     }
     const engine::Vec3 before = bee->LocalPosition();

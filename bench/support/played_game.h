@@ -4,6 +4,7 @@
 #include <string>
 
 #include "bench/support/offscreen_game.h"
+#include "game/core/savers/dice_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/ui/ui_manager.h"
 
@@ -29,6 +30,22 @@ class PlayedGame : public OffscreenGame {
       quiet = idle ? quiet + 1 : 0;
       Frame();
     }
+  }
+
+  // A roll on the dice board: the last landing answered, the energy refilled, the roll tapped, and
+  // `frame` run until the bee leaves its step. False, with the benchmark marked failed, when the roll
+  // button never became reachable.
+  template <typename Frame>
+  bool RollUntilTheBeeMoves(benchmark::State& state, const engine::Node& bee, Frame frame) {
+    ClearPopUps();
+    tavrin::DiceSaver::DiceLife(20);
+    if (!TapWhenReachable("BtnRoll")) {
+      state.SkipWithError("the roll button never became reachable");
+      return false;
+    }
+    const engine::Vec3 resting = bee.LocalPosition();
+    for (int i = 0; i < 600 && bee.LocalPosition() == resting; ++i) frame();
+    return true;
   }
 
   // Frames until `path` can be tapped, then taps it; false if it never could be.
