@@ -168,17 +168,21 @@ class Frame {
  public:
   // The session is held by its owner's pointer: a script's restart replaces it.
   Frame(const std::unique_ptr<GameSession>& session, engine::Window* window) : session_(session), window_(window) {}
-  void Draw() {
+  // False when the frame is the last one again: nothing was drawn and there is nothing to present.
+  bool Draw() {
+    if (!window_) return false;
     engine::SdlCanvas& canvas = window_->Canvas();
     canvas.BeginFrame();
     engine::DrawScene(session_->Scene(), canvas);
-    canvas.EndFrame();
+    return canvas.EndFrame();
   }
   bool Screenshot(const std::filesystem::path& file) {
     if (!window_) {
       engine::Log::Error("Screenshot Error : no window to draw in.");
       return false;
     }
+    // The pixels are read from the target: draw them even if the frame has not changed.
+    window_->Canvas().Invalidate();
     Draw();
     return window_->SaveScreenshot(file);
   }
@@ -363,10 +367,8 @@ int RunGame(const GameOptions& options, const char* argv0) {
     }
     // Offscreen, a frame is drawn only when a screenshot asks for it: drawing every frame costs the
     // software renderer most of the run and queues frames nobody reads.
-    if (!options.headless) {
-      frame.Draw();
-      window->Present();
-    }
+    // A frame that is the last one again is neither drawn nor presented: the window still shows it.
+    if (!options.headless && frame.Draw()) window->Present();
     startup.FirstFrameDone(!options.headless);
     // The game sets its own target frame rate (60); a paced loop follows whatever it asks for.
     if (paced) pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());

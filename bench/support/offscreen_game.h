@@ -71,8 +71,8 @@ class OffscreenGame {
     engine::SdlCanvas& canvas = window_->Canvas();
     canvas.BeginFrame();
     engine::DrawScene(session_->Scene(), canvas);
-    canvas.EndFrame();
-    FinishFrame(window_->Renderer());
+    // As the game does: a frame that is the last one again is not presented.
+    if (canvas.EndFrame()) FinishFrame(window_->Renderer());
   }
 
   engine::Node* Find(const std::string& path) const {

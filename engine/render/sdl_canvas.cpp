@@ -67,26 +67,134 @@ void SdlCanvas::FitToTarget() {
              static_cast<int>(std::lround(viewport.width)), static_cast<int>(std::lround(viewport.height))}};
 }
 
+void SdlCanvas::DisplayList::Clear() {
+  commands.clear();
+  vertices.clear();
+  indices.clear();
+}
+
+bool SdlCanvas::DisplayList::SameAs(const DisplayList& other) const {
+  const auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b) {
+    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
+           a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
+           a.color.b == b.color.b && a.color.a == b.color.a;
+  };
+  return commands == other.commands && indices == other.indices &&
+         std::equal(vertices.begin(), vertices.end(), other.vertices.begin(), other.vertices.end(), sameVertex);
+}
+
+std::uint64_t SdlCanvas::TexturesMade() const {
+  return sprites_->Rasterisations() + texts_->TextRenders() + pixelUploads_;
+}
+
 void SdlCanvas::BeginFrame() {
   ++frame_;
   FitToTarget();
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SetDrawColor(renderer_, kBarColor);
-  SDL_RenderClear(renderer_);
-  ApplyClip();
-  // An opaque fill needs no blending, and the software renderer's blended fill is per pixel.
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-  SetDrawColor(renderer_, kCanvasClearColor);
-  SDL_RenderFillRect(renderer_, nullptr);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // A target of another size holds none of the last frame's pixels where they belong.
+  if (mapping_.pixelWidth != shownWidth_ || mapping_.pixelHeight != shownHeight_) shownValid_ = false;
+  shownWidth_ = mapping_.pixelWidth;
+  shownHeight_ = mapping_.pixelHeight;
+  frameList_.Clear();
+  texturesMadeAtBegin_ = TexturesMade();
 }
 
-void SdlCanvas::EndFrame() {
+bool SdlCanvas::CoversCanvas(const Command& command) const {
+  if (command.kind != Command::Kind::Copy || command.blend || command.angle != 0) return false;
+  // Pixels are sampled at their centres, so a target short of an edge by less than half a pixel
+  // still paints it.
+  const PixelRect& canvas = clips_.front();
+  constexpr float kSlack = 0.49f;
+  return command.x <= canvas.x + kSlack && command.y <= canvas.y + kSlack &&
+         command.x + command.width >= canvas.x + canvas.width - kSlack &&
+         command.y + command.height >= canvas.y + canvas.height - kSlack;
+}
+
+void SdlCanvas::Execute(const DisplayList& list) {
+  // Draws under the last opaque image covering the canvas cannot be seen. The clip in force
+  // there must be the canvas itself for it to cover it.
+  std::size_t first = 0;
+  bool clipped = false;
+  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+    const Command& command = list.commands[i];
+    if (command.kind == Command::Kind::Clip) {
+      const PixelRect& canvas = clips_.front();
+      clipped = !(command.x == canvas.x && command.y == canvas.y && command.width == canvas.width &&
+                  command.height == canvas.height);
+    } else if (!clipped && CoversCanvas(command)) {
+      first = i;
+    }
+  }
+  const bool covered = first > 0 || (!list.commands.empty() && !clipped && CoversCanvas(list.commands[0]));
+  drawsCovered_ += first;
+
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  const PixelRect& canvas = clips_.front();
+  const SDL_Rect canvasRect{canvas.x, canvas.y, std::max(0, canvas.width), std::max(0, canvas.height)};
+  int targetWidth = 0, targetHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &targetWidth, &targetHeight);
+  const bool bars = canvas.x > 0 || canvas.y > 0 || canvas.width < targetWidth || canvas.height < targetHeight;
+  if (!covered || bars) {
+    SetDrawColor(renderer_, kBarColor);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderSetClipRect(renderer_, &canvasRect);
+  if (!covered) {
+    // An opaque fill needs no blending, and the software renderer's blended fill is per pixel.
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SetDrawColor(renderer_, kCanvasClearColor);
+    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
+  for (std::size_t i = first; i < list.commands.size(); ++i) {
+    const Command& command = list.commands[i];
+    switch (command.kind) {
+      case Command::Kind::Clip: {
+        const SDL_Rect rect{static_cast<int>(command.x), static_cast<int>(command.y), static_cast<int>(command.width),
+                            static_cast<int>(command.height)};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        break;
+      }
+      case Command::Kind::Copy: {
+        SDL_SetTextureBlendMode(command.texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(command.texture, command.r, command.g, command.b);
+        SDL_SetTextureAlphaMod(command.texture, command.a);
+        const SDL_FRect target{command.x, command.y, command.width, command.height};
+        SDL_RenderCopyExF(renderer_, command.texture, nullptr, &target, command.angle, nullptr,
+                          command.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+        break;
+      }
+      case Command::Kind::Geometry:
+        if (command.texture) {
+          // Geometry carries the tint in its vertices; the texture's own modulation stays neutral.
+          SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_BLEND);
+          SDL_SetTextureColorMod(command.texture, 255, 255, 255);
+          SDL_SetTextureAlphaMod(command.texture, 255);
+        }
+        SDL_RenderGeometry(renderer_, command.texture, list.vertices.data() + command.firstVertex,
+                           static_cast<int>(command.vertexCount), list.indices.data() + command.firstIndex,
+                           static_cast<int>(command.indexCount));
+        break;
+    }
+  }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+bool SdlCanvas::EndFrame() {
   if (clips_.size() > 1) {
     Log::Warning("Canvas EndFrame Error : " + std::to_string(clips_.size() - 1) + " clip(s) pushed and not popped.");
     clips_.resize(1);
   }
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  // A texture made this frame may sit where an old one was freed: the same pointer is no proof of
+  // the same pixels then.
+  const bool same = shownValid_ && TexturesMade() == texturesMadeAtBegin_ && frameList_.SameAs(shownList_);
+  if (same) {
+    ++framesUnchanged_;
+  } else {
+    Execute(frameList_);
+    std::swap(frameList_, shownList_);
+    shownValid_ = true;
+    ++framesDrawn_;
+  }
   texts_->TrimToBudget(frame_);
   if (frame_ % kEvictEveryFrames == 0) {
     const std::int64_t oldestKept = frame_ - kKeepFrames;
@@ -94,9 +202,13 @@ void SdlCanvas::EndFrame() {
     texts_->Evict(oldestKept);
     EvictUnused(pixels_, oldestKept, [](PixelTexture& entry) -> CachedTexture& { return entry.texture; });
   }
+  return !same;
 }
 
 void SdlCanvas::ReleaseTextures() {
+  frameList_.Clear();
+  shownList_.Clear();
+  shownValid_ = false;
   sprites_ = std::make_unique<SpriteTextures>(renderer_, MaxTextureSize(renderer_));
   texts_ = std::make_unique<TextRenderer>(renderer_);
   for (auto& [image, entry] : pixels_) DestroyCachedTexture(entry.texture);
@@ -104,16 +216,44 @@ void SdlCanvas::ReleaseTextures() {
 }
 
 CanvasStats SdlCanvas::Stats() const {
-  return {sprites_->Rasterisations(), texts_->TextRenders(), pixelUploads_, sprites_->CachedCount(),
-          texts_->CachedCount(), texts_->TextureBytes()};
+  CanvasStats stats;
+  stats.rasterisations = sprites_->Rasterisations();
+  stats.textRenders = texts_->TextRenders();
+  stats.pixelUploads = pixelUploads_;
+  stats.framesDrawn = framesDrawn_;
+  stats.framesUnchanged = framesUnchanged_;
+  stats.drawsCovered = drawsCovered_;
+  stats.cachedSpriteTextures = sprites_->CachedCount();
+  stats.cachedTexts = texts_->CachedCount();
+  stats.textTextureBytes = texts_->TextureBytes();
+  return stats;
 }
 
 bool SdlCanvas::ClippedAway() const { return clips_.back().width <= 0 || clips_.back().height <= 0; }
 
 void SdlCanvas::ApplyClip() {
   const PixelRect& clip = clips_.back();
-  const SDL_Rect rect{clip.x, clip.y, std::max(0, clip.width), std::max(0, clip.height)};
-  SDL_RenderSetClipRect(renderer_, &rect);
+  Command command;
+  command.kind = Command::Kind::Clip;
+  command.x = static_cast<float>(clip.x);
+  command.y = static_cast<float>(clip.y);
+  command.width = static_cast<float>(std::max(0, clip.width));
+  command.height = static_cast<float>(std::max(0, clip.height));
+  frameList_.commands.push_back(command);
+}
+
+void SdlCanvas::AddGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t vertexCount,
+                            const int* indices, std::size_t indexCount) {
+  Command command;
+  command.kind = Command::Kind::Geometry;
+  command.texture = texture;
+  command.firstVertex = static_cast<std::uint32_t>(frameList_.vertices.size());
+  command.vertexCount = static_cast<std::uint32_t>(vertexCount);
+  command.firstIndex = static_cast<std::uint32_t>(frameList_.indices.size());
+  command.indexCount = static_cast<std::uint32_t>(indexCount);
+  frameList_.vertices.insert(frameList_.vertices.end(), vertices, vertices + vertexCount);
+  frameList_.indices.insert(frameList_.indices.end(), indices, indices + indexCount);
+  frameList_.commands.push_back(command);
 }
 
 void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transform, const Rect& localRect,
@@ -124,11 +264,23 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transfor
   const Vec2 bottomLeft = ToPixels(transform, {localRect.x, localRect.y});
   const ScreenQuad quad = DecomposeQuad(topLeft, topRight - topLeft, bottomLeft - topLeft);
   const SDL_Color color = ToSdl(tint);
-  SDL_SetTextureColorMod(texture.texture, color.r, color.g, color.b);
-  SDL_SetTextureAlphaMod(texture.texture, color.a);
-  const SDL_FRect target{quad.x, quad.y, quad.width, quad.height};
-  SDL_RenderCopyExF(renderer_, texture.texture, nullptr, &target, quad.angleDegrees, nullptr,
-                    quad.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+  Command command;
+  command.texture = texture.texture;
+  command.r = color.r;
+  command.g = color.g;
+  command.b = color.b;
+  command.a = color.a;
+  command.x = quad.x;
+  command.y = quad.y;
+  command.width = quad.width;
+  command.height = quad.height;
+  command.angle = quad.angleDegrees;
+  command.flipVertical = quad.flipVertical;
+  // Blending an opaque texel at full alpha gives the texel: a plain copy paints the same pixels,
+  // far faster in software. Turned copies keep blending: the software renderer turns them through
+  // a surface whose corners are transparent.
+  command.blend = !(texture.opaque && color.a == 255 && quad.angleDegrees == 0);
+  frameList_.commands.push_back(command);
 }
 
 void SdlCanvas::DrawWrapped(const CachedTexture& texture, const Affine& transform, const Rect& localRect,
@@ -137,9 +289,6 @@ void SdlCanvas::DrawWrapped(const CachedTexture& texture, const Affine& transfor
   const std::vector<UvSpan> rows = SplitWrapped(uvOffset.y, uvScale.y);
   if (columns.empty() || rows.empty()) return;
   const SDL_Color color = ToSdl(tint);
-  // Geometry carries the tint in its vertices; the texture's own modulation stays neutral.
-  SDL_SetTextureColorMod(texture.texture, 255, 255, 255);
-  SDL_SetTextureAlphaMod(texture.texture, 255);
   std::vector<SDL_Vertex> vertices;
   std::vector<int> indices;
   vertices.reserve(columns.size() * rows.size() * 4);
@@ -160,8 +309,7 @@ void SdlCanvas::DrawWrapped(const CachedTexture& texture, const Affine& transfor
       indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
   }
-  SDL_RenderGeometry(renderer_, texture.texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
-                     static_cast<int>(indices.size()));
+  AddGeometry(texture.texture, vertices.data(), vertices.size(), indices.data(), indices.size());
 }
 
 void SdlCanvas::DrawSprite(const Sprite& sprite, const Affine& transform, const Rect& localRect, Color tint,
@@ -195,7 +343,7 @@ void SdlCanvas::FillRect(const Affine& transform, const Rect& localRect, Color c
       Vertex(ToPixels(transform, {localRect.x, localRect.y + localRect.height}), c),
       Vertex(ToPixels(transform, {localRect.x + localRect.width, localRect.y + localRect.height}), c)};
   static constexpr int kIndices[6] = {0, 1, 2, 2, 1, 3};
-  SDL_RenderGeometry(renderer_, nullptr, vertices, 4, kIndices, 6);
+  AddGeometry(nullptr, vertices, 4, kIndices, 6);
 }
 
 void SdlCanvas::DrawText(const std::vector<TextRun>& runs, const TextStyle& style, const Affine& transform,

@@ -20,6 +20,22 @@ constexpr int kMinBucket = -8 * kStepsPerOctave;  // 1/256 of native size
 constexpr int kMaxBucket = 6 * kStepsPerOctave;   // 64 times native size
 constexpr int kNativeBucket = INT_MIN;            // PNGs: their own pixels at every scale
 
+// Once per rasterisation: an opaque image (a backdrop) is drawn without blending, and one that
+// covers the canvas hides whatever was drawn before it.
+bool IsOpaque(SDL_Surface* surface) {
+  const SDL_PixelFormat* format = surface->format;
+  if (SDL_HasColorKey(surface)) return false;
+  if (!SDL_ISPIXELFORMAT_ALPHA(format->format)) return !SDL_ISPIXELFORMAT_INDEXED(format->format);
+  if (format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return false;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & format->Amask) != format->Amask) return false;
+    }
+  }
+  return true;
+}
+
 void LogRasterError(const Sprite& sprite, std::string_view reason) {
   Log::Error("Rasterise sprite " + sprite.file.string() + " Error : " + std::string(reason) + ".");
 }
@@ -94,6 +110,7 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   entry.width = surface->w;
   entry.height = surface->h;
+  entry.opaque = IsOpaque(surface);
   SDL_FreeSurface(surface);
   if (!entry.texture) {
     LogRasterError(sprite, SDL_GetError());

@@ -11,6 +11,7 @@ struct CachedTexture {
   SDL_Texture* texture = nullptr;  // owned; null when making it failed (so it is not retried)
   int width = 0, height = 0;
   std::int64_t lastUsedFrame = 0;
+  bool opaque = false;  // every pixel has full alpha: it can be drawn without blending
 };
 
 void DestroyCachedTexture(CachedTexture& entry);

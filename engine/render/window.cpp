@@ -196,6 +196,8 @@ std::vector<WindowEvent> Window::PollEvents() {
         out.key = KeyOf(event.key.keysym.sym);
         break;
       case SDL_WINDOWEVENT:
+        // Uncovered again: what the window showed may be gone, so the next frame is drawn whole.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED) canvas_->Invalidate();
         if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
         out.type = WindowEventType::Resized;
         out.pixelWidth = PixelWidth();
@@ -203,6 +205,9 @@ std::vector<WindowEvent> Window::PollEvents() {
         break;
       case SDL_RENDER_DEVICE_RESET:
         canvas_->ReleaseTextures();
+        continue;
+      case SDL_RENDER_TARGETS_RESET:
+        canvas_->Invalidate();
         continue;
       default:
         continue;

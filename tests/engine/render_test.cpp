@@ -616,6 +616,46 @@ TEST_P(RenderWindowTest, PixelsUploadOnlyWhenTheirRevisionChanges) {
   ExpectColor(image, 300, 480, kGreen, "uploaded pixels");
 }
 
+// Less is drawn for the same picture: the last frame again is not drawn at all, and an opaque image
+// over the whole canvas hides what lies under it (the canvas fill too). An image with transparent
+// corners, or one drawn see-through, hides nothing.
+TEST_P(RenderWindowTest, DrawsOnlyWhatCanBeSeen) {
+  const SpritePtr backdrop = Svg("Backdrop", R"(<rect width="1080" height="1920" fill="#0000ff"/>)", 1080, 1920);
+  const SpritePtr rounded = Svg("Rounded", R"(<rect width="1080" height="1920" rx="300" fill="#0000ff"/>)", 1080, 1920);
+  const SpritePtr dot = Svg("Dot", R"(<rect width="100" height="100" fill="#00ff00"/>)");
+  ASSERT_TRUE(backdrop && rounded && dot);
+  SdlCanvas& canvas = window->Canvas();
+  const auto frame = [&](const SpritePtr& cover, float alpha) {
+    canvas.BeginFrame();
+    canvas.DrawSprite(*dot, {}, {-100, -100, 200, 200}, {});
+    canvas.DrawSprite(*cover, {}, {-540, -960, 1080, 1920}, {1, 1, 1, alpha});
+    canvas.DrawSprite(*dot, Affine::Translate(200, -400), {-100, -100, 200, 200}, {});
+    return canvas.EndFrame();
+  };
+  const auto shot = [&] {
+    const fs::path file = dir / "shots" / "frame.png";
+    EXPECT_TRUE(window->SaveScreenshot(file));
+    return LoadImagePixels(file).value_or(PixelImage{});
+  };
+
+  EXPECT_TRUE(frame(backdrop, 1));
+  EXPECT_EQ(canvas.Stats().drawsCovered, 1u) << "the dot under the backdrop";
+  EXPECT_FALSE(frame(backdrop, 1)) << "the same frame again";
+  EXPECT_EQ(canvas.Stats().framesUnchanged, 1u);
+  PixelImage image = shot();
+  ExpectColor(image, 10, 480, kBar, "bar");
+  ExpectColor(image, 300, 480, kBlue, "backdrop over the first dot");
+  ExpectColor(image, 400, 680, kGreen, "dot over the backdrop");
+
+  EXPECT_TRUE(frame(rounded, 1));
+  EXPECT_TRUE(frame(backdrop, 0.5f));
+  EXPECT_EQ(canvas.Stats().drawsCovered, 1u) << "neither covers the canvas";
+  image = shot();
+  ExpectColor(image, 32, 2, {0, 0, 128}, "half the backdrop over the canvas fill");
+  ExpectColor(image, 300, 480, {0, 128, 128}, "the first dot through the half backdrop");
+  EXPECT_EQ(canvas.Stats().framesDrawn, 3u);
+}
+
 TEST_P(RenderWindowTest, ScreenshotFailureIsReported) {
   window->Canvas().BeginFrame();
   LogCapture log;
