@@ -10,6 +10,7 @@
 #include "game/core/custom_expand.h"
 #include "game/core/tavrin_manager.h"
 #include "game/luckydraw/ld_dial_rules.h"
+#include "game/luckydraw/ld_utils.h"
 #include "game/luckydraw/ld_entrance.h"
 #include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
@@ -40,7 +41,10 @@ LD_Main::~LD_Main() {
 }
 
 std::string LD_Main::TicketAdd(int add) { return Localizations::GetTXT("Ticket") + " +" + std::to_string(add); }
-std::string LD_Main::PuzzleAdd(int add) { return Localizations::GetTXT("Puzzle") + " +" + std::to_string(add); }
+// `add` is in tenths of a piece, as the rows pay it: the row shows what the claim gives ("+0.1").
+std::string LD_Main::PuzzleAdd(int add) {
+  return Localizations::GetTXT("Puzzle") + " +" + LD_Utils::Get_LD_PhoneDebris_ShowStr(add);
+}
 
 void LD_Main::OnCreate() {
   UIBase::OnCreate();

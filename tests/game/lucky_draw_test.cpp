@@ -5,8 +5,10 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text_label.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/luckydraw/ld_dial_rules.h"
+#include "game/services/localizations.h"
 #include "lucky_draw_fixture.h"
 
 namespace tavrin {
@@ -312,6 +314,9 @@ TEST_F(LuckyDrawLists, DailyRowsOpenAgainAfterADayChangeWhilePieceRowsKeepTheirM
   EXPECT_FALSE(RowInteractable(main, "tran_TaskList", 1));
   EXPECT_FALSE(main->TaskRows()[1]->needNotice);
 
+  // The row shows what its claim pays: one tenth of a piece.
+  EXPECT_EQ(RowControl(main, "tran_DebrisList", 0, "text_reward")->GetComponent<engine::TextLabel>()->Text(),
+            Localizations::GetTXT("Puzzle") + " +0.1");
   ASSERT_TRUE(TapOnPage(RowControl(main, "tran_DebrisList", 0, "btn_exchange")));
   Seconds(0.6f);
   ASSERT_TRUE(Claim());
