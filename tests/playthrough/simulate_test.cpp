@@ -90,6 +90,19 @@ TEST(SimulateTest, ARecordedPlayerReplaysOntoTheSameStore) {
   EXPECT_GT(std::stoi(prefs.at("Tavrin_DiceTotalPlayTimes")), 0);
 }
 
+// Each morning's restart is a new start of the app, ads and all: an ad network kept from the day
+// before waited on that day's clock, and whole days went without ads (player 2's second day here).
+TEST(SimulateTest, EveryDayOfAWatcherHasItsAds) {
+  TempFolder folder;
+  const auto run = RunTavrin(Simulate(folder.Path(), {"--players", "3", "--package", "B"}, "20"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const auto rows = ReadCsv(folder.Path() / "days.csv");
+  ASSERT_EQ(rows.size(), 6u);
+  for (const auto& row : rows) {
+    EXPECT_GT(std::stoll(row.at("rewarded_ads")), 50) << "player " << row.at("player") << " day " << row.at("day");
+  }
+}
+
 struct PolicyCase {
   const char* policy;
   bool watchesAds;
