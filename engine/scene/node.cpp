@@ -23,6 +23,7 @@ std::unique_ptr<Node> Node::DetachChild(Node* child) {
   std::unique_ptr<Node> owned = std::move(*it);
   children_.erase(it);
   owned->parent_ = nullptr;
+  scene_->StructureChanged();
   return owned;
 }
 
@@ -99,16 +100,25 @@ bool Node::IsAncestorOf(const Node* node) const {
 }
 
 bool Node::IsShownInHierarchy() const {
-  for (const Node* n = this; n; n = n->parent_) {
-    if (!n->shown_) return false;
+  const std::uint64_t version = scene_->ShownVersion();
+  if (shownSeenAt_ != version) {
+    shownInHierarchy_ = shown_ && (!parent_ || parent_->IsShownInHierarchy());
+    shownSeenAt_ = version;
   }
-  return true;
+  return shownInHierarchy_;
+}
+
+void Node::SetShown(bool shown) {
+  if (shown_ == shown) return;
+  shown_ = shown;
+  scene_->ShownChanged();
 }
 
 void Node::Attach(std::unique_ptr<Component> component) {
   component->node_ = this;
   Component* raw = component.get();
   components_.push_back(std::move(component));
+  scene_->StructureChanged();
   scene_->Register(raw);
 }
 

@@ -3,6 +3,7 @@
 // rect follows the familiar anchor/pivot model: a node sits at anchoredPosition from its anchor
 // point in the parent's rect, sized by sizeDelta (plus the anchor span when the anchors differ).
 // Design units, y up; the scene root is the 1080 x 1920 canvas centred on the origin.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,8 +57,9 @@ class Node {
 
   // Shown flag: a hidden node hides its whole subtree; hidden nodes take no per-frame step.
   bool IsShown() const { return shown_; }
+  // Cached until a shown flag changes or a node moves, as the scene's frame asks it per component.
   bool IsShownInHierarchy() const;
-  void SetShown(bool shown) { shown_ = shown; }
+  void SetShown(bool shown);
 
   // Components.
   template <typename T, typename... Args>
@@ -120,6 +122,8 @@ class Node {
   std::vector<std::unique_ptr<Node>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   bool shown_ = true;
+  mutable bool shownInHierarchy_ = true;
+  mutable std::uint64_t shownSeenAt_ = 0;  // the scene's shown version shownInHierarchy_ was found at
   bool destroyRequested_ = false;
 };
 

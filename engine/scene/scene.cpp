@@ -111,6 +111,7 @@ void Scene::RunDeferredDestroys() {
       if (component->destroyed_) continue;
       DestroyComponent(component);
       std::erase_if(node->components_, [&](const auto& c) { return c.get() == component; });
+      StructureChanged();
     }
     std::vector<Node*> nodes;
     nodes.swap(pendingDestroyNodes_);

@@ -3,6 +3,7 @@
 //   input -> first-frame steps -> per-frame steps -> routines -> tweens -> deferred destroys
 // and the caller renders after Tick. Input and tweens plug in as phase hooks so the scene knows
 // neither.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -49,6 +50,12 @@ class Scene {
   // components whose creation step has not run: undoes a half-built template.
   void DestroyImmediate(Node* node);
 
+  // Counters for answers worth caching about the tree. The shown version moves when a node's shown
+  // flag changes or a node moves; the structure version when a node moves, gains or loses a
+  // component, or is freed. An answer computed at a version holds while that version stays.
+  std::uint64_t ShownVersion() const { return shownVersion_; }
+  std::uint64_t StructureVersion() const { return structureVersion_; }
+
   // The scene the game runs in (set by the app; tests set their own).
   static Scene* Current();
   static void SetCurrent(Scene* scene);
@@ -61,7 +68,14 @@ class Scene {
   void RequestDestroy(Component* component);
   void DestroyNow(Node* node);
   void DestroyComponent(Component* component);
+  void ShownChanged() { ++shownVersion_; }
+  void StructureChanged() {
+    ++structureVersion_;
+    ++shownVersion_;
+  }
 
+  std::uint64_t shownVersion_ = 1;
+  std::uint64_t structureVersion_ = 1;
   std::unique_ptr<Node> root_;
   std::vector<Component*> components_;      // every live component, in creation order
   std::vector<Component*> pendingCreate_;   // waiting for the open batch to close

@@ -35,13 +35,18 @@ float GroupAlphaInHierarchy(const Node& node) {
   return alpha;
 }
 
-bool GroupsAllowInteraction(const Node& node) {
+void CollectGroupsInHierarchy(const Node& node, std::vector<const Group*>& out) {
+  out.clear();
   for (const Node* n = &node; n; n = n->Parent()) {
-    bool allowed = true;
-    ForEachGroup(*n, [&](const Group& group) { allowed = allowed && group.interactable; });
-    if (!allowed) return false;
+    for (const auto& component : n->Components()) {
+      if (component->HasKind(kGroupKind)) out.push_back(static_cast<const Group*>(component.get()));
+    }
   }
-  return true;
+}
+
+bool GroupsAllowInteraction(const std::vector<const Group*>& groups) {
+  return std::none_of(groups.begin(), groups.end(),
+                      [](const Group* group) { return group->IsEnabled() && !group->interactable; });
 }
 
 }  // namespace engine

@@ -1,12 +1,21 @@
 #include "engine/ui/selectable.h"
 
 #include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
 
 namespace engine {
 
-bool Selectable::IsInteractable() const { return interactable && IsEnabled() && GroupsAllowInteraction(*GetNode()); }
+bool Selectable::IsInteractable() const {
+  if (!interactable || !IsEnabled()) return false;
+  const Node& node = *GetNode();
+  if (const std::uint64_t version = node.GetScene()->StructureVersion(); groupsSeenAt_ != version) {
+    CollectGroupsInHierarchy(node, groups_);
+    groupsSeenAt_ = version;
+  }
+  return GroupsAllowInteraction(groups_);
+}
 
 void Selectable::OnCreate() {
   if (!targetGraphic) targetGraphic = GetNode()->GetComponent<Image>();

@@ -2,12 +2,16 @@
 // The shared part of controls (button, toggle, slider): the interactable flag, which groups up the
 // tree can overrule, and the look of the target image in each state, by colour tint or by sprite
 // swap. The look follows the state every frame, so setting `interactable` (or a group's) is enough.
+#include <cstdint>
+#include <vector>
+
 #include "engine/render/sprite.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 
 namespace engine {
 
+class Group;
 class Image;
 
 enum class Transition { None, ColorTint, SpriteSwap };
@@ -34,7 +38,8 @@ class Selectable : public Component {
   ColorBlock colors;
   SpriteState sprites;
 
-  // Own flag, enabled, and every group above allows interaction.
+  // Own flag, enabled, and every group above allows interaction. Every control asks this every
+  // frame, so the groups above are looked up again only when the tree's structure changed.
   bool IsInteractable() const;
   bool IsPressed() const { return pressed_; }
   // Brings the target image's look in line with the current state.
@@ -47,6 +52,8 @@ class Selectable : public Component {
 
  private:
   bool pressed_ = false;
+  mutable std::vector<const Group*> groups_;
+  mutable std::uint64_t groupsSeenAt_ = 0;  // the scene's structure version groups_ was collected at
 };
 
 }  // namespace engine

@@ -211,6 +211,28 @@ TEST(SceneTest, ComponentStepsRunInFrameOrderAndHiddenNodesSkipUpdates) {
   EXPECT_EQ(scene.Find("shown"), nullptr);
 }
 
+// The answer is kept between frames, so each change that can alter it must be seen: a flag on an
+// ancestor, a move under another parent, a node created under a hidden one.
+TEST(SceneTest, ShownInHierarchyFollowsFlagsAndMovesAfterBeingAsked) {
+  Scene scene;
+  Node* outer = scene.Root().CreateChild("outer");
+  Node* inner = outer->CreateChild("inner");
+  Node* leaf = inner->CreateChild("leaf");
+  Node* elsewhere = scene.Root().CreateChild("elsewhere");
+  EXPECT_TRUE(leaf->IsShownInHierarchy());
+  outer->SetShown(false);
+  EXPECT_FALSE(leaf->IsShownInHierarchy());
+  EXPECT_FALSE(outer->CreateChild("late")->IsShownInHierarchy());
+  leaf->SetParent(elsewhere);
+  EXPECT_TRUE(leaf->IsShownInHierarchy());
+  elsewhere->SetShown(false);
+  outer->SetShown(true);
+  EXPECT_FALSE(leaf->IsShownInHierarchy());
+  EXPECT_TRUE(inner->IsShownInHierarchy());
+  leaf->SetParent(inner);
+  EXPECT_TRUE(leaf->IsShownInHierarchy());
+}
+
 TEST(SceneTest, RectAnchorsPivotAndWorldPositions) {
   Scene scene;
   Node* panel = scene.Root().CreateChild("panel");

@@ -254,6 +254,31 @@ TEST(UiInput, ButtonLookFollowsPressAndInteractable) {
   EXPECT_EQ(image->ActiveSprite(), ownSprite) << "no normal sprite: the image's own one";
 }
 
+// The groups above a control are looked up once and kept: a group added above it, a move under a
+// locked group and a group's removal each change what it answers.
+TEST(UiInput, InteractableFollowsGroupsAddedMovedAndRemoved) {
+  World w;
+  Node* locked = w.scene.Root().CreateChild("locked");
+  Node* open = w.scene.Root().CreateChild("open");
+  Button* button = w.AddButton(*open, "A", {0, 0});
+  w.Frames();
+  EXPECT_TRUE(button->IsInteractable());
+  auto* lock = locked->AddComponent<Group>();
+  lock->interactable = false;
+  button->GetNode()->SetParent(locked);
+  EXPECT_FALSE(button->IsInteractable());
+  button->GetNode()->SetParent(open);
+  EXPECT_TRUE(button->IsInteractable());
+  auto* openGroup = open->AddComponent<Group>();
+  openGroup->interactable = false;
+  EXPECT_FALSE(button->IsInteractable());
+  openGroup->Destroy();
+  w.Frames();  // the group goes at the end of the frame
+  EXPECT_TRUE(button->IsInteractable());
+  w.Frames();
+  EXPECT_EQ(button->GetNode()->GetComponent<Image>()->transitionTint, button->colors.normal);
+}
+
 TEST(UiInput, ToggleTapsFlipAndAGroupKeepsOneOn) {
   World w;
   auto* tabs = w.scene.Root().AddComponent<ToggleGroup>();
