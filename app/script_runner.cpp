@@ -73,11 +73,16 @@ ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string
   // search leaves hidden subtrees out.
   const std::vector<std::vector<engine::Node*>> matches =
       engine::FindShownNodesByPaths(host_.session->Scene().Root(), paths);
+  // One hit walk answers for every candidate.
+  std::vector<const engine::Node*> candidates;
+  for (const auto& found : matches) candidates.insert(candidates.end(), found.begin(), found.end());
+  const std::vector<bool> reachable = host_.session->Input().AreReachable(candidates);
+  std::size_t next = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     engine::Node* tappable = nullptr;
     int count = 0;
     for (engine::Node* node : matches[i]) {
-      if (IsTappable(*node)) {
+      if (reachable[next++]) {
         tappable = node;
         ++count;
       }

@@ -1,6 +1,7 @@
 #include "engine/scene/node_query.h"
 
 #include <string>
+#include <unordered_map>
 
 #include "engine/scene/node.h"
 
@@ -43,12 +44,16 @@ struct Query {
   std::vector<Node*>* out;
 };
 
-void CollectShown(const Node& node, const Node& root, std::vector<Query>& queries) {
+// The queries by the name they end in: a node is looked up once, not compared with every query.
+using QueriesByName = std::unordered_multimap<std::string_view, const Query*>;
+
+void CollectShown(const Node& node, const Node& root, const QueriesByName& queries) {
   for (std::size_t i = 0; i < node.ChildCount(); ++i) {
     Node* child = node.Child(i);
     if (child->IsDestroyRequested() || !child->IsShown()) continue;
-    for (Query& query : queries) {
-      if (child->Name() == query.parts.back() && AncestorsMatch(*child, root, query.parts)) query.out->push_back(child);
+    const auto [first, last] = queries.equal_range(child->Name());
+    for (auto it = first; it != last; ++it) {
+      if (AncestorsMatch(*child, root, it->second->parts)) it->second->out->push_back(child);
     }
     CollectShown(*child, root, queries);
   }
@@ -63,7 +68,9 @@ std::vector<std::vector<Node*>> FindShownNodesByPaths(const Node& root, const st
     std::vector<std::string_view> parts = Split(paths[i]);
     if (!parts.empty()) queries.push_back({std::move(parts), &matches[i]});
   }
-  if (root.IsShown() && !queries.empty()) CollectShown(root, root, queries);
+  QueriesByName byName;
+  for (const Query& query : queries) byName.emplace(query.parts.back(), &query);
+  if (root.IsShown() && !byName.empty()) CollectShown(root, root, byName);
   return matches;
 }
 

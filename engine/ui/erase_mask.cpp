@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <memory>
 
 #include "engine/platform/log.h"
 #include "engine/render/image_file.h"
@@ -46,6 +48,20 @@ void FitArt(const PixelImage& art, PixelImage& target) {
     }
   }
 }
+// Cover art decoded once a run, whatever number of covers (or restarted sessions) show it; null
+// when the file cannot be read, which is said once.
+std::shared_ptr<const PixelImage> DecodedArt(const std::filesystem::path& file, const std::string& name) {
+  static std::map<std::filesystem::path, std::shared_ptr<const PixelImage>> decoded;
+  if (const auto found = decoded.find(file); found != decoded.end()) return found->second;
+  std::shared_ptr<const PixelImage> art;
+  if (auto pixels = LoadImagePixels(file)) {
+    art = std::make_shared<const PixelImage>(std::move(*pixels));
+  } else {
+    Log::Error("EraseMask Error : cover art " + name + " could not be read; the cover shows its colour.");
+  }
+  decoded.emplace(file, art);
+  return art;
+}
 }  // namespace
 
 void EraseMask::Reset() {
@@ -53,21 +69,22 @@ void EraseMask::Reset() {
   const Vec2 size = GetNode()->Size();
   mask_.width = Side(size.x, perPixel);
   mask_.height = Side(size.y, perPixel);
-  mask_.rgba.assign(static_cast<std::size_t>(mask_.width) * mask_.height * 4, 255);
   if (sprite != artSprite_) {
     artSprite_ = sprite;
-    art_ = {};
-    if (sprite) {
-      if (auto decoded = LoadImagePixels(sprite->file)) {
-        art_ = std::move(*decoded);
-      } else {
-        Log::Error("EraseMask Error : cover art " + sprite->name + " could not be read; the cover shows its colour.");
-      }
-    }
+    art_ = sprite ? DecodedArt(sprite->file, sprite->name) : nullptr;
+    fresh_ = {};
   }
-  if (art_.width > 0 && art_.height > 0) FitArt(art_, mask_);
-  covered_ = 0;
-  for (std::size_t i = 3; i < mask_.rgba.size(); i += 4) covered_ += mask_.rgba[i] > 0 ? 1 : 0;
+  // A fresh cover depends only on the art and the size: fitted once, copied for every card after.
+  if (fresh_.width != mask_.width || fresh_.height != mask_.height || fresh_.rgba.empty()) {
+    fresh_.width = mask_.width;
+    fresh_.height = mask_.height;
+    fresh_.rgba.assign(static_cast<std::size_t>(mask_.width) * mask_.height * 4, 255);
+    if (art_ && art_->width > 0 && art_->height > 0) FitArt(*art_, fresh_);
+    freshCovered_ = 0;
+    for (std::size_t i = 3; i < fresh_.rgba.size(); i += 4) freshCovered_ += fresh_.rgba[i] > 0 ? 1 : 0;
+  }
+  mask_.rgba = fresh_.rgba;
+  covered_ = freshCovered_;
   erased_ = 0;
   ++mask_.revision;
 }

@@ -5,6 +5,7 @@
 // texture: no GPU render target is needed and it works headless. The material's "_Alpha" (1 unless
 // set) fades the whole cover.
 #include <cstddef>
+#include <memory>
 
 #include "engine/render/canvas.h"
 #include "engine/render/sprite.h"
@@ -47,9 +48,12 @@ class EraseMask : public Graphic {
   void StampLocal(Vec2 local);
 
   PixelImage mask_;
-  // The art as decoded from its file, kept so a reset need not read it again.
-  PixelImage art_;
+  // The art as decoded from its file, shared by every cover that shows it for the whole run, and the
+  // untouched cover it fitted to last: a reset of the same size starts from a copy of that.
+  std::shared_ptr<const PixelImage> art_;
   SpritePtr artSprite_;
+  PixelImage fresh_;
+  std::size_t freshCovered_ = 0;
   std::size_t covered_ = 0;
   std::size_t erased_ = 0;
 };

@@ -172,18 +172,47 @@ void InputRouter::Up(Vec2 position) {
   }
 }
 
-bool InputRouter::IsReachable(const Node& node) const {
+namespace {
+
+// Shown, and neither it nor an ancestor on its way out: a node a finger could find at all.
+bool CanBeReached(const Node& node) {
   if (!node.IsShownInHierarchy()) return false;
   for (const Node* n = &node; n; n = n->Parent()) {
     if (n->IsDestroyRequested()) return false;
   }
-  const Vec2 centre = node.LocalToWorld().Apply(node.LocalRect().Center());
-  Node* hit = HitTest(centre);
+  return true;
+}
+
+Vec2 Centre(const Node& node) { return node.LocalToWorld().Apply(node.LocalRect().Center()); }
+
+// A finger at the node's centre reaching `hit` reaches the node: the hit is the node or inside it,
+// and the control that would take the press is interactable.
+bool ReachedBy(const Node& node, Node* hit) {
   if (!hit || !node.IsAncestorOf(hit)) return false;
   Component* press = FindPressHandler(hit);
   if (auto* button = dynamic_cast<Button*>(press)) return button->IsInteractable();
   if (auto* toggle = dynamic_cast<Toggle*>(press)) return toggle->IsInteractable();
   return true;
+}
+
+}  // namespace
+
+bool InputRouter::IsReachable(const Node& node) const {
+  return CanBeReached(node) && ReachedBy(node, HitTest(Centre(node)));
+}
+
+std::vector<bool> InputRouter::AreReachable(const std::vector<const Node*>& nodes) const {
+  std::vector<bool> reachable(nodes.size(), false);
+  std::vector<Vec2> points;
+  std::vector<std::size_t> asked;
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (!CanBeReached(*nodes[i])) continue;
+    points.push_back(Centre(*nodes[i]));
+    asked.push_back(i);
+  }
+  const std::vector<Node*> hits = HitTestMany(scene_.Root(), points);
+  for (std::size_t k = 0; k < asked.size(); ++k) reachable[asked[k]] = ReachedBy(*nodes[asked[k]], hits[k]);
+  return reachable;
 }
 
 }  // namespace engine

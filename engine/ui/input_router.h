@@ -48,6 +48,8 @@ class InputRouter {
   // A pointer at the node's centre would reach it or a node below it (nothing in front takes it),
   // and the button or toggle that would take the press there, if any, is interactable.
   bool IsReachable(const Node& node) const;
+  // IsReachable of each node, with one hit walk for them all.
+  std::vector<bool> AreReachable(const std::vector<const Node*>& nodes) const;
   // The node a pointer at `position` hits now, or nullptr.
   Node* HitTest(Vec2 position) const;
   bool IsPressed() const { return pressed_; }

@@ -11,6 +11,7 @@
 #include "engine/time/frame_time.h"
 #include "engine/ui/button.h"
 #include "engine/ui/group.h"
+#include "engine/ui/hit_test.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_router.h"
 #include "engine/ui/scroll_view.h"
@@ -429,7 +430,32 @@ TEST(UiInput, IsReachableAsAFingerAtTheCentreWouldFindIt) {
     Node& target = *w.AddButton(*holder, "Target", {0, 0})->GetNode();
     c.setup(w, target);
     EXPECT_EQ(w.router.IsReachable(target), c.reachable);
+    // Asked together with nodes around it, the answer for it stays the same.
+    const std::vector<const Node*> asked = {holder, &target, &w.scene.Root()};
+    const std::vector<bool> together = w.router.AreReachable(asked);
+    for (std::size_t i = 0; i < asked.size(); ++i) EXPECT_EQ(together[i], w.router.IsReachable(*asked[i])) << i;
   }
+}
+
+// One walk for many points answers what one walk a point does: across clipped scroll content, a
+// backdrop that lets input through and rows outside the viewport.
+TEST(UiInput, HitTestManyAnswersAsHitTestAtEveryPoint) {
+  ScrollWorld w;
+  w.Box(w.scene.Root(), "PassBackdrop", {100, 0}, {300, 900})->AddComponent<Group>()->blocksInput = false;
+  w.Box(w.scene.Root(), "Front", {-150, -150}, {120, 120});
+  w.view->SetNormalizedPosition({0, 0.3f});
+  std::vector<Vec2> points;
+  for (float x = -600; x <= 600; x += 50) {
+    for (float y = -1000; y <= 1000; y += 50) points.push_back({x, y});
+  }
+  const std::vector<Node*> many = HitTestMany(w.scene.Root(), points);
+  ASSERT_EQ(many.size(), points.size());
+  int hits = 0;
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    EXPECT_EQ(many[i], HitTest(w.scene.Root(), points[i])) << points[i].x << ", " << points[i].y;
+    hits += many[i] != nullptr;
+  }
+  EXPECT_GT(hits, 50);
 }
 
 TEST(UiInput, IsReachableCountsAHitOnADescendant) {
