@@ -20,6 +20,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/simulated_ad_network.h"
 #include "engine/render/frame_pacer.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/window.h"
@@ -272,6 +273,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
 
   // The device needs the package identity from the settings, which are read from the assets.
   engine::Paths::SetAssets(assets);
+  engine::RasterCache::SetFolder(engine::RasterCache::DefaultFolder());
   Setting::UseFile(options.settingFile);
   engine::DesktopDevice::Options deviceOptions;
   deviceOptions.dataDir = dataDir;

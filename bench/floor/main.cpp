@@ -214,10 +214,12 @@ int main(int argc, char** argv) {
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+  // The programs first, while this process is small: Linux counts a spawned child's peak memory
+  // from the parent's before the exec.
+  const WholePrograms programs = MeasureWholePrograms(runs);
   KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
-  const WholePrograms programs = MeasureWholePrograms(runs);
 
   const auto time = [&](const char* name) {
     const auto found = reporter.times.find(name);
@@ -238,7 +240,7 @@ int main(int argc, char** argv) {
   if (programs.memoryMeasured) {
     PrintRow("peak memory, every panel shown (window)", programs.gamePeakMiB, programs.barePeakMiB, "MiB", 1.5);
   }
-  PrintRow("first frame in process (offscreen)", time("BM_Game_FirstFrame"), time("BM_BareSdl_FirstFrame"), "ms", 1.3);
+  PrintRow("first frame in process, warm", time("BM_Game_FirstFrame"), time("BM_BareSdl_FirstFrame"), "ms", 1.3);
   const std::pair<const char*, const char*> frames[] = {
       {"frame: dice hop", "BM_DiceBoard_HopFrame"},     {"frame: dice slots spin", "BM_DiceSlots_SpinFrame"},
       {"frame: scratch drag", "BM_Scratch_DragFrame"},  {"frame: slot reels", "BM_Slots_ReelsFrame"},

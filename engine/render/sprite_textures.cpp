@@ -9,6 +9,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/image_header.h"
+#include "engine/render/raster_cache.h"
 #include "engine/res/resources.h"
 
 namespace engine {
@@ -19,6 +20,7 @@ constexpr int kStepsPerOctave = 4;
 constexpr int kMinBucket = -8 * kStepsPerOctave;  // 1/256 of native size
 constexpr int kMaxBucket = 6 * kStepsPerOctave;   // 64 times native size
 constexpr int kNativeBucket = INT_MIN;            // PNGs: their own pixels at every scale
+constexpr int kCachedPixels = 128 * 128;
 
 // Once per rasterisation: an opaque image (a backdrop) is drawn without blending, and one that
 // covers the canvas hides whatever was drawn before it.
@@ -91,15 +93,22 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
       width = std::floor(width / over);
       height = std::floor(height / over);
     }
-    const std::optional<std::string> text = ReadFileText(sprite.file);
-    if (!text) {
-      LogRasterError(sprite, "file cannot be read");
-      return {};
-    }
-    SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
-    if (source) {
-      surface = IMG_LoadSizedSVG_RW(source, std::max(1, static_cast<int>(width)), std::max(1, static_cast<int>(height)));
-      SDL_RWclose(source);
+    const int pixelsWide = std::max(1, static_cast<int>(width)), pixelsHigh = std::max(1, static_cast<int>(height));
+    // Small sprites rasterise in no time; the cache is for the large ones that hold up a screen.
+    const bool cached = pixelsWide * pixelsHigh >= kCachedPixels;
+    if (cached) surface = RasterCache::Load(sprite.file, pixelsWide, pixelsHigh);
+    if (!surface) {
+      const std::optional<std::string> text = ReadFileText(sprite.file);
+      if (!text) {
+        LogRasterError(sprite, "file cannot be read");
+        return {};
+      }
+      SDL_RWops* source = SDL_RWFromConstMem(text->data(), static_cast<int>(text->size()));
+      if (source) {
+        surface = IMG_LoadSizedSVG_RW(source, pixelsWide, pixelsHigh);
+        SDL_RWclose(source);
+      }
+      if (surface && cached) RasterCache::Store(sprite.file, surface);
     }
   }
   if (!surface) {

@@ -13,6 +13,7 @@
 #include "engine/render/frame_pacer.h"
 #include "engine/render/image_file.h"
 #include "engine/render/letterbox.h"
+#include "engine/render/raster_cache.h"
 #include "engine/render/recording_canvas.h"
 #include "engine/render/screen_quad.h"
 #include "engine/render/sdl_canvas.h"
@@ -22,6 +23,7 @@
 #include "engine/render/uv_wrap.h"
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
+#include "engine/res/resources.h"
 #include "support/scratch_path.h"
 
 namespace engine {
@@ -654,6 +656,39 @@ TEST_P(RenderWindowTest, DrawsOnlyWhatCanBeSeen) {
   ExpectColor(image, 32, 2, {0, 0, 128}, "half the backdrop over the canvas fill");
   ExpectColor(image, 300, 480, {0, 128, 128}, "the first dot through the half backdrop");
   EXPECT_EQ(canvas.Stats().framesDrawn, 3u);
+}
+
+// A large SVG's pixels come back from the disk cache on the next run (shown by an entry painted
+// over), an edited SVG is rasterised afresh, and a damaged entry is passed over.
+TEST_P(RenderWindowTest, LargeSvgPixelsAreKeptOnDiskBetweenRuns) {
+  RasterCache::SetFolder(dir / "cache");
+  const auto red = [&] { return Svg("Big", R"(<rect width="400" height="400" fill="#ff0000"/>)", 400, 400); };
+  const auto drawn = [&](const SpritePtr& sprite) {
+    window = Window::Open({"Tavrin", 600, 960, GetParam(), false});  // a fresh run's canvas
+    window->Canvas().BeginFrame();
+    window->Canvas().DrawSprite(*sprite, {}, {-400, -400, 800, 800}, {});
+    return At(Capture(), 300, 480);
+  };
+  const auto entries = [&] {
+    std::vector<fs::path> files;
+    for (const auto& entry : fs::directory_iterator(dir / "cache")) files.push_back(entry.path());
+    return files;
+  };
+  SpritePtr sprite = red();
+  ASSERT_TRUE(sprite);
+  EXPECT_EQ(drawn(sprite).r, 255);
+  ASSERT_EQ(entries().size(), 1u);
+  const fs::path entry = entries()[0];
+  std::string bytes = *ReadFileText(entry);
+  for (std::size_t i = 12; i + 3 < bytes.size(); i += 4) bytes.replace(i, 4, std::string("\x00\xff\x00\xff", 4));
+  WriteFile(entry, bytes);
+  EXPECT_EQ(drawn(sprite).g, 255) << "drawn from the (painted over) entry";
+
+  sprite = Svg("Big", R"(<rect width="400" height="400" fill="#0000ff"/>  )", 400, 400);
+  EXPECT_EQ(drawn(sprite).b, 255) << "the edited file is rasterised afresh";
+  for (const fs::path& file : entries()) WriteFile(file, "TRC1 short");
+  EXPECT_EQ(drawn(sprite).b, 255) << "a damaged entry is passed over";
+  RasterCache::SetFolder({});
 }
 
 TEST_P(RenderWindowTest, ScreenshotFailureIsReported) {
