@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/script.h"
 #include "app/script_runner.h"
 #include "engine/audio/audio_device.h"

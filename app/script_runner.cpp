@@ -6,6 +6,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "app/panel_showcase.h"
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"

@@ -1,5 +1,7 @@
 #include "game/game_components.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/res/component_registry.h"
 #include "engine/scene/node.h"
 #include "game/ui/loading_panel.h"

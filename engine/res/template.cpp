@@ -6,6 +6,8 @@
 #include <typeindex>
 #include <unordered_map>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"

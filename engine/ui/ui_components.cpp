@@ -36,6 +36,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/res/component_registry.h"
 #include "engine/scene/node.h"

@@ -4,6 +4,8 @@
 #include <map>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "engine/scene/node.h"
@@ -98,6 +100,10 @@ bool Properties::Check(const std::vector<PropertySpec>& specs, std::string& erro
   }
   return true;
 }
+
+bool Properties::Has(std::string_view key) const { return json_.is_object() && json_.contains(key); }
+
+const nlohmann::json& Properties::Raw(std::string_view key) const { return json_.at(std::string(key)); }
 
 bool Properties::Bool(std::string_view key, bool fallback) const {
   return Has(key) ? Raw(key).get<bool>() : fallback;

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "engine/render/sprite.h"
 #include "engine/scene/math.h"
@@ -47,7 +47,7 @@ class Properties {
   // object; otherwise `error` names the first fault. Keys not listed are logged as warnings.
   bool Check(const std::vector<PropertySpec>& specs, std::string& error) const;
 
-  bool Has(std::string_view key) const { return json_.is_object() && json_.contains(key); }
+  bool Has(std::string_view key) const;
   bool Bool(std::string_view key, bool fallback) const;
   float Number(std::string_view key, float fallback) const;
   std::string Text(std::string_view key, std::string_view fallback = {}) const;
@@ -56,7 +56,7 @@ class Properties {
   // The index of the word among `choices`, or `fallback` when absent.
   int Choice(std::string_view key, std::string_view choices, int fallback) const;
   SpritePtr Sprite(std::string_view key) const;
-  const nlohmann::json& Raw(std::string_view key) const { return json_.at(std::string(key)); }
+  const nlohmann::json& Raw(std::string_view key) const;
 
  private:
   std::string_view typeName_;

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/res/component_registry.h"
 #include "engine/scene/node.h"
 #include "engine/ui/animation/curve.h"

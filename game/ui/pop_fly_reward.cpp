@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/res/template.h"
 #include "engine/scene/node.h"

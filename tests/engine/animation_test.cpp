@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/render/recording_canvas.h"
 #include "engine/res/template.h"

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/log.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"

@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/ui/animation/animator_controller.h"
 #include "engine/ui/ui_properties.h"
 
