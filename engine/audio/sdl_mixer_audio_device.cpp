@@ -1,12 +1,12 @@
 #include "engine/audio/sdl_mixer_audio_device.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "engine/audio/mixer_library.h"
 #include "engine/platform/log.h"
 
 namespace engine {
@@ -29,13 +29,14 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
 
 void SdlMixerAudioDevice::OpenOutput() {
   std::string error;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+  mix_ = LoadMixer(error);
+  if (mix_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
-  } else {
-    if ((Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) openWarning_ = Mix_GetError();
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-      error = Mix_GetError();
-      Mix_Quit();
+  } else if (mix_) {
+    if ((mix_->Init(MIX_INIT_OGG) & MIX_INIT_OGG) == 0) openWarning_ = SDL_GetError();
+    if (mix_->OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+      error = SDL_GetError();
+      mix_->Quit();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
   }
@@ -48,12 +49,12 @@ SdlMixerAudioDevice::~SdlMixerAudioDevice() {
   // A run shorter than the opening still says why it had no sound.
   if (!settled_ && openState_.load(std::memory_order_acquire) == OpenState::Failed) Settle();
   if (openState_.load(std::memory_order_acquire) != OpenState::Open) return;
-  Mix_HaltChannel(-1);
-  Mix_HaltMusic();
-  for (auto& [file, chunk] : chunks_) Mix_FreeChunk(chunk);
-  for (auto& [file, music] : musics_) Mix_FreeMusic(music);
-  Mix_CloseAudio();
-  Mix_Quit();
+  mix_->HaltChannel(-1);
+  mix_->HaltMusic();
+  for (auto& [file, chunk] : chunks_) mix_->FreeChunk(chunk);
+  for (auto& [file, music] : musics_) mix_->FreeMusic(music);
+  mix_->CloseAudio();
+  mix_->Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -83,9 +84,9 @@ void SdlMixerAudioDevice::Settle() {
 void SdlMixerAudioDevice::TakeInOutput() {
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&frequency_, &format, &channels);
+  mix_->QuerySpec(&frequency_, &format, &channels);
   bytesPerFrame_ = int(SDL_AUDIO_BITSIZE(format) / 8) * channels;
-  channels_.resize(std::size_t(Mix_AllocateChannels(kFirstChannels)));
+  channels_.resize(std::size_t(mix_->AllocateChannels(kFirstChannels)));
   for (const auto& [voice, early] : early_) {
     if (!early.loop || !silent_.IsAlive(voice)) continue;
     const bool paused = !silent_.IsPlaying(voice);
@@ -96,9 +97,9 @@ void SdlMixerAudioDevice::TakeInOutput() {
 
 Mix_Chunk* SdlMixerAudioDevice::Chunk(const AudioClip& clip) {
   if (auto found = chunks_.find(clip.File()); found != chunks_.end()) return found->second;
-  Mix_Chunk* chunk = Mix_LoadWAV(clip.File().string().c_str());
+  Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(clip.File().string().c_str(), "rb"), 1);
   // A clip that fails to decode is remembered too, so it is reported once and not retried each play.
-  if (!chunk) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + Mix_GetError());
+  if (!chunk) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + SDL_GetError());
   chunks_.emplace(clip.File(), chunk);
   return chunk;
 }
@@ -110,17 +111,17 @@ double SdlMixerAudioDevice::ChunkSeconds(const Mix_Chunk& chunk) const {
 int SdlMixerAudioDevice::FreeChannel() {
   // Mix_Playing counts paused channels as busy, so a paused voice keeps its channel.
   for (std::size_t i = 0; i < channels_.size(); ++i) {
-    if (!Mix_Playing(int(i))) return int(i);
+    if (!mix_->Playing(int(i))) return int(i);
   }
   const int first = int(channels_.size());
-  channels_.resize(std::size_t(Mix_AllocateChannels(std::max(first * 2, kFirstChannels))));
+  channels_.resize(std::size_t(mix_->AllocateChannels(std::max(first * 2, kFirstChannels))));
   return first < int(channels_.size()) ? first : -1;
 }
 
 int SdlMixerAudioDevice::ChannelOf(VoiceId voice) const {
   if (voice == kNoVoice) return -1;
   for (std::size_t i = 0; i < channels_.size(); ++i) {
-    if (channels_[i].voice == voice) return Mix_Playing(int(i)) ? int(i) : -1;
+    if (channels_[i].voice == voice) return mix_->Playing(int(i)) ? int(i) : -1;
   }
   return -1;
 }
@@ -136,30 +137,30 @@ VoiceId SdlMixerAudioDevice::Play(const AudioClip& clip, bool loop, float gain) 
 }
 
 bool SdlMixerAudioDevice::Streaming(VoiceId voice) const {
-  return voice != kNoVoice && voice == stream_.voice && Mix_PlayingMusic();
+  return voice != kNoVoice && voice == stream_.voice && mix_->PlayingMusic();
 }
 
 bool SdlMixerAudioDevice::StartStream(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
   auto found = musics_.find(clip.File());
   if (found == musics_.end()) {
-    Mix_Music* music = Mix_LoadMUS(clip.File().string().c_str());
-    if (!music) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + Mix_GetError());
+    Mix_Music* music = mix_->LoadMUS(clip.File().string().c_str());
+    if (!music) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + SDL_GetError());
     found = musics_.emplace(clip.File(), music).first;
   }
   if (!found->second) return false;
-  Mix_VolumeMusic(MixerVolume(gain));
-  if (Mix_PlayMusic(found->second, loop ? -1 : 1) != 0) {
-    Log::Warning("Play AudioClip Error : " + clip.Name() + " : " + Mix_GetError());
+  mix_->VolumeMusic(MixerVolume(gain));
+  if (mix_->PlayMusic(found->second, loop ? -1 : 1) != 0) {
+    Log::Warning("Play AudioClip Error : " + clip.Name() + " : " + SDL_GetError());
     return false;
   }
-  const double length = Mix_MusicDuration(found->second);
+  const double length = mix_->MusicDuration(found->second);
   stream_ = Stream{voice, found->second, length > 0 ? length : clip.DurationSeconds(), loop, {}};
   stream_.clock.Start(Now());
   return true;
 }
 
 VoiceId SdlMixerAudioDevice::Start(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
-  if (clip.DurationSeconds() >= kStreamSeconds && !Mix_PlayingMusic()) {
+  if (clip.DurationSeconds() >= kStreamSeconds && !mix_->PlayingMusic()) {
     return StartStream(voice, clip, loop, gain) ? voice : kNoVoice;
   }
   Mix_Chunk* chunk = Chunk(clip);
@@ -170,9 +171,9 @@ VoiceId SdlMixerAudioDevice::Start(VoiceId voice, const AudioClip& clip, bool lo
     return kNoVoice;
   }
   // The volume is set before the channel starts so the first samples are already at the gain.
-  Mix_Volume(index, MixerVolume(gain));
-  if (Mix_PlayChannel(index, chunk, loop ? -1 : 0) < 0) {
-    Log::Warning("Play AudioClip Error : " + clip.Name() + " : " + Mix_GetError());
+  mix_->Volume(index, MixerVolume(gain));
+  if (mix_->PlayChannelTimed(index, chunk, loop ? -1 : 0, -1) < 0) {
+    Log::Warning("Play AudioClip Error : " + clip.Name() + " : " + SDL_GetError());
     return kNoVoice;
   }
   Channel& channel = channels_[std::size_t(index)];
@@ -189,20 +190,20 @@ void SdlMixerAudioDevice::Stop(VoiceId voice) {
     return;
   }
   if (Streaming(voice)) {
-    Mix_HaltMusic();
+    mix_->HaltMusic();
     stream_.voice = kNoVoice;
     return;
   }
   const int index = ChannelOf(voice);
   if (index < 0) return;
-  Mix_HaltChannel(index);
+  mix_->HaltChannel(index);
   channels_[std::size_t(index)].voice = kNoVoice;
 }
 
 void SdlMixerAudioDevice::ExpireAtPassEnd(int index) {
   Channel& channel = channels_[std::size_t(index)];
   const double left = channel.duration - channel.clock.Elapsed(Now());
-  Mix_ExpireChannel(index, std::max(1, int(std::lround(left * 1000))));
+  mix_->ExpireChannel(index, std::max(1, int(std::lround(left * 1000))));
 }
 
 void SdlMixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
@@ -211,7 +212,7 @@ void SdlMixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
   if (Streaming(voice)) {
     if (stream_.clock.Paused() == paused) return;
     stream_.clock.SetPaused(Now(), paused);
-    paused ? Mix_PauseMusic() : Mix_ResumeMusic();
+    paused ? mix_->PauseMusic() : mix_->ResumeMusic();
     return;
   }
   const int index = ChannelOf(voice);
@@ -220,11 +221,11 @@ void SdlMixerAudioDevice::SetPaused(VoiceId voice, bool paused) {
   if (channel.clock.Paused() == paused) return;
   channel.clock.SetPaused(Now(), paused);
   if (paused) {
-    Mix_Pause(index);
+    mix_->Pause(index);
     // The mixer's expiry runs on wall time, paused or not; it is set again on resume.
-    if (channel.expiring) Mix_ExpireChannel(index, 0);
+    if (channel.expiring) mix_->ExpireChannel(index, 0);
   } else {
-    Mix_Resume(index);
+    mix_->Resume(index);
     if (channel.expiring) ExpireAtPassEnd(index);
   }
 }
@@ -235,12 +236,12 @@ void SdlMixerAudioDevice::RestartStream(bool loop) {
   stream_.clock.FoldPasses(Now(), stream_.duration);
   stream_.loop = loop;
   const double position = stream_.clock.Elapsed(Now());
-  if (Mix_PlayMusic(stream_.music, loop ? -1 : 1) != 0) {
+  if (mix_->PlayMusic(stream_.music, loop ? -1 : 1) != 0) {
     stream_.voice = kNoVoice;
     return;
   }
-  Mix_SetMusicPosition(position);
-  if (stream_.clock.Paused()) Mix_PauseMusic();
+  mix_->SetMusicPosition(position);
+  if (stream_.clock.Paused()) mix_->PauseMusic();
 }
 
 void SdlMixerAudioDevice::SetLoop(VoiceId voice, bool loop) {
@@ -265,15 +266,15 @@ void SdlMixerAudioDevice::SetLoop(VoiceId voice, bool loop) {
     if (!channel.clock.Paused()) ExpireAtPassEnd(index);
   } else if (channel.expiring) {
     channel.expiring = false;
-    Mix_ExpireChannel(index, 0);
+    mix_->ExpireChannel(index, 0);
   } else {
     // A chunk's loop count is fixed when it starts, so it starts again looping. Sources turn
     // looping on right after Play, when nothing has been heard yet.
     const bool paused = channel.clock.Paused();
-    Mix_PlayChannel(index, channel.chunk, -1);
+    mix_->PlayChannelTimed(index, channel.chunk, -1, -1);
     channel.clock.Start(Now());
     if (paused) {
-      Mix_Pause(index);
+      mix_->Pause(index);
       channel.clock.SetPaused(Now(), true);
     }
   }
@@ -283,10 +284,10 @@ void SdlMixerAudioDevice::SetGain(VoiceId voice, float gain) {
   Settle();
   if (!Live()) return silent_.SetGain(voice, gain);
   if (Streaming(voice)) {
-    Mix_VolumeMusic(MixerVolume(gain));
+    mix_->VolumeMusic(MixerVolume(gain));
     return;
   }
-  if (const int index = ChannelOf(voice); index >= 0) Mix_Volume(index, MixerVolume(gain));
+  if (const int index = ChannelOf(voice); index >= 0) mix_->Volume(index, MixerVolume(gain));
 }
 
 // Before the output is taken in, the silent device answers: a const query cannot take it in.

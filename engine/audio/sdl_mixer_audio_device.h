@@ -5,8 +5,9 @@
 // streams one at a time, and a second long clip meanwhile plays as a channel. Channels are added when
 // all are busy; decoded clips are kept until the device closes.
 //
-// The output opens on a thread of its own: the sound system can take a tenth of a second to open,
-// or to give up when there is no sound card, and the first frames need not wait for it. Until it
+// The output opens on a thread of its own, SDL_mixer loaded there too: the sound system can take a
+// tenth of a second to open, or to give up when there is no sound card, and the first frames need
+// not wait for it. Until it
 // is open the device keeps time silently; a looping voice (the music) started meanwhile moves onto
 // the output once it opens, the one-shots of those first moments stay silent.
 #include <atomic>
@@ -25,6 +26,8 @@ struct Mix_Chunk;
 typedef struct _Mix_Music Mix_Music;
 
 namespace engine {
+
+struct MixerLibrary;
 
 class SdlMixerAudioDevice final : public AudioDevice {
  public:
@@ -93,6 +96,7 @@ class SdlMixerAudioDevice final : public AudioDevice {
   double ChunkSeconds(const Mix_Chunk& chunk) const;
 
   std::thread opener_;
+  const MixerLibrary* mix_ = nullptr;  // set by the opener before it publishes its state
   std::atomic<OpenState> openState_{OpenState::Opening};
   std::string openError_, openWarning_;  // written by the opener before it publishes its state
   bool settled_ = false;
