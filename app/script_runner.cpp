@@ -73,8 +73,13 @@ ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string
   // A path resolves to a tappable node exactly when one of its matches is tappable: a single match,
   // or the one shown and reachable among several (Resolve). Hidden matches cannot be tapped, so the
   // search leaves hidden subtrees out.
-  const std::vector<std::vector<engine::Node*>> matches =
-      engine::FindShownNodesByPaths(host_.session->Scene().Root(), paths);
+  const engine::Scene& scene = host_.session->Scene();
+  if (shown_.version != scene.ShownVersion() || shown_.paths != paths) {
+    shown_.matches = engine::FindShownNodesByPaths(scene.Root(), paths);
+    shown_.paths = paths;
+    shown_.version = scene.ShownVersion();
+  }
+  const std::vector<std::vector<engine::Node*>>& matches = shown_.matches;
   // One hit walk answers for every candidate.
   std::vector<const engine::Node*> candidates;
   for (const auto& found : matches) candidates.insert(candidates.end(), found.begin(), found.end());

@@ -4,6 +4,7 @@
 // A bot plays through the same runner: it hands over its next command whenever the script runs dry,
 // and the runner can write what was done as a script that replays it frame for frame.
 #include <functional>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,7 +49,10 @@ class ScriptRunner {
   const std::string& Failure() const { return failure_; }
   // Commands carried out to the end so far.
   std::size_t CommandsDone() const { return index_; }
-  void SetSession(GameSession* session) { host_.session = session; }
+  void SetSession(GameSession* session) {
+    host_.session = session;
+    shown_ = {};
+  }
   GameSession& Session() const { return *host_.session; }
   // The first of `paths` that names one node shown and reachable (the node a tap of that path
   // reaches), the way tap-any picks; a null node when none does.
@@ -78,6 +82,14 @@ class ScriptRunner {
   double progress_ = 0;  // frames or seconds spent on the current command
   bool started_ = false;  // the current command has begun (a drag in flight)
   std::string failure_;
+  // The shown matches of the paths last looked over, kept while the scene's shown version stays:
+  // a bot asks about the same controls every frame, and most frames change nothing on screen.
+  struct ShownMatches {
+    std::vector<std::string> paths;
+    std::uint64_t version = 0;
+    std::vector<std::vector<engine::Node*>> matches;
+  };
+  mutable ShownMatches shown_;
   std::int64_t frames_ = 0;        // frames run so far
   std::int64_t recordedUpTo_ = 0;  // frames the recording accounts for
 };

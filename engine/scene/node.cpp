@@ -14,7 +14,13 @@ Node* Node::CreateChild(std::string name) {
   auto child = std::make_unique<Node>(scene_, std::move(name));
   child->parent_ = this;
   children_.push_back(std::move(child));
+  scene_->StructureChanged();
   return children_.back().get();
+}
+
+void Node::SetName(std::string name) {
+  name_ = std::move(name);
+  scene_->StructureChanged();
 }
 
 std::unique_ptr<Node> Node::DetachChild(Node* child) {

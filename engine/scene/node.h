@@ -34,7 +34,7 @@ class Node {
   Node& operator=(const Node&) = delete;
 
   const std::string& Name() const { return name_; }
-  void SetName(std::string name) { name_ = std::move(name); }
+  void SetName(std::string name);
   Scene* GetScene() const { return scene_; }
 
   // Hierarchy.

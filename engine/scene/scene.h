@@ -51,8 +51,9 @@ class Scene {
   void DestroyImmediate(Node* node);
 
   // Counters for answers worth caching about the tree. The shown version moves when a node's shown
-  // flag changes or a node moves; the structure version when a node moves, gains or loses a
-  // component, or is freed. An answer computed at a version holds while that version stays.
+  // flag changes or a node moves; the structure version when a node is made, moves, is renamed,
+  // gains or loses a component, or is freed. An answer computed at a version holds while that
+  // version stays.
   std::uint64_t ShownVersion() const { return shownVersion_; }
   std::uint64_t StructureVersion() const { return structureVersion_; }
 
