@@ -2,6 +2,8 @@
 // left in the scene. The widget components are the real ones, registered as at start-up. Game panels
 // are left out: they bind to the running game's managers in their creation step, and a fuzzed tree
 // holding a second manager would tear down the one the rest depend on.
+#include <nlohmann/json.hpp>
+
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
 #include "engine/scene/scene.h"
