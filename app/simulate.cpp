@@ -280,6 +280,13 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
     }
     if (running.empty()) break;
     pollfd poller{pipeEnds[0], POLLIN, 0};
+    auto reaped = [&](pid_t pid, int status) {
+      const auto found = running.find(pid);
+      if (found == running.end()) return;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed.push_back(found->second);
+      running.erase(found);
+      ++done;
+    };
     if (poll(&poller, 1, 200) > 0) {
       char buffer[4096];
       const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
@@ -292,17 +299,21 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
         line >> kind >> index >> count >> status;
         if (index < 0 || index >= options.players) continue;
         rolls[static_cast<std::size_t>(index)] = count;
-        if (kind == 'd' && status != 0) failed.push_back(index);
+        if (kind != 'd') continue;
+        if (status != 0) failed.push_back(index);
+        // The player's last word: it exits next, and its place goes to the next player at once.
+        const auto it = std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.second == index; });
+        if (it != running.end()) {
+          int exitStatus = 0;
+          const pid_t pid = it->first;
+          if (waitpid(pid, &exitStatus, 0) == pid) reaped(pid, exitStatus);
+        }
       }
     }
     for (int status = 0;;) {
       const pid_t pid = waitpid(-1, &status, WNOHANG);
       if (pid <= 0) break;
-      const auto found = running.find(pid);
-      if (found == running.end()) continue;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed.push_back(found->second);
-      running.erase(found);
-      ++done;
+      reaped(pid, status);
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     bar.Draw(done, std::accumulate(rolls.begin(), rolls.end(), std::int64_t{0}), seconds);
