@@ -118,13 +118,14 @@ SimBot::Totals SimBot::ReadTotals() const {
           ScratchSaver::ScratchTotalPlayTimes(), LD_Save::Get_LD_Data().PlayTime};
 }
 
-std::int64_t SimBot::PhaseCount(const Totals& totals) const {
+std::int64_t SimBot::PhaseCount() const {
+  // Only the running game's counter: the lucky draw's is inside a JSON record.
   switch (phases_[phaseIndex_]) {
-    case Phase::Dice: return totals.rolls;
-    case Phase::Slots: return totals.slots;
-    case Phase::Wheel: return totals.wheel;
-    case Phase::Scratch: return totals.scratch;
-    case Phase::LuckyDraw: return totals.lucky;
+    case Phase::Dice: return DiceSaver::DiceTotalPlayTimes();
+    case Phase::Slots: return SlotsSaver::SlotsTotalPlayTimes();
+    case Phase::Wheel: return WheelSaver::WheelTotalPlayTimes();
+    case Phase::Scratch: return ScratchSaver::ScratchTotalPlayTimes();
+    case Phase::LuckyDraw: return LD_Save::Get_LD_Data().PlayTime;
   }
   return 0;
 }
@@ -165,7 +166,7 @@ const std::vector<std::string>& SimBot::Controls() const {
 void SimBot::StartPhase(Phase phase) {
   phaseIndex_ = static_cast<std::size_t>(std::find(phases_.begin(), phases_.end(), phase) - phases_.begin());
   phaseStarted_ = lastProgress_ = engine::WallClock::CurrentNow();
-  phaseCount_ = PhaseCount(ReadTotals());
+  phaseCount_ = PhaseCount();
 }
 
 void SimBot::NextPhase() {
@@ -234,7 +235,7 @@ std::optional<ScriptCommand> SimBot::Next(const ScriptRunner& runner) {
   // cost more than the frame.
   if (phases_.size() > 1 && now != checkedAt_) {
     checkedAt_ = now;
-    const std::int64_t count = PhaseCount(ReadTotals());
+    const std::int64_t count = PhaseCount();
     // The loading screen is no game's time.
     if (!TavrinManager::Instance || !TavrinManager::Instance->LoadEnd()) phaseStarted_ = lastProgress_ = now;
     if (count != phaseCount_) {

@@ -71,7 +71,7 @@ class SimBot : public engine::LogSink {
   };
 
   Totals ReadTotals() const;
-  std::int64_t PhaseCount(const Totals& totals) const;
+  std::int64_t PhaseCount() const;
   void StartPhase(Phase phase);
   void NextPhase();
   void CloseDay();
