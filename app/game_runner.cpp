@@ -1,10 +1,12 @@
 #include "app/game_runner.h"
 
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -14,8 +16,6 @@
 #include "engine/audio/sdl_mixer_audio_device.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/platform/attribution_sdk.h"
-#include "engine/platform/collector_attribution_sdk.h"
-#include "engine/platform/curl_http_client.h"
 #include "engine/platform/device.h"
 #include "engine/platform/folder_lock.h"
 #include "engine/platform/http_client.h"
@@ -38,16 +38,37 @@
 #include "game/core/tavrin_manager.h"
 #include "game/ui/ui_manager.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include "app/web/web_page.h"
+#include "engine/platform/web/browser_device.h"
+#include "engine/platform/web/fetch_http_client.h"
+#else
+#include "engine/platform/collector_attribution_sdk.h"
+#include "engine/platform/curl_http_client.h"
+#endif
+
 namespace tavrin::app {
 
 namespace {
+
+#ifdef __EMSCRIPTEN__
+using PlatformHttpClient = engine::FetchHttpClient;
+using PlatformDevice = engine::BrowserDevice;
+#else
+using PlatformHttpClient = engine::CurlHttpClient;
+using PlatformDevice = engine::DesktopDevice;
+#endif
 
 volatile std::sig_atomic_t g_stopRequested = 0;
 
 // Far more than any script a tester writes or a test generates (a few hundred KiB).
 constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
 
+#ifndef __EMSCRIPTEN__
 void RequestStop(int) { g_stopRequested = 1; }
+#endif
 
 // Log lines go to stderr (warnings and errors), to the log file and to the on-screen viewer.
 class LogSinks {
@@ -111,9 +132,22 @@ std::optional<engine::DateTime> ParseClockOption(const std::string& text, bool w
   return parsed;
 }
 
+#ifdef __EMSCRIPTEN__
+// The collector's outbox delivers from a thread of its own, which a page does not have: there the
+// events stay in the log.
+using Collector = std::nullptr_t;
+Collector InstallAttributionSdk(const std::filesystem::path&) {
+  if (!Setting::setting().attributionCollectorUrl.empty()) {
+    engine::Log::Warning("Attribution : the web page sends no events to a collector; they are written to the log only.");
+  }
+  engine::AttributionSdk::Install(nullptr);
+  return nullptr;
+}
+#else
+using Collector = std::shared_ptr<engine::CollectorAttributionSdk>;
 // With a collector address the events go to an outbox of their own beside the player's store and on
 // to the collector; without one they stay in the log (the SDK says so when it starts).
-std::shared_ptr<engine::CollectorAttributionSdk> InstallAttributionSdk(const std::filesystem::path& dataDir) {
+Collector InstallAttributionSdk(const std::filesystem::path& dataDir) {
   const std::string& collector = Setting::setting().attributionCollectorUrl;
   if (collector.empty()) {
     engine::AttributionSdk::Install(nullptr);
@@ -128,6 +162,7 @@ std::shared_ptr<engine::CollectorAttributionSdk> InstallAttributionSdk(const std
   engine::AttributionSdk::Install(sdk);
   return sdk;
 }
+#endif
 
 // Where the time before the first frame goes, logged once that frame is out: a slow start names
 // the phase to look at. Counted from the start of main.
@@ -167,10 +202,10 @@ void InstallAdNetwork() {
   engine::AdNetwork::Install(std::make_shared<engine::SimulatedAdNetwork>(Setting::setting().simulatedAds));
 }
 
-class Frame {
+class FrameDrawer {
  public:
   // The session is held by its owner's pointer: a script's restart replaces it.
-  Frame(const std::unique_ptr<GameSession>& session, engine::Window* window) : session_(session), window_(window) {}
+  FrameDrawer(const std::unique_ptr<GameSession>& session, engine::Window* window) : session_(session), window_(window) {}
   // False when the frame is the last one again: nothing was drawn and there is nothing to present.
   bool Draw() {
     if (!window_) return false;
@@ -195,9 +230,54 @@ class Frame {
   engine::Window* window_;
 };
 
-}  // namespace
+#ifdef __EMSCRIPTEN__
+// A page is not a process: when its script is done the game stays in front of the tester.
+constexpr bool kScriptEndLeavesGameRunning = true;
+#else
+constexpr bool kScriptEndLeavesGameRunning = false;
+#endif
 
-int RunGame(const GameOptions& options, const char* argv0) {
+// One run of the game, taken a frame at a time, so that a loop of ours (the desktop) or the
+// browser's animation frames (the web page) can drive it alike.
+class GameRun {
+ public:
+  explicit GameRun(const GameOptions& options) : options_(options), startup_(options.startedAt) {}
+  GameRun(const GameRun&) = delete;
+  GameRun& operator=(const GameRun&) = delete;
+  ~GameRun() { Finish(); }
+
+  // Everything up to the first frame; an exit code other than kExitOk when the run cannot start.
+  int Start(const char* argv0);
+  // One frame of `frameSeconds`; false when the run is over (quit, script ended, frames spent).
+  bool Frame(float frameSeconds);
+  // Saves the last screenshot, closes the session and delivers the outbox; the exit code.
+  int Finish();
+
+  bool Paced() const { return !options_.headless || options_.fixedDt <= 0; }
+  float FixedFrameSeconds() const { return options_.fixedDt > 0 ? static_cast<float>(options_.fixedDt) : 0.0f; }
+
+ private:
+  // The script's part of a frame: 1 to go on with the frame, 0 to skip it, -1 when the run ends.
+  int RunScriptStep(float frameSeconds);
+  void EndScript(bool ok);
+
+  GameOptions options_;
+  StartupPhases startup_;
+  std::optional<LogSinks> logs_;
+  std::unique_ptr<engine::Window> window_;
+  Collector collector_;
+  SessionOptions sessionOptions_;
+  std::unique_ptr<GameSession> session_;
+  std::optional<FrameDrawer> frame_;
+  std::optional<ScriptRunner> runner_;
+  bool loggedLoadEnd_ = false;
+  bool started_ = false;
+  bool finished_ = false;
+  int exitCode_ = kExitOk;
+};
+
+int GameRun::Start(const char* argv0) {
+  const GameOptions& options = options_;
   const std::filesystem::path assets = ResolveAssetsDir(options.assetsDir, argv0);
   const std::filesystem::path dataDir = ResolveDataDir(options.dataDir);
   std::error_code ec;
@@ -213,8 +293,7 @@ int RunGame(const GameOptions& options, const char* argv0) {
     std::cerr << "tavrin: " << lock.error << "; close it first, or play on another --data-dir\n";
     return kExitFailure;
   }
-  LogSinks logs(dataDir);
-  StartupPhases startup(options.startedAt);
+  logs_.emplace(dataDir);
 
   std::optional<Script> script;
   if (options.bot) script.emplace();
@@ -242,10 +321,9 @@ int RunGame(const GameOptions& options, const char* argv0) {
   }
 
   const bool wantsPixels = !options.screenshot.empty() || (script && script->TakesScreenshots());
-  std::unique_ptr<engine::Window> window;
   if (!options.headless) {
-    window = engine::Window::Open({});
-    if (!window) {
+    window_ = engine::Window::Open({});
+    if (!window_) {
       std::cerr << "tavrin: no display to open a window on. To play without one, run headless, e.g.\n"
                    "  ./run --headless --frames 600 --screenshot shot.png\n"
                    "or give a display (DISPLAY=:0, or xvfb-run ./run).\n";
@@ -256,13 +334,13 @@ int RunGame(const GameOptions& options, const char* argv0) {
     // its LLVM) would cost more memory than the rest of the run together, for a few screenshots.
     engine::WindowOptions offscreen;
     offscreen.mode = engine::WindowMode::Surface;
-    window = engine::Window::Open(offscreen);
-    if (!window) {
+    window_ = engine::Window::Open(offscreen);
+    if (!window_) {
       std::cerr << "tavrin: cannot draw offscreen for the screenshot (see the log)\n";
       return kExitFailure;
     }
   }
-  startup.Mark("window");
+  startup_.Mark("window");
 
   if (!options.headless) {
     // Opens in the background: the first frame does not wait for the sound system.
@@ -270,130 +348,202 @@ int RunGame(const GameOptions& options, const char* argv0) {
   } else {
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
   }
-  startup.Mark("audio");
-  engine::HttpClient::Install(std::make_shared<engine::CurlHttpClient>());
+  startup_.Mark("audio");
+  engine::HttpClient::Install(std::make_shared<PlatformHttpClient>());
 
   // The device needs the package identity from the settings, which are read from the assets.
   engine::Paths::SetAssets(assets);
   engine::RasterCache::SetFolder(engine::RasterCache::DefaultFolder());
   Setting::UseFile(options.settingFile);
-  engine::DesktopDevice::Options deviceOptions;
+  PlatformDevice::Options deviceOptions;
   deviceOptions.dataDir = dataDir;
   deviceOptions.languageOverride = options.language;
   deviceOptions.packageId = Setting::setting().packageName;
   deviceOptions.version = Setting::setting().version;
-  engine::Device::Install(std::make_shared<engine::DesktopDevice>(deviceOptions));
+  engine::Device::Install(std::make_shared<PlatformDevice>(deviceOptions));
   InstallAdNetwork();
-  const std::shared_ptr<engine::CollectorAttributionSdk> collector = InstallAttributionSdk(dataDir);
+  collector_ = InstallAttributionSdk(dataDir);
 
-  SessionOptions sessionOptions;
-  sessionOptions.assetsDir = assets;
-  sessionOptions.dataDir = dataDir;
-  sessionOptions.settingFile = options.settingFile;
-  sessionOptions.clockStart = clockStart;
-  sessionOptions.seed = options.seed;
+  sessionOptions_.assetsDir = assets;
+  sessionOptions_.dataDir = dataDir;
+  sessionOptions_.settingFile = options.settingFile;
+  sessionOptions_.clockStart = clockStart;
+  sessionOptions_.seed = options.seed;
   std::string error;
-  startup.Mark("services");
-  std::unique_ptr<GameSession> session = GameSession::Start(sessionOptions, error);
-  if (!session) {
+  startup_.Mark("services");
+  session_ = GameSession::Start(sessionOptions_, error);
+  if (!session_) {
     std::cerr << "tavrin: " << error << '\n';
     return kExitFailure;
   }
-  startup.Mark("session");
-  if (!window && !options.quiet) std::cout << "tavrin: running headless (no window, no sound)\n";
+  started_ = true;
+  startup_.Mark("session");
+  if (!window_ && !options.quiet) std::cout << "tavrin: running headless (no window, no sound)\n";
   // Layout reads the real screen shape; an offscreen window for screenshots keeps the canvas shape.
-  if (!options.headless) engine::Screen::Attach(window.get());
+  if (!options.headless) engine::Screen::Attach(window_.get());
 
-  std::signal(SIGINT, RequestStop);
-  std::signal(SIGTERM, RequestStop);
-  Frame frame(session, window.get());
-  std::optional<ScriptRunner> runner;
+  frame_.emplace(session_, window_.get());
   if (script) {
-    runner.emplace(std::move(*script),
-                   ScriptRunner::Host{session.get(), [&frame](const std::filesystem::path& file) { return frame.Screenshot(file); },
-                                      [&session] { return DumpState(*session); }, options.bot, options.record});
+    runner_.emplace(std::move(*script),
+                    ScriptRunner::Host{session_.get(),
+                                       [this](const std::filesystem::path& file) { return frame_->Screenshot(file); },
+                                       [this] {
+                                         nlohmann::json state = DumpState(*session_);
+#ifdef __EMSCRIPTEN__
+                                         PublishDump(state);
+#endif
+                                         return state;
+                                       },
+                                       options.bot, options.record});
   }
+  return kExitOk;
+}
 
-  engine::FramePacer pacer(60);
-  // A headless run with a fixed step has no one watching: it runs as fast as frames come.
-  const bool paced = !options.headless || options.fixedDt <= 0;
-  if (!paced) pacer.SetTargetFrameRate(0);
-  float frameSeconds = options.fixedDt > 0 ? static_cast<float>(options.fixedDt) : 1.0f / 60;
-  int exitCode = kExitOk;
-  bool loggedLoadEnd = false;
-  while (!g_stopRequested) {
-    if (window) {
-      for (const engine::WindowEvent& event : window->PollEvents()) {
-        if (event.type == engine::WindowEventType::Quit) g_stopRequested = 1;
-        session->Input().HandleWindowEvent(event);
-      }
-    }
-    if (runner) {
-      const ScriptRunner::Step step = runner->BeforeFrame(frameSeconds);
-      if (step == ScriptRunner::Step::Failed) {
-        std::cerr << "tavrin: script failed: " << runner->Failure() << '\n';
-        engine::Log::Error("Script Error : " + runner->Failure());
-        exitCode = kExitScriptFailed;
-        break;
-      }
-      if (step == ScriptRunner::Step::Finished) {
-        if (!options.quiet) {
-          std::cout << "tavrin: script finished: " << runner->CommandsDone() << " commands in " << session->FrameCount()
-                    << " frames\n";
-        }
-        break;
-      }
-      if (step == ScriptRunner::Step::Restart) {
-        // The player closed the game and opens it again: a new session on the same store, its clock
-        // going on from where the last one stopped and the random source running on unseeded.
-        sessionOptions.clockStart = engine::WallClock::CurrentNow();
-        sessionOptions.seed.reset();
-        session.reset();
-        InstallAdNetwork();
-        session = GameSession::Start(sessionOptions, error);
-        if (!session) {
-          std::cerr << "tavrin: restart failed: " << error << '\n';
-          exitCode = kExitFailure;
-          break;
-        }
-        runner->SetSession(session.get());
-        loggedLoadEnd = false;
-        continue;
-      }
-    }
-    session->Tick(frameSeconds);
-    if (!loggedLoadEnd && TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) {
-      loggedLoadEnd = true;
-      engine::Log::Info("Loading finished at frame " + std::to_string(session->FrameCount()));
-      if (!window && !options.quiet) {
-        std::cout << "tavrin: loading finished after " << session->FrameCount() << " frames\n";
-      }
-    }
-    // Offscreen, a frame is drawn only when a screenshot asks for it: drawing every frame costs the
-    // software renderer most of the run and queues frames nobody reads.
-    // A frame that is the last one again is neither drawn nor presented: the window still shows it.
-    if (!options.headless && frame.Draw()) window->Present();
-    startup.FirstFrameDone(!options.headless);
-    // The game sets its own target frame rate (60); a paced loop follows whatever it asks for.
-    if (paced) pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
-    const double measured = pacer.EndFrame();
-    if (options.fixedDt <= 0) frameSeconds = static_cast<float>(measured);
-    if (options.frames > 0 && session->FrameCount() >= options.frames) break;
+void GameRun::EndScript([[maybe_unused]] bool ok) {
+#ifdef __EMSCRIPTEN__
+  PublishScriptEnd(ok, ok ? std::string() : runner_->Failure());
+#endif
+  runner_.reset();
+}
+
+int GameRun::RunScriptStep(float frameSeconds) {
+  if (!runner_) return 1;
+  const ScriptRunner::Step step = runner_->BeforeFrame(frameSeconds);
+  if (step == ScriptRunner::Step::Failed) {
+    std::cerr << "tavrin: script failed: " << runner_->Failure() << '\n';
+    engine::Log::Error("Script Error : " + runner_->Failure());
+    exitCode_ = kExitScriptFailed;
+    EndScript(false);
+    return kScriptEndLeavesGameRunning ? 1 : -1;
   }
-  if (!options.screenshot.empty() && exitCode == kExitOk && !frame.Screenshot(options.screenshot)) {
-    exitCode = kExitFailure;
+  if (step == ScriptRunner::Step::Finished) {
+    if (!options_.quiet) {
+      std::cout << "tavrin: script finished: " << runner_->CommandsDone() << " commands in " << session_->FrameCount()
+                << " frames\n";
+    }
+    EndScript(true);
+    return kScriptEndLeavesGameRunning ? 1 : -1;
+  }
+  if (step == ScriptRunner::Step::Restart) {
+    // The player closed the game and opens it again: a new session on the same store, its clock
+    // going on from where the last one stopped and the random source running on unseeded.
+    sessionOptions_.clockStart = engine::WallClock::CurrentNow();
+    sessionOptions_.seed.reset();
+    session_.reset();
+    InstallAdNetwork();
+    std::string error;
+    session_ = GameSession::Start(sessionOptions_, error);
+    if (!session_) {
+      std::cerr << "tavrin: restart failed: " << error << '\n';
+      exitCode_ = kExitFailure;
+      return -1;
+    }
+    runner_->SetSession(session_.get());
+    loggedLoadEnd_ = false;
+    return 0;
+  }
+  return 1;
+}
+
+bool GameRun::Frame(float frameSeconds) {
+  if (window_) {
+    for (const engine::WindowEvent& event : window_->PollEvents()) {
+      if (event.type == engine::WindowEventType::Quit) g_stopRequested = 1;
+      session_->Input().HandleWindowEvent(event);
+    }
+  }
+  if (g_stopRequested) return false;
+  const int script = RunScriptStep(frameSeconds);
+  if (script <= 0) return script == 0;
+  session_->Tick(frameSeconds);
+  if (!loggedLoadEnd_ && TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) {
+    loggedLoadEnd_ = true;
+    engine::Log::Info("Loading finished at frame " + std::to_string(session_->FrameCount()));
+    if (!window_ && !options_.quiet) {
+      std::cout << "tavrin: loading finished after " << session_->FrameCount() << " frames\n";
+    }
+  }
+  // Offscreen, a frame is drawn only when a screenshot asks for it: drawing every frame costs the
+  // software renderer most of the run and queues frames nobody reads.
+  // A frame that is the last one again is neither drawn nor presented: the window still shows it.
+  if (!options_.headless && frame_->Draw()) window_->Present();
+  startup_.FirstFrameDone(!options_.headless);
+  return options_.frames <= 0 || session_->FrameCount() < options_.frames;
+}
+
+int GameRun::Finish() {
+  if (finished_) return exitCode_;
+  finished_ = true;
+  if (!started_) return exitCode_;
+  if (!options_.screenshot.empty() && exitCode_ == kExitOk && !frame_->Screenshot(options_.screenshot)) {
+    exitCode_ = kExitFailure;
   }
   engine::Screen::Attach(nullptr);
-  session.reset();
+  runner_.reset();
+  frame_.reset();
+  session_.reset();
   engine::AudioDevice::Install(nullptr);
   engine::HttpClient::Install(nullptr);
-  if (collector && !collector->Drain(std::chrono::seconds(3))) {
-    engine::Log::Info("Attribution : " + std::to_string(collector->Outbox().Count()) +
+#ifndef __EMSCRIPTEN__
+  if (collector_ && !collector_->Drain(std::chrono::seconds(3))) {
+    engine::Log::Info("Attribution : " + std::to_string(collector_->Outbox().Count()) +
                       " events are kept in the outbox for the next run.");
   }
+#endif
   engine::AttributionSdk::Install(nullptr);
-  startup.End();
-  return exitCode;
+  startup_.End();
+  return exitCode_;
+}
+
+#ifdef __EMSCRIPTEN__
+
+// The browser calls this on every animation frame. The display may refresh faster than the game's
+// target rate, so a frame that comes too early is skipped rather than run short.
+void BrowserFrame(void* user) {
+  auto* run = static_cast<GameRun*>(user);
+  static double last = emscripten_get_now();
+  static bool first = true;
+  const double now = emscripten_get_now();
+  const int target = engine::Time::TargetFrameRate();
+  // Half a millisecond of slack, so a 60 Hz display is not halved by timer jitter at a 60 fps target.
+  if (!first && target > 0 && now - last < 1000.0 / target - 0.5) return;
+  // A tab in the background gets no frames: the first one back is not a leap of many seconds.
+  const float measured = static_cast<float>(std::min(now - last, 250.0) / 1000.0);
+  last = now;
+  const float fixed = run->FixedFrameSeconds();
+  if (!run->Frame(fixed > 0 ? fixed : measured)) {
+    emscripten_cancel_main_loop();
+    run->Finish();
+  }
+  if (std::exchange(first, false)) PublishFirstFrame();
+}
+
+#endif
+
+}  // namespace
+
+int RunGame(const GameOptions& options, const char* argv0) {
+  auto run = std::make_unique<GameRun>(options);
+  if (const int code = run->Start(argv0); code != kExitOk) return code;
+#ifdef __EMSCRIPTEN__
+  // The page lives on after main returns: the browser's animation frames drive the run from here.
+  emscripten_set_main_loop_arg(BrowserFrame, run.release(), 0, false);
+  return kExitOk;
+#else
+  std::signal(SIGINT, RequestStop);
+  std::signal(SIGTERM, RequestStop);
+  engine::FramePacer pacer(60);
+  // A headless run with a fixed step has no one watching: it runs as fast as frames come.
+  if (!run->Paced()) pacer.SetTargetFrameRate(0);
+  float frameSeconds = run->FixedFrameSeconds() > 0 ? run->FixedFrameSeconds() : 1.0f / 60;
+  while (run->Frame(frameSeconds)) {
+    // The game sets its own target frame rate (60); a paced loop follows whatever it asks for.
+    if (run->Paced()) pacer.SetTargetFrameRate(engine::Time::TargetFrameRate());
+    const double measured = pacer.EndFrame();
+    if (run->FixedFrameSeconds() <= 0) frameSeconds = static_cast<float>(measured);
+  }
+  return run->Finish();
+#endif
 }
 
 }  // namespace tavrin::app

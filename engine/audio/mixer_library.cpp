@@ -1,8 +1,25 @@
 #include "engine/audio/mixer_library.h"
 
+#ifndef __EMSCRIPTEN__
 #include "engine/platform/shared_library.h"
+#endif
 
 namespace engine {
+
+#ifdef __EMSCRIPTEN__
+
+// A page is one WebAssembly module with SDL_mixer linked in: the table holds its functions as they are.
+const MixerLibrary* LoadMixer(std::string&) {
+  // In the order of the table's fields.
+  static const MixerLibrary mixer{
+      Mix_Init, Mix_Quit, Mix_OpenAudio, Mix_CloseAudio, Mix_QuerySpec, Mix_AllocateChannels, Mix_LoadWAV_RW,
+      Mix_FreeChunk, Mix_PlayChannelTimed, Mix_HaltChannel, Mix_Playing, Mix_Volume, Mix_Pause, Mix_Resume,
+      Mix_ExpireChannel, Mix_LoadMUS, Mix_FreeMusic, Mix_PlayMusic, Mix_HaltMusic, Mix_PauseMusic,
+      Mix_ResumeMusic, Mix_VolumeMusic, Mix_PlayingMusic, Mix_SetMusicPosition, Mix_MusicDuration};
+  return &mixer;
+}
+
+#else
 
 namespace {
 
@@ -45,5 +62,7 @@ const MixerLibrary* LoadMixer(std::string& error) {
   static const Loaded loaded = Load();
   return loaded.Get(error);
 }
+
+#endif
 
 }  // namespace engine

@@ -23,7 +23,13 @@ int MixerVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f
 
 std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
   std::unique_ptr<SdlMixerAudioDevice> device(new SdlMixerAudioDevice());
+#ifdef __EMSCRIPTEN__
+  // A page has no thread to spare and the browser's audio opens at once: it opens here, and the
+  // first Poll takes it in as on the desktop.
+  device->OpenOutput();
+#else
   device->opener_ = std::thread([raw = device.get()] { raw->OpenOutput(); });
+#endif
   return device;
 }
 

@@ -8,23 +8,10 @@
 #include <vector>
 
 #include "engine/platform/curl_library.h"
+#include "engine/platform/http_delivery.h"
 #include "engine/platform/log.h"
 
 namespace engine {
-
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() &&
-         std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-           return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-         });
-}
-
-// curl would guess a scheme for "example.com/x"; we take only what is spelled out.
-bool IsHttpUrl(std::string_view url) { return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://"); }
-
-}  // namespace
 
 struct CurlHttpClient::Impl {
   struct Transfer {
@@ -39,7 +26,7 @@ struct CurlHttpClient::Impl {
     char errorBuffer[CURL_ERROR_SIZE] = {};
   };
 
-  CurlHttpOptions options;
+  HttpLimits options;
   const CurlLibrary* curl = nullptr;
   CURLM* multi = nullptr;
   std::string initError;  // why there is no multi handle, once the first request found out
@@ -58,9 +45,7 @@ struct CurlHttpClient::Impl {
     return bytes;
   }
 
-  std::string TooLargeText() const {
-    return "response body exceeds " + std::to_string(options.maxBodyBytes) + " bytes";
-  }
+  std::string TooLargeText() const { return options.TooLargeText(); }
 
   void Detach(Transfer& transfer) {
     if (!transfer.easy) return;
@@ -162,22 +147,11 @@ struct CurlHttpClient::Impl {
     }
   }
 
-  void Deliver() {
-    std::vector<HttpRequestId> due;
-    due.swap(finished);
-    for (HttpRequestId id : due) {
-      // Looked up one at a time: an earlier callback may have cancelled a later request.
-      auto found = transfers.find(id);
-      if (found == transfers.end()) continue;
-      std::unique_ptr<Transfer> transfer = std::move(found->second);
-      transfers.erase(found);
-      if (!transfer->response.error.empty()) Log::Warning("HTTP GET " + transfer->url + " Error : " + transfer->response.error);
-      if (transfer->callback) transfer->callback(transfer->response);
-    }
-  }
+  void Deliver() { DeliverFinished(transfers, finished); }
+
 };
 
-CurlHttpClient::CurlHttpClient(CurlHttpOptions options) : impl_(std::make_unique<Impl>()) {
+CurlHttpClient::CurlHttpClient(HttpLimits options) : impl_(std::make_unique<Impl>()) {
   impl_->options = options;
 }
 

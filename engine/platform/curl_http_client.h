@@ -2,23 +2,15 @@
 // The desktop HTTP client: one libcurl multi handle driven by Poll(), so no thread of ours waits on
 // the network and many requests run side by side. Only http and https are spoken, redirects
 // included, and a response body has a size cap so a hostile server cannot eat the game's memory.
-#include <cstddef>
 #include <memory>
 
 #include "engine/platform/http_client.h"
 
 namespace engine {
 
-struct CurlHttpOptions {
-  long connectTimeoutMs = 5000;
-  long totalTimeoutMs = 10000;
-  std::size_t maxBodyBytes = std::size_t{1} << 20;
-  long maxRedirects = 5;
-};
-
 class CurlHttpClient final : public HttpClient {
  public:
-  explicit CurlHttpClient(CurlHttpOptions options = {});
+  explicit CurlHttpClient(HttpLimits options = {});
   // Abandons whatever is still in flight; no callback runs.
   ~CurlHttpClient() override;
   CurlHttpClient(const CurlHttpClient&) = delete;

@@ -138,8 +138,8 @@ bool IsUuid(std::string_view text) {
   return true;
 }
 
-std::string DesktopDevice::KeptAdvertisingId(std::string& error) {
-  const std::filesystem::path dir = options_.dataDir.empty() ? Paths::PersistentData() : options_.dataDir;
+std::string KeptAdvertisingId(const std::filesystem::path& dataDir, std::string& error) {
+  const std::filesystem::path dir = dataDir.empty() ? Paths::PersistentData() : dataDir;
   const std::filesystem::path file = dir / kAdvertisingIdFile;
   if (const std::optional<std::string> kept = ReadFileText(file)) {
     const std::string_view id = Trim(*kept);
@@ -167,7 +167,7 @@ std::string DesktopDevice::KeptAdvertisingId(std::string& error) {
 
 void DesktopDevice::RequestAdvertisingId(AdvertisingIdCallback callback) {
   std::string error;
-  if (!advertisingId_) advertisingId_ = KeptAdvertisingId(error);
+  if (!advertisingId_) advertisingId_ = KeptAdvertisingId(options_.dataDir, error);
   Post([id = *advertisingId_, error, callback = std::move(callback)] { callback(id, true, error); });
 }
 
@@ -196,13 +196,18 @@ bool DesktopDevice::OpenURL(std::string_view url) {
   return true;
 }
 
-int DesktopDevice::SpawnProcess(const std::vector<std::string>& argv, pid_t& pid) {
+int DesktopDevice::SpawnProcess(const std::vector<std::string>& argv, [[maybe_unused]] pid_t& pid) {
   if (argv.empty()) return EINVAL;
+#ifdef __EMSCRIPTEN__
+  // A page starts no programs; the browser device opens addresses in a tab instead.
+  return ENOSYS;
+#else
   std::vector<std::string> arguments = argv;
   std::vector<char*> pointers;
   for (std::string& argument : arguments) pointers.push_back(argument.data());
   pointers.push_back(nullptr);
   return posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
+#endif
 }
 
 void DesktopDevice::PollPlatform() {

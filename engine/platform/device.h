@@ -63,6 +63,11 @@ std::string LanguageFromLocale(std::string_view locale);
 // first entry), LC_ALL, LC_MESSAGES, LANG. `lookup` reads one variable (empty when unset).
 std::string LanguageFromEnvironment(const std::function<std::string(const char* name)>& lookup);
 
+// The advertising id kept in `dir` (Paths::PersistentData() when empty), or a new one made and kept
+// there; `error` tells why it could not be kept.
+std::string KeptAdvertisingId(const std::filesystem::path& dir, std::string& error);
+inline constexpr const char* kAdvertisingIdFile = "advertising_id";
+
 // A random (version 4) UUID in its lower-case text form.
 std::string NewUuid();
 bool IsUuid(std::string_view text);
@@ -95,15 +100,10 @@ class DesktopDevice final : public Device {
   std::string PackageId() const override { return options_.packageId; }
   std::string Version() const override { return options_.version; }
 
-  static constexpr const char* kAdvertisingIdFile = "advertising_id";
-
  protected:
   void PollPlatform() override;
 
  private:
-  // Reads the kept id, or makes and keeps a new one; `error` tells why it could not be kept.
-  std::string KeptAdvertisingId(std::string& error);
-
   Options options_;
   std::optional<std::string> advertisingId_;
   std::vector<pid_t> openers_;  // spawned openers not yet reaped

@@ -1,5 +1,7 @@
 #include "engine/platform/http_client.h"
 
+#include <algorithm>
+#include <cctype>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,15 @@ std::shared_ptr<HttpClient>& Installed() {
 }
 
 }  // namespace
+
+bool IsHttpUrl(std::string_view url) {
+  const auto startsWith = [url](std::string_view prefix) {
+    return url.size() >= prefix.size() && std::equal(prefix.begin(), prefix.end(), url.begin(), [](char a, char b) {
+             return std::tolower(static_cast<unsigned char>(a)) == b;
+           });
+  };
+  return startsWith("http://") || startsWith("https://");
+}
 
 HttpClient& HttpClient::Current() { return *Installed(); }
 

@@ -14,10 +14,12 @@
 //
 // The frame loop polls from its input phase, so an answer that arrives is seen by routines the same
 // frame: scene.AddPhaseHook(FramePhase::Input, [] { HttpClient::Current().Poll(); });
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "engine/routine/routine.h"
 
@@ -33,6 +35,20 @@ struct HttpResponse {
 
   bool Ok() const { return error.empty() && code == 200; }
 };
+
+// What every client holds a request to, whatever carries it.
+struct HttpLimits {
+  long connectTimeoutMs = 5000;
+  long totalTimeoutMs = 10000;
+  std::size_t maxBodyBytes = std::size_t{1} << 20;
+  long maxRedirects = 5;
+
+  std::string TooLargeText() const { return "response body exceeds " + std::to_string(maxBodyBytes) + " bytes"; }
+};
+
+// True for an address that spells out http:// or https:// (any case). Transports would guess a
+// scheme for "example.com/x" or resolve it against a page; we take only what is spelled out.
+bool IsHttpUrl(std::string_view url);
 
 using HttpRequestId = std::uint64_t;
 inline constexpr HttpRequestId kNoHttpRequest = 0;

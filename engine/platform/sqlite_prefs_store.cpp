@@ -1,5 +1,9 @@
 #include "engine/platform/sqlite_prefs_store.h"
 
+#ifdef __EMSCRIPTEN__
+#include "engine/platform/web/persistent_files.h"
+#endif
+
 #include <sqlite3.h>
 
 #include <limits>
@@ -203,6 +207,11 @@ bool SqlitePrefsStore::Save() {
     ++commits_;
     for (auto& [key, slot] : slots_) slot.unsaved = false;
     unsaved_ = 0;
+#ifdef __EMSCRIPTEN__
+    // In a page the committed file is still only in memory: every save carries it on to the browser's
+    // storage, so a tab closed after a save keeps it.
+    FlushPersistentFiles();
+#endif
     if (!saveFailure_.empty()) {
       saveFailure_.clear();
       Log::Info("Save PrefsStore : writes reach " + path_.string() + " again.");

@@ -61,7 +61,7 @@ TEST_F(DeviceFolder, AdvertisingIdIsMadeOnceAndKept) {
 }
 
 TEST_F(DeviceFolder, DamagedIdFileIsReplaced) {
-  std::ofstream(dir_ / DesktopDevice::kAdvertisingIdFile) << "not-an-id";
+  std::ofstream(dir_ / kAdvertisingIdFile) << "not-an-id";
   LogCapture log;
   DesktopDevice device({.dataDir = dir_});
   const std::string id = AskId(device).id;

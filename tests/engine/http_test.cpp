@@ -67,8 +67,8 @@ void CannedAnswers(int connection, LoopbackServer& server) {
 }
 
 // Short limits keep the slow and oversized cases quick.
-CurlHttpOptions TestOptions() {
-  CurlHttpOptions options;
+HttpLimits TestOptions() {
+  HttpLimits options;
   options.connectTimeoutMs = 1000;
   options.totalTimeoutMs = 2000;  // well under the slow answer (3 s), with room for a busy machine
   options.maxBodyBytes = 1024;
