@@ -240,7 +240,7 @@ int main(int argc, char** argv) {
   if (programs.memoryMeasured) {
     PrintRow("peak memory, every panel shown (window)", programs.gamePeakMiB, programs.barePeakMiB, "MiB", 1.5);
   }
-  PrintRow("first frame in process, warm", time("BM_Game_FirstFrame"), time("BM_BareSdl_FirstFrame"), "ms", 1.3);
+  PrintRow("first frame in process, cold templates", time("BM_Game_FirstFrame"), time("BM_BareSdl_FirstFrame"), "ms", 1.3);
   const std::pair<const char*, const char*> frames[] = {
       {"frame: dice hop", "BM_DiceBoard_HopFrame"},     {"frame: dice slots spin", "BM_DiceSlots_SpinFrame"},
       {"frame: scratch drag", "BM_Scratch_DragFrame"},  {"frame: slot reels", "BM_Slots_ReelsFrame"},
