@@ -1,7 +1,9 @@
 // Plays the web build in headless Chromium the way a first-time player does, then reloads it:
 // loading, the terms, the first extra reward and one roll by script; the dump, the store and a
 // screenshot of the board are checked, and after a reload the energy and the bee's step must still
-// be there. Prints the page's size and the time to its first frame.
+// be there. A new player whose loading screen asks the remote switch (served beside the page, so
+// through the browser's fetch) is moved to package B. Prints the page's size and the time to its
+// first frame.
 //
 //   node tools/web/play_test.mjs PAGE_DIR OUT_DIR      (tools/web/test.sh sets it up)
 import { spawn } from "node:child_process";
@@ -51,7 +53,19 @@ function stageFolder() {
     "",
   ].join("\n"));
   fs.writeFileSync(path.join(folder, "again.txt"), "wait-until BtnRoll 30\ndump /again.json\n");
+  fs.writeFileSync(path.join(folder, "loading.txt"), "wait-until PopPanel_Terms/btn_Accept 30\n");
+  // The agreed answer of the remote switch, as a file at the path the loading screen asks for (the
+  // server ignores the query).
+  fs.mkdirSync(path.join(folder, "event"));
+  fs.writeFileSync(path.join(folder, "event/switch"), '{"store_review": true}');
   return folder;
+}
+
+// The quick-ads setting with the remote switch at `base`.
+function writeSwitchSetting(folder, base) {
+  const setting = JSON.parse(fs.readFileSync(path.join(folder, "setting.json"), "utf8"));
+  setting.remoteSwitchBaseUrl = base;
+  fs.writeFileSync(path.join(folder, "switch.json"), JSON.stringify(setting, null, 2));
 }
 
 // python3's http.server on a free loopback port; resolves to [process, port].
@@ -146,6 +160,16 @@ try {
   check(again.prefs.Tavrin_DiceStep === first.prefs.Tavrin_DiceStep,
         `the bee is still on step ${first.prefs.Tavrin_DiceStep} (${again.prefs.Tavrin_DiceStep})`);
   check(again.prefs.Tavrin_DiceTotalPlayTimes === 1, "the roll is still counted");
+
+  // A new player (a browser profile of its own) with the remote switch set: its answer arrives by
+  // fetch while the loading screen is up and moves the player to package B.
+  writeSwitchSetting(folder, `http://127.0.0.1:${port}`);
+  const fresh = await (await browser.newContext({ viewport: { width: 540, height: 960 } })).newPage();
+  fresh.on("console", (message) => log.push(message.text()));
+  const switched = await play(fresh, `${base.replace("setting.json", "switch.json")}&clock=${encodeURIComponent(startClock)}` +
+                              "&script=loading.txt", 120, log);
+  check(switched.script.ok, `the loading script ran to its end ${switched.script.failure}`);
+  check(switched.prefs.Tavrin_PackB === 1, `the remote switch's answer moved the player to package B (${switched.prefs.Tavrin_PackB})`);
 
   const size = (name) => fs.statSync(path.join(pageDir, name)).size;
   const kib = (bytes) => `${Math.round(bytes / 1024)} KiB`;
