@@ -116,6 +116,12 @@ INSTANTIATE_TEST_SUITE_P(
                    "wait-until PopPanel_Terms/btn_Accept 30\nshow PopPanel_Exchange token\n"
                    "wait-until PopPanel_Exchange/btn_Exchange_Amazon 5\n",
                    0, "tavrin: script finished: 3 commands"},
+        ScriptCase{"RestartTakesNothing", "restart now\n", 2, "play.txt:1: restart takes nothing"},
+        // A restart opens the game again: its loading screen starts over.
+        ScriptCase{"RestartLoadsAgain",
+                   "wait-until PopPanel_Terms/btn_Accept 30\ntap PopPanel_Terms/btn_Accept\nframes 5\nrestart\n"
+                   "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\n",
+                   0, "tavrin: script finished: 6 commands"},
         ScriptCase{"ExpectTextMatches", "frames 3\nexpect-text LoadingPanel/text_loading Loading...0%\nframes 2\n", 0,
                    "tavrin: script finished: 3 commands in 5 frames"}),
     test_support::CaseName());
