@@ -71,15 +71,14 @@ ScriptRunner::Step ScriptRunner::Fail(const ScriptCommand& command, const std::s
 
 ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string>& paths) const {
   // A path resolves to a tappable node exactly when one of its matches is tappable: a single match,
-  // or the one shown and reachable among several (Resolve). Hidden matches cannot be tapped, so the
-  // search leaves hidden subtrees out.
+  // or the one shown and reachable among several (Resolve).
   const engine::Scene& scene = host_.session->Scene();
-  if (shown_.version != scene.ShownVersion() || shown_.paths != paths) {
-    shown_.matches = engine::FindShownNodesByPaths(scene.Root(), paths);
-    shown_.paths = paths;
-    shown_.version = scene.ShownVersion();
+  if (matches_.version != scene.StructureVersion() || matches_.paths != paths) {
+    matches_.matches = engine::FindNodesByPaths(scene.Root(), paths);
+    matches_.paths = paths;
+    matches_.version = scene.StructureVersion();
   }
-  const std::vector<std::vector<engine::Node*>>& matches = shown_.matches;
+  const std::vector<std::vector<engine::Node*>>& matches = matches_.matches;
   // One hit walk answers for every candidate.
   std::vector<const engine::Node*> candidates;
   for (const auto& found : matches) candidates.insert(candidates.end(), found.begin(), found.end());

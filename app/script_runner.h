@@ -51,7 +51,7 @@ class ScriptRunner {
   std::size_t CommandsDone() const { return index_; }
   void SetSession(GameSession* session) {
     host_.session = session;
-    shown_ = {};
+    matches_ = {};
   }
   GameSession& Session() const { return *host_.session; }
   // The first of `paths` that names one node shown and reachable (the node a tap of that path
@@ -82,14 +82,14 @@ class ScriptRunner {
   double progress_ = 0;  // frames or seconds spent on the current command
   bool started_ = false;  // the current command has begun (a drag in flight)
   std::string failure_;
-  // The shown matches of the paths last looked over, kept while the scene's shown version stays:
-  // a bot asks about the same controls every frame, and most frames change nothing on screen.
-  struct ShownMatches {
+  // The matches of the paths last looked over, kept while the scene's structure version stays: a
+  // bot asks about the same controls every frame, and nodes are seldom made, renamed or freed.
+  struct PathMatches {
     std::vector<std::string> paths;
     std::uint64_t version = 0;
     std::vector<std::vector<engine::Node*>> matches;
   };
-  mutable ShownMatches shown_;
+  mutable PathMatches matches_;
   std::int64_t frames_ = 0;        // frames run so far
   std::int64_t recordedUpTo_ = 0;  // frames the recording accounts for
 };

@@ -47,21 +47,21 @@ struct Query {
 // The queries by the name they end in: a node is looked up once, not compared with every query.
 using QueriesByName = std::unordered_multimap<std::string_view, const Query*>;
 
-void CollectShown(const Node& node, const Node& root, const QueriesByName& queries) {
+void CollectAll(const Node& node, const Node& root, const QueriesByName& queries) {
   for (std::size_t i = 0; i < node.ChildCount(); ++i) {
     Node* child = node.Child(i);
-    if (child->IsDestroyRequested() || !child->IsShown()) continue;
+    if (child->IsDestroyRequested()) continue;
     const auto [first, last] = queries.equal_range(child->Name());
     for (auto it = first; it != last; ++it) {
       if (AncestorsMatch(*child, root, it->second->parts)) it->second->out->push_back(child);
     }
-    CollectShown(*child, root, queries);
+    CollectAll(*child, root, queries);
   }
 }
 
 }  // namespace
 
-std::vector<std::vector<Node*>> FindShownNodesByPaths(const Node& root, const std::vector<std::string>& paths) {
+std::vector<std::vector<Node*>> FindNodesByPaths(const Node& root, const std::vector<std::string>& paths) {
   std::vector<std::vector<Node*>> matches(paths.size());
   std::vector<Query> queries;
   for (std::size_t i = 0; i < paths.size(); ++i) {
@@ -70,7 +70,7 @@ std::vector<std::vector<Node*>> FindShownNodesByPaths(const Node& root, const st
   }
   QueriesByName byName;
   for (const Query& query : queries) byName.emplace(query.parts.back(), &query);
-  if (root.IsShown() && !byName.empty()) CollectShown(root, root, byName);
+  if (!byName.empty()) CollectAll(root, root, byName);
   return matches;
 }
 

@@ -14,8 +14,8 @@ class Node;
 
 std::vector<Node*> FindNodesByPath(const Node& root, std::string_view path);
 
-// The shown matches of each of `paths` (a node whose ancestors are all shown), in one walk that
-// skips hidden subtrees: what a bot asks every frame, at a fraction of a full search per path.
-std::vector<std::vector<Node*>> FindShownNodesByPaths(const Node& root, const std::vector<std::string>& paths);
+// FindNodesByPath of each of `paths`, in one walk of the tree with one name look-up a node: what a
+// bot asks about all the controls it might tap, at a fraction of a search per path.
+std::vector<std::vector<Node*>> FindNodesByPaths(const Node& root, const std::vector<std::string>& paths);
 
 }  // namespace engine

@@ -19,22 +19,22 @@ TEST(NodeQueryTest, EachNameIsAnAncestorOfTheNext) {
   EXPECT_TRUE(FindNodesByPath(scene.Root(), "").empty());
 }
 
-// Many paths in one walk: each gets its shown matches in tree order, as FindNodesByPath would give
-// them with the hidden ones left out.
-TEST(NodeQueryTest, ShownMatchesOfManyPathsInOneWalk) {
+// Many paths in one walk: each gets what FindNodesByPath gives it, in tree order.
+TEST(NodeQueryTest, ManyPathsInOneWalkMatchAsOneByOne) {
   Scene scene;
   Node* tips = scene.Root().CreateChild("PopPanel_Tips");
-  Node* tipsClose = tips->CreateChild("Content")->CreateChild("btn_Close");
-  Node* rate = scene.Root().CreateChild("PopPanel_Rateus");
-  Node* rateClose = rate->CreateChild("btn_Close");
-  Node* hiddenClose = scene.Root().CreateChild("Hidden")->CreateChild("btn_Close");
-  hiddenClose->Parent()->SetShown(false);
+  tips->CreateChild("Content")->CreateChild("btn_Close");
+  scene.Root().CreateChild("PopPanel_Rateus")->CreateChild("btn_Close");
+  Node* hidden = scene.Root().CreateChild("Hidden");
+  hidden->CreateChild("btn_Close");
+  hidden->SetShown(false);
+  scene.Root().CreateChild("Going")->CreateChild("btn_Close");
+  scene.Root().Child(3)->Destroy();
   const std::vector<std::string> paths = {"btn_Close", "PopPanel_Rateus/btn_Close", "btn_Close", "Content", "missing", ""};
-  using Found = std::vector<std::vector<Node*>>;
-  EXPECT_EQ(FindShownNodesByPaths(scene.Root(), paths),
-            (Found{{tipsClose, rateClose}, {rateClose}, {tipsClose, rateClose}, {tipsClose->Parent()}, {}, {}}));
-  rate->SetShown(false);
-  EXPECT_EQ(FindShownNodesByPaths(scene.Root(), paths), (Found{{tipsClose}, {}, {tipsClose}, {tipsClose->Parent()}, {}, {}}));
+  const std::vector<std::vector<Node*>> many = FindNodesByPaths(scene.Root(), paths);
+  ASSERT_EQ(many.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(many[i], FindNodesByPath(scene.Root(), paths[i])) << paths[i];
+  EXPECT_EQ(many[0].size(), 3u) << "the hidden one counts, the one being destroyed does not";
 }
 
 }  // namespace
