@@ -73,21 +73,29 @@ ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string
   // A path resolves to a tappable node exactly when one of its matches is tappable: a single match,
   // or the one shown and reachable among several (Resolve).
   const engine::Scene& scene = host_.session->Scene();
-  if (matches_.version != scene.StructureVersion() || matches_.paths != paths) {
-    matches_.matches = engine::FindNodesByPaths(scene.Root(), paths);
-    matches_.paths = paths;
+  if (matches_.version != scene.StructureVersion()) {
+    matches_.byPath.clear();
     matches_.version = scene.StructureVersion();
   }
-  const std::vector<std::vector<engine::Node*>>& matches = matches_.matches;
+  std::vector<std::string> unseen;
+  for (const std::string& path : paths) {
+    if (!matches_.byPath.contains(path)) unseen.push_back(path);
+  }
+  if (!unseen.empty()) {
+    std::vector<std::vector<engine::Node*>> found = engine::FindNodesByPaths(scene.Root(), unseen);
+    for (std::size_t i = 0; i < unseen.size(); ++i) matches_.byPath[unseen[i]] = std::move(found[i]);
+  }
+  std::vector<const std::vector<engine::Node*>*> matches;
+  for (const std::string& path : paths) matches.push_back(&matches_.byPath.at(path));
   // One hit walk answers for every candidate.
   std::vector<const engine::Node*> candidates;
-  for (const auto& found : matches) candidates.insert(candidates.end(), found.begin(), found.end());
+  for (const auto* found : matches) candidates.insert(candidates.end(), found->begin(), found->end());
   const std::vector<bool> reachable = host_.session->Input().AreReachable(candidates);
   std::size_t next = 0;
   for (std::size_t i = 0; i < paths.size(); ++i) {
     engine::Node* tappable = nullptr;
     int count = 0;
-    for (engine::Node* node : matches[i]) {
+    for (engine::Node* node : *matches[i]) {
       if (reachable[next++]) {
         tappable = node;
         ++count;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -82,12 +83,12 @@ class ScriptRunner {
   double progress_ = 0;  // frames or seconds spent on the current command
   bool started_ = false;  // the current command has begun (a drag in flight)
   std::string failure_;
-  // The matches of the paths last looked over, kept while the scene's structure version stays: a
-  // bot asks about the same controls every frame, and nodes are seldom made, renamed or freed.
+  // The matches of every path looked over, kept while the scene's structure version stays: a bot
+  // asks about the same controls every frame and then taps one of them by its own path, and nodes
+  // are seldom made, renamed or freed.
   struct PathMatches {
-    std::vector<std::string> paths;
     std::uint64_t version = 0;
-    std::vector<std::vector<engine::Node*>> matches;
+    std::unordered_map<std::string, std::vector<engine::Node*>> byPath;
   };
   mutable PathMatches matches_;
   std::int64_t frames_ = 0;        // frames run so far

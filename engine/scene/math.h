@@ -54,6 +54,8 @@ struct Affine {
   static Affine Translate(float x, float y) { return {1, 0, 0, 1, x, y}; }
   static Affine Scale(float sx, float sy) { return {sx, 0, 0, sy, 0, 0}; }
   static Affine RotateDegrees(float degrees) {
+    // Most nodes never turn; this is cos and sin of 0, signed zero included.
+    if (degrees == 0) return {1, 0, -0.0f, 1, 0, 0};
     const float r = degrees * 3.14159265358979f / 180.0f;
     const float cs = std::cos(r), sn = std::sin(r);
     return {cs, sn, -sn, cs, 0, 0};

@@ -134,29 +134,35 @@ void Node::Destroy() {
   scene_->RequestDestroy(this);
 }
 
-Vec2 Node::Size() const {
-  if (!parent_) return rect.sizeDelta;
-  const Vec2 parentSize = parent_->Size();
+Vec2 Node::Size() const { return parent_ ? SizeIn(parent_->Size()) : rect.sizeDelta; }
+
+Vec2 Node::SizeIn(Vec2 parentSize) const {
   return {(rect.anchorMax.x - rect.anchorMin.x) * parentSize.x + rect.sizeDelta.x,
           (rect.anchorMax.y - rect.anchorMin.y) * parentSize.y + rect.sizeDelta.y};
 }
 
-Rect Node::LocalRect() const {
-  const Vec2 size = Size();
+Rect Node::LocalRect() const { return parent_ ? LocalRectIn(parent_->Size()) : LocalRectIn(Vec2{}); }
+
+Rect Node::LocalRectIn(Vec2 parentSize) const {
+  const Vec2 size = parent_ ? SizeIn(parentSize) : rect.sizeDelta;
   return {-rect.pivot.x * size.x, -rect.pivot.y * size.y, size.x, size.y};
 }
 
 Affine Node::LocalToParent() const {
-  Vec2 pivotInParent = rect.anchoredPosition;
-  if (parent_) {
-    // The pivot sits between the two anchor points at `pivot`, moved by anchoredPosition.
-    const Rect p = parent_->LocalRect();
-    const Vec2 anchorLow{p.x + rect.anchorMin.x * p.width, p.y + rect.anchorMin.y * p.height};
-    const Vec2 anchorHigh{p.x + rect.anchorMax.x * p.width, p.y + rect.anchorMax.y * p.height};
-    pivotInParent = Vec2{anchorLow.x + (anchorHigh.x - anchorLow.x) * rect.pivot.x,
-                         anchorLow.y + (anchorHigh.y - anchorLow.y) * rect.pivot.y} +
-                    rect.anchoredPosition;
+  if (!parent_) {
+    return Affine::Translate(rect.anchoredPosition.x, rect.anchoredPosition.y) * Affine::RotateDegrees(rect.rotation) *
+           Affine::Scale(rect.localScale.x, rect.localScale.y);
   }
+  return LocalToParentIn(parent_->LocalRect());
+}
+
+Affine Node::LocalToParentIn(const Rect& p) const {
+  // The pivot sits between the two anchor points at `pivot`, moved by anchoredPosition.
+  const Vec2 anchorLow{p.x + rect.anchorMin.x * p.width, p.y + rect.anchorMin.y * p.height};
+  const Vec2 anchorHigh{p.x + rect.anchorMax.x * p.width, p.y + rect.anchorMax.y * p.height};
+  const Vec2 pivotInParent = Vec2{anchorLow.x + (anchorHigh.x - anchorLow.x) * rect.pivot.x,
+                                  anchorLow.y + (anchorHigh.y - anchorLow.y) * rect.pivot.y} +
+                             rect.anchoredPosition;
   return Affine::Translate(pivotInParent.x, pivotInParent.y) * Affine::RotateDegrees(rect.rotation) *
          Affine::Scale(rect.localScale.x, rect.localScale.y);
 }

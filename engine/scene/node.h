@@ -101,6 +101,11 @@ class Node {
   Vec2 Size() const;  // resolved size in local units
   Rect LocalRect() const;  // own rect in its local space, pivot at the origin
   Affine LocalToParent() const;
+  // The same, given the parent's resolved size or rect: a walk down the tree passes them along
+  // instead of each node resolving its ancestors again.
+  Vec2 SizeIn(Vec2 parentSize) const;
+  Rect LocalRectIn(Vec2 parentSize) const;
+  Affine LocalToParentIn(const Rect& parentRect) const;
   Affine LocalToWorld() const;
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 position);

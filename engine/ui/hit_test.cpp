@@ -28,49 +28,72 @@ bool Clips(const Node& node) {
   return mask && mask->IsEnabled();
 }
 
-const Node* HitIn(const Node& node, const Affine& parentWorld, Vec2 point) {
-  if (!node.IsShown() || node.IsDestroyRequested() || !OwnGroupsBlockInput(node)) return nullptr;
-  const Affine world = parentWorld * node.LocalToParent();
-  if (Clips(node) && !RectContains(node, world, point)) return nullptr;
+// A node as the walk reaches it: its world transform and its own rect, worked out from its
+// parent's, which the walk carries down so that no node resolves its ancestors again.
+struct Placed {
+  Affine world;
+  Rect local;
+};
+
+Placed PlaceIn(const Node& node, const Affine& parentWorld, const Rect& parentLocal) {
+  return {parentWorld * node.LocalToParentIn(parentLocal), node.LocalRectIn({parentLocal.width, parentLocal.height})};
+}
+
+// Where the walk starts: `node` relative to an identity above it, as HitTest promises.
+Placed PlaceFirst(const Node& node) { return {node.LocalToParent(), node.LocalRect()}; }
+
+bool Contains(const Placed& placed, Vec2 worldPoint) {
+  // A node scaled to nothing covers no point (Affine::Inverse would answer the identity).
+  const Affine& world = placed.world;
+  if (std::abs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
+  return placed.local.Contains(world.Inverse().Apply(worldPoint));
+}
+
+bool Enterable(const Node& node) { return node.IsShown() && !node.IsDestroyRequested() && OwnGroupsBlockInput(node); }
+
+const Node* HitIn(const Node& node, const Placed& placed, Vec2 point) {
+  if (Clips(node) && !Contains(placed, point)) return nullptr;
   // Later children are drawn later, in front: they are asked first.
   for (std::size_t i = node.ChildCount(); i-- > 0;) {
-    if (const Node* hit = HitIn(*node.Child(i), world, point)) return hit;
+    const Node& child = *node.Child(i);
+    if (!Enterable(child)) continue;
+    if (const Node* hit = HitIn(child, PlaceIn(child, placed.world, placed.local), point)) return hit;
   }
-  return TakesPointer(node) && RectContains(node, world, point) ? &node : nullptr;
+  return TakesPointer(node) && Contains(placed, point) ? &node : nullptr;
 }
-void HitManyIn(const Node& node, const Affine& parentWorld, const std::vector<Vec2>& points,
-               std::vector<std::size_t>& pending, std::vector<Node*>& hits);
+void HitManyIn(const Node& node, const Placed& placed, const std::vector<Vec2>& points, std::vector<std::size_t>& pending,
+               std::vector<Node*>& hits);
 
 // The points of `pending` that hit inside `node`'s subtree (already known to lie within its clip):
 // its children first, front to back, then the node itself. Removes the points it answers.
-void ResolveIn(const Node& node, const Affine& world, const std::vector<Vec2>& points,
-               std::vector<std::size_t>& pending, std::vector<Node*>& hits) {
+void ResolveIn(const Node& node, const Placed& placed, const std::vector<Vec2>& points, std::vector<std::size_t>& pending,
+               std::vector<Node*>& hits) {
   for (std::size_t i = node.ChildCount(); i-- > 0 && !pending.empty();) {
-    HitManyIn(*node.Child(i), world, points, pending, hits);
+    const Node& child = *node.Child(i);
+    if (!Enterable(child)) continue;
+    HitManyIn(child, PlaceIn(child, placed.world, placed.local), points, pending, hits);
   }
   if (pending.empty() || !TakesPointer(node)) return;
   std::erase_if(pending, [&](std::size_t p) {
-    if (!RectContains(node, world, points[p])) return false;
+    if (!Contains(placed, points[p])) return false;
     hits[p] = const_cast<Node*>(&node);
     return true;
   });
 }
 
 // HitIn for many points: each point takes the first hit a single walk would give it.
-void HitManyIn(const Node& node, const Affine& parentWorld, const std::vector<Vec2>& points,
-               std::vector<std::size_t>& pending, std::vector<Node*>& hits) {
-  if (!node.IsShown() || node.IsDestroyRequested() || !OwnGroupsBlockInput(node)) return;
-  const Affine world = parentWorld * node.LocalToParent();
+void HitManyIn(const Node& node, const Placed& placed, const std::vector<Vec2>& points, std::vector<std::size_t>& pending,
+               std::vector<Node*>& hits) {
   if (!Clips(node)) {
-    ResolveIn(node, world, points, pending, hits);
+    ResolveIn(node, placed, points, pending, hits);
     return;
   }
   std::vector<std::size_t> inside;
   for (std::size_t p : pending) {
-    if (RectContains(node, world, points[p])) inside.push_back(p);
+    if (Contains(placed, points[p])) inside.push_back(p);
   }
   if (inside.empty()) return;
-  ResolveIn(node, world, points, inside, hits);
+  ResolveIn(node, placed, points, inside, hits);
   std::erase_if(pending, [&](std::size_t p) { return hits[p] != nullptr; });
 }
 }  // namespace
@@ -79,18 +102,16 @@ std::vector<Node*> HitTestMany(const Node& root, const std::vector<Vec2>& worldP
   std::vector<Node*> hits(worldPoints.size(), nullptr);
   std::vector<std::size_t> pending(worldPoints.size());
   for (std::size_t i = 0; i < pending.size(); ++i) pending[i] = i;
-  HitManyIn(root, Affine{}, worldPoints, pending, hits);
+  if (Enterable(root)) HitManyIn(root, PlaceFirst(root), worldPoints, pending, hits);
   return hits;
 }
 
 bool RectContains(const Node& node, const Affine& world, Vec2 worldPoint) {
-  // A node scaled to nothing covers no point (Affine::Inverse would answer the identity).
-  if (std::abs(world.a * world.d - world.b * world.c) < 1e-12f) return false;
-  return node.LocalRect().Contains(world.Inverse().Apply(worldPoint));
+  return Contains(Placed{world, node.LocalRect()}, worldPoint);
 }
 
 Node* HitTest(const Node& root, Vec2 worldPoint) {
-  return const_cast<Node*>(HitIn(root, Affine{}, worldPoint));
+  return Enterable(root) ? const_cast<Node*>(HitIn(root, PlaceFirst(root), worldPoint)) : nullptr;
 }
 
 }  // namespace engine
