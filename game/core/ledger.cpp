@@ -1,3 +1,5 @@
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "engine/platform/device.h"
@@ -104,6 +106,15 @@ void TavrinManager::Add_Save_DiceLife(int value) {
   Journal("DiceLife", value, DiceSaver::DiceLife());
   if (value < 0) DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), -value));
   Raise(Balance::DiceLife, value, DiceSaver::DiceLife());
+}
+
+void TavrinManager::CreditRefilledEnergy(std::int64_t units) {
+  const std::int32_t before = DiceSaver::DiceLife();
+  const auto after = static_cast<std::int32_t>(std::clamp<std::int64_t>(before + units, INT32_MIN, INT32_MAX));
+  DiceSaver::DiceLife(after);
+  // A tick at full energy loses its unit to the store's clamp and changes nothing worth a line.
+  const std::int32_t kept = DiceSaver::DiceLife();
+  if (kept != before) Journal("DiceLife", static_cast<int>(std::clamp<std::int64_t>(units, INT32_MIN, INT32_MAX)), kept);
 }
 
 void TavrinManager::ShowPopUp(PopPanelType type, std::any payload) { events_.popUpRequested.Emit(type, payload); }

@@ -168,6 +168,9 @@ class TavrinManager : public engine::Component {
 
  private:
   void Raise(Balance balance, int change, int after);
+  // Energy the refill clock gives back: stored and journaled like any balance change, but raising no
+  // balance event, since the board shows the refill itself (the event would also raise a gift).
+  void CreditRefilledEnergy(std::int64_t units);
   void ShowPopUp(PopPanelType type, std::any payload = {});
 
   StateEvents events_;

@@ -34,6 +34,8 @@ const std::vector<AuditedBalance>& AuditedBalances() {
       {"777", "Tavrin_SpecialToken777", 0, NonNegative},
       {"Fruits", "Tavrin_SpecialTokenFruits", 0, NonNegative},
       {"ScratchTicket", "Tavrin_ScratchToken", Constants::Scratch_DefaultTickets, NonNegative},
+      {"DiceLife", "Tavrin_DiceLife", Constants::DiceMaxLife,
+       [](int balance, int change) { return std::clamp(SaturatingAdd(balance, change), 0, Constants::DiceMaxLife); }},
       {"RVTime", "RVTime", 0, [](int balance, int change) { return std::min(100, SaturatingAdd(balance, change)); }},
   };
   return balances;

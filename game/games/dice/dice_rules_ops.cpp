@@ -5,7 +5,6 @@
 
 #include "engine/platform/log.h"
 #include "engine/time/wall_clock.h"
-#include "game/core/balance_math.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
@@ -42,15 +41,14 @@ int TavrinManager::Get_OfflineDiceLifeAndNextRevertTime(int& nextNeedseconds) {
       0, static_cast<std::int64_t>(std::trunc(now.SecondsSince(DiceSaver::LastRevertEnergyDate()))));
   const std::int64_t units = seconds / kSecondsPerUnit;
   const std::int64_t rest = seconds % kSecondsPerUnit;
-  const std::int64_t life = std::clamp<std::int64_t>(DiceSaver::DiceLife() + units, INT32_MIN, INT32_MAX);
-  DiceSaver::DiceLife(static_cast<std::int32_t>(life));
+  CreditRefilledEnergy(units);
   if (seconds >= kSecondsPerUnit) DiceSaver::LastRevertEnergyDate(now.AddSeconds(-static_cast<double>(rest)));
   nextNeedseconds = static_cast<int>(kSecondsPerUnit - rest);
   return DiceSaver::DiceLife();
 }
 
 int TavrinManager::AddEnergyNatural(int value) {
-  DiceSaver::DiceLife(SaturatingAdd(DiceSaver::DiceLife(), value));
+  CreditRefilledEnergy(value);
   DiceSaver::LastRevertEnergyDate(engine::WallClock::CurrentNow());
   return DiceSaver::DiceLife();
 }
