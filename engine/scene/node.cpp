@@ -141,12 +141,11 @@ Vec2 Node::SizeIn(Vec2 parentSize) const {
           (rect.anchorMax.y - rect.anchorMin.y) * parentSize.y + rect.sizeDelta.y};
 }
 
-Rect Node::LocalRect() const { return parent_ ? LocalRectIn(parent_->Size()) : LocalRectIn(Vec2{}); }
+Rect Node::RectOfSize(Vec2 size) const { return {-rect.pivot.x * size.x, -rect.pivot.y * size.y, size.x, size.y}; }
 
-Rect Node::LocalRectIn(Vec2 parentSize) const {
-  const Vec2 size = parent_ ? SizeIn(parentSize) : rect.sizeDelta;
-  return {-rect.pivot.x * size.x, -rect.pivot.y * size.y, size.x, size.y};
-}
+Rect Node::LocalRect() const { return RectOfSize(Size()); }
+
+Rect Node::LocalRectIn(Vec2 parentSize) const { return RectOfSize(SizeIn(parentSize)); }
 
 Affine Node::LocalToParent() const {
   if (!parent_) {

@@ -101,8 +101,8 @@ class Node {
   Vec2 Size() const;  // resolved size in local units
   Rect LocalRect() const;  // own rect in its local space, pivot at the origin
   Affine LocalToParent() const;
-  // The same, given the parent's resolved size or rect: a walk down the tree passes them along
-  // instead of each node resolving its ancestors again.
+  // The same for a node with a parent, given the parent's resolved size or rect: a walk down the
+  // tree passes them along instead of each node resolving its ancestors again.
   Vec2 SizeIn(Vec2 parentSize) const;
   Rect LocalRectIn(Vec2 parentSize) const;
   Affine LocalToParentIn(const Rect& parentRect) const;
@@ -117,6 +117,7 @@ class Node {
   Rect WorldBounds() const;
 
  private:
+  Rect RectOfSize(Vec2 size) const;  // own rect of that size, pivot at the origin
   friend class Scene;
   void Attach(std::unique_ptr<Component> component);
   std::unique_ptr<Node> DetachChild(Node* child);
