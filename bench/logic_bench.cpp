@@ -9,20 +9,15 @@ namespace {
 
 constexpr float kFrameSeconds = 1.0f / 60;
 
-class LogicUnderTest : public bench_support::PlayedGame {
- public:
-  LogicUnderTest() : PlayedGame("logic-bench") {}
-};
-
 void BM_Logic_IdleBoardFrame(benchmark::State& state) {
-  LogicUnderTest game;
+  bench_support::PlayedGame game("logic-bench");
   if (!game.Start(state)) return;
   game.ClearPopUps();
   for (auto _ : state) game.Session().Tick(kFrameSeconds);
 }
 
 void BM_Logic_HopFrame(benchmark::State& state) {
-  LogicUnderTest game;
+  bench_support::PlayedGame game("logic-bench");
   if (!game.Start(state)) return;
   engine::Node* bee = game.Find("GamePanelDice/CurrentStep");
   bool hopping = false;

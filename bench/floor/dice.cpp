@@ -13,14 +13,8 @@
 
 namespace {
 
-// The game past its loading screen, on its dice board.
-class DiceBoardUnderTest : public bench_support::PlayedGame {
- public:
-  DiceBoardUnderTest() : PlayedGame("dice-bench") {}
-};
-
 void BM_DiceBoard_HopFrame(benchmark::State& state) {
-  DiceBoardUnderTest game;
+  bench_support::PlayedGame game("dice-bench");
   if (!game.Start(state)) return;
   engine::Node* bee = game.Find("GamePanelDice/CurrentStep");
   bool hopping = false;
@@ -37,7 +31,7 @@ void BM_DiceBoard_HopFrame(benchmark::State& state) {
 }
 
 void BM_DiceSlots_SpinFrame(benchmark::State& state) {
-  DiceBoardUnderTest game;
+  bench_support::PlayedGame game("dice-bench");
   if (!game.Start(state)) return;
   engine::Node* slotsNode = nullptr;
   const tavrin::PopPanel_DiceSlots* slots = nullptr;
