@@ -18,6 +18,11 @@ std::string PopMessage(const char* verb, int n, const char* fault) {
   return std::string(verb) + " PopPanel-" + std::to_string(n) + " Error : " + fault;
 }
 
+// A show of a pop-up already up is refused, but a phone-prize reminder asked for again is another
+// milestone reached (several can come due at once, and each spends its one-time flag): it shows
+// when the one up now has closed.
+bool WaitsForItsOwnClose(PopPanelType type) { return type == PopPanelType::PhonePanel; }
+
 }  // namespace
 
 UIManager::UIManager()
@@ -253,8 +258,12 @@ engine::Routine UIManager::ExcuteTask() {
         engine::Log::Warning(PopMessage(verb, n, "loadedDic has key , but content is null."));
         continue;
       }
-      panel->data = std::move(task.data);  // before the checks: a refused show still leaves its payload
       const bool shown = std::find(Panel_Stack.begin(), Panel_Stack.end(), panel) != Panel_Stack.end();
+      if (shown && task.open && WaitsForItsOwnClose(task.panelType)) {
+        showsWaitingForClose_.push_back(std::move(task));
+        continue;
+      }
+      panel->data = std::move(task.data);  // before the checks: a refused show still leaves its payload
       if (shown && task.open) {
         engine::Log::Warning(PopMessage("Show", n, "panel has showed."));
       } else if (shown) {
@@ -285,11 +294,25 @@ UIBase* UIManager::PauseTarget() const {
   return Panel_Stack.empty() ? static_cast<UIBase*>(menuPanel) : Panel_Stack.back();
 }
 
+void UIManager::ReleaseShowsWaitingFor(const UIBase* panel) {
+  // Behind whatever the panel's exit asked for: a reminder's go opens the lucky draw first.
+  for (auto it = showsWaitingForClose_.begin(); it != showsWaitingForClose_.end();) {
+    const auto loaded = LoadedPanel_Dic.find(static_cast<int>(it->panelType));
+    if (loaded != LoadedPanel_Dic.end() && loaded->second == panel) {
+      Queue_PopPanel.push_back(std::move(*it));
+      it = showsWaitingForClose_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
 engine::Routine UIManager::CloseSequence(UIBase* target) {
   while (!Panel_Stack.empty()) {
     UIBase* panel = Panel_Stack.back();
     Panel_Stack.pop_back();
     co_await StartRoutine(panel->OnExit());
+    ReleaseShowsWaitingFor(panel);
     if (TavrinManager::Instance && TavrinManager::Instance->NextGuide() != GuideType::Null) {
       TavrinManager::Instance->StartGuide();
     }

@@ -79,6 +79,8 @@ class UIManager : public engine::Component {
   bool WaitsForGuide(const PanelTask& task) const;
   // The index of the queued task to carry out now; none while every task waits for the guide.
   std::optional<std::size_t> NextTask() const;
+  // Puts back in the queue the shows that waited for this panel to close.
+  void ReleaseShowsWaitingFor(const UIBase* panel);
   engine::Routine CloseSequence(UIBase* target);
   engine::Routine ShowSequence(int n, UIBase* loaded, std::any data);
   void EnsureTaskRoutine();
@@ -98,6 +100,9 @@ class UIManager : public engine::Component {
   bool taskRoutineActive = false;
   unsigned showCount = 0;
   std::deque<PanelTask> Queue_PopPanel;
+  // Shows of a reminder asked for while another showing of it was up: each waits for that one
+  // to close (see WaitsForItsOwnClose).
+  std::vector<PanelTask> showsWaitingForClose_;
   std::map<int, std::shared_ptr<engine::SpriteAtlas>> LoadedSpriteAtlas_Dic;
   std::map<int, std::string> Type_SAPath_Dic;
   engine::Connection onPopUpRequested_;

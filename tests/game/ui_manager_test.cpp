@@ -74,7 +74,7 @@ class UIManagerTest : public ::testing::Test {
     std::filesystem::remove_all(assets);
     std::filesystem::create_directories(assets / "Prefabs/PopPanels");
     std::filesystem::create_directories(assets / "Prefabs/GamePanels");
-    for (const char* name : {"PopPanel_Sign", "PopPanel_Setting", "PopPanel_Tips", "PopPanel_Rateus"}) {
+    for (const char* name : {"PopPanel_Sign", "PopPanel_Setting", "PopPanel_Tips", "PopPanel_Rateus", "PopPanel_Phone"}) {
       WriteTemplate(std::string("Prefabs/PopPanels/") + name, name, "RecordingPanel");
     }
     WriteTemplate("Prefabs/PopPanels/PopPanel_Terms", "PopPanel_Terms", "FadingPanel");
@@ -191,6 +191,25 @@ TEST_F(UIManagerTest, ARefusedShowStillLeavesItsPayload) {
   ui->ShowPopPanelAsync(PopPanelType::SignPanel, std::any(2));
   Settle();
   EXPECT_EQ(std::any_cast<int>(ui->PopStack().back()->Data()), 2);
+}
+
+// Milestones reached at once each ask for the phone-prize reminder; none of them may be lost.
+TEST_F(UIManagerTest, RemindersAskedForTogetherShowOneAfterTheOther) {
+  engine::LogCapture log;
+  for (int i = 0; i < 3; ++i) ui->ShowPopPanelAsync(PopPanelType::PhonePanel);
+  Settle();
+  for (int left = 3; left > 0; --left) {
+    SCOPED_TRACE(left);
+    ASSERT_EQ(ui->PopStack().size(), 1u) << "one reminder at a time";
+    trace.clear();
+    ui->ClosePopPanelAsync(PopPanelType::PhonePanel);
+    Settle();
+    std::vector<std::string> expected = {"exit PopPanel_Phone", "exited PopPanel_Phone"};
+    if (left > 1) expected.insert(expected.end(), {"enter PopPanel_Phone", "entered PopPanel_Phone"});
+    EXPECT_EQ(trace, expected);
+  }
+  EXPECT_TRUE(ui->PopStack().empty());
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), 0u);
 }
 
 TEST_F(UIManagerTest, CloseTopNeedsAShownPopup) {
