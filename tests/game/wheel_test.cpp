@@ -191,7 +191,7 @@ TEST_F(WheelPanelTest, ALockStampedAheadOfTheClockLastsAMinuteAtMost) {
   EXPECT_FALSE(NodeShown("go_lock"));
 }
 
-TEST_F(WheelPanelTest, ATapWithoutTicketsShowsTheTipAndCountsNoSpin) {
+TEST_F(WheelPanelTest, ATapWithoutTicketsShowsTheTipAndStillCountsForTheLuckyDraw) {
   WheelSaver::WheelTickets(0);
   wheel->CheckLock();
   EXPECT_TRUE(NodeShown("go_lock"));
@@ -204,7 +204,7 @@ TEST_F(WheelPanelTest, ATapWithoutTicketsShowsTheTipAndCountsNoSpin) {
   ASSERT_TRUE(IsOpen(PopPanelType::Tips));
   EXPECT_EQ(TextOf(TopPopup(), "text_content"), Localizations::GetTXT("NoTicketTips"));
   EXPECT_FALSE(wheel->IsRotating());
-  EXPECT_EQ(LuckyDraw().wheelCount, 0) << "a refused tap must not count towards spin tasks";
+  EXPECT_EQ(LuckyDraw().wheelCount, 1) << "the wheel task and reminder count taps, not spins";
   EXPECT_EQ(WheelSaver::WheelTotalPlayTimes(), 0);
   Seconds(1.5f);
   EXPECT_FALSE(IsOpen(PopPanelType::Tips));
@@ -279,7 +279,7 @@ TEST_F(WheelPanelNoDrawTest, ASpinThatCannotBeDrawnSpendsNothingAndLeavesTheWhee
     EXPECT_TRUE(ButtonLive("btn_Speedup"));
     EXPECT_EQ(WheelSaver::WheelTickets(), 15);
     EXPECT_EQ(WheelSaver::WheelTotalPlayTimes(), 0);
-    EXPECT_EQ(LuckyDraw().wheelCount, 0);
+    EXPECT_EQ(LuckyDraw().wheelCount, tap + 1) << "a tap the wheel answers counts, spun or not";
     Seconds(4);
     EXPECT_TRUE(UIManager::Instance->PopStack().empty()) << "no prize is presented";
   }

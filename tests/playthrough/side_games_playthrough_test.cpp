@@ -157,7 +157,8 @@ TEST_F(SideGamesPlaythrough, TwentySpinsOfEachGameAreCountedOnceInTheStore) {
   ASSERT_TRUE(record.is_object());
   const auto paid = std::count_if(slots.begin(), slots.end(), [](const Spin& s) { return s.paid; });
   EXPECT_EQ(record.value("slotsCount", -1), paid) << "only spins paid with gold count";
-  EXPECT_EQ(record.value("wheelCount", -1), static_cast<int>(wheel.size())) << "refused taps do not count";
+  EXPECT_GT(record.value("wheelCount", -1), static_cast<int>(wheel.size()))
+      << "the wheel's taps count, those that found no ticket left too";
   EXPECT_LT(paid, static_cast<long>(slots.size())) << "the gold ran short and ad spins were played";
 }
 

@@ -30,7 +30,7 @@ constexpr int kSpinsPerLock = 3;
 constexpr int kLockSeconds = 60;
 constexpr float kBlinkSeconds = 0.3f;
 
-void CountWheelSpin() {
+void CountWheelTap() {
   LD_Data record = LD_Save::Get_LD_Data();
   record.wheelCount = SaturatingAdd(record.wheelCount, 1);
   LD_Save::Save_LD_Data(record);
@@ -137,12 +137,17 @@ void GamePanelWheel::OnSpinClick() {
     TavrinManager::ShowRV([this] { AdCallback(); }, clickTime, "wheel unlock");
     return;
   }
-  TavrinManager& manager = *TavrinManager::Instance;
-  // A refused tap is no spin: it raises no spin counter, so spin tasks cannot be met by tapping.
   if (WheelSaver::WheelTickets() <= 0) {
-    manager.Show_PopTipsPanel(Localizations::GetTXT("NoTicketTips"), 1.0f);
-    return;
+    TavrinManager::Instance->Show_PopTipsPanel(Localizations::GetTXT("NoTicketTips"), 1.0f);
+  } else {
+    Spin();
   }
+  // The lucky draw's wheel task counts the taps the wheel answers, one that finds no ticket too.
+  CountWheelTap();
+}
+
+void GamePanelWheel::Spin() {
+  TavrinManager& manager = *TavrinManager::Instance;
   // A draw that finds no slot (logged by the draw) spends nothing and leaves the wheel idle.
   const int drawn = manager.Random_WheelReward();
   if (drawn < 0) return;
@@ -151,7 +156,6 @@ void GamePanelWheel::OnSpinClick() {
   manager.SendWheelEvent();
   manager.Add_Save_WheelTickets(-1);
   StartRoutine(WaitRoateEnd(), "WaitRoateEnd");
-  CountWheelSpin();
 }
 
 engine::Routine GamePanelWheel::WaitRoateEnd() {

@@ -47,6 +47,8 @@ class GamePanelWheel : public UIBase {
   void OnCreate() override;
 
  private:
+  // Spends a ticket on a drawn slot and starts the highlight run.
+  void Spin();
   engine::Routine WaitRoateEnd();
   void RestartCountdown(int seconds);
   void ShowLayout();
