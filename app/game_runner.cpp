@@ -29,6 +29,7 @@
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
 #include "engine/time/frame_time.h"
+#include "engine/time/wall_clock.h"
 #include "engine/ui/group.h"
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/scene_draw.h"
@@ -266,6 +267,7 @@ class GameRun {
   std::optional<LogSinks> logs_;
   std::unique_ptr<engine::Window> window_;
   Collector collector_;
+  std::shared_ptr<engine::ManualClock> clock_;  // none: the system clock
   SessionOptions sessionOptions_;
   std::unique_ptr<GameSession> session_;
   std::optional<FrameDrawer> frame_;
@@ -319,6 +321,10 @@ int GameRun::Start(const char* argv0) {
     std::cerr << "tavrin: --clock \"" << options.clock << "\" is not \"YYYY-MM-DD HH:MM:SS\"\n";
     return kExitUsage;
   }
+  // One game clock for the whole run, restarts included, installed before anything more is logged:
+  // every line of the log carries the game's time, the run's last one too.
+  if (clockStart) clock_ = std::make_shared<engine::ManualClock>(*clockStart);
+  engine::WallClock::Install(clock_);
 
   const bool wantsPixels = !options.screenshot.empty() || (script && script->TakesScreenshots());
   if (!options.headless) {
@@ -367,7 +373,7 @@ int GameRun::Start(const char* argv0) {
   sessionOptions_.assetsDir = assets;
   sessionOptions_.dataDir = dataDir;
   sessionOptions_.settingFile = options.settingFile;
-  sessionOptions_.clockStart = clockStart;
+  sessionOptions_.clock = clock_;
   sessionOptions_.seed = options.seed;
   std::string error;
   startup_.Mark("services");
@@ -425,9 +431,8 @@ int GameRun::RunScriptStep(float frameSeconds) {
     return kScriptEndLeavesGameRunning ? 1 : -1;
   }
   if (step == ScriptRunner::Step::Restart) {
-    // The player closed the game and opens it again: a new session on the same store, its clock
-    // going on from where the last one stopped and the random source running on unseeded.
-    sessionOptions_.clockStart = engine::WallClock::CurrentNow();
+    // The player closed the game and opens it again: a new session on the same store and the same
+    // clock, going on from where it was, and the random source running on unseeded.
     sessionOptions_.seed.reset();
     session_.reset();
     InstallAdNetwork();
@@ -492,6 +497,7 @@ int GameRun::Finish() {
 #endif
   engine::AttributionSdk::Install(nullptr);
   startup_.End();
+  engine::WallClock::Install(nullptr);
   return exitCode_;
 }
 

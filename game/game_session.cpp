@@ -46,12 +46,8 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   session->store_ = std::move(opened.store);
   engine::PrefsStore::SetCurrent(session->store_.get());
 
-  if (options.clockStart) {
-    session->clock_ = std::make_shared<engine::ManualClock>(*options.clockStart);
-    engine::WallClock::Install(session->clock_);
-  } else {
-    engine::WallClock::Install(nullptr);
-  }
+  session->clock_ = options.clock;
+  engine::WallClock::Install(options.clock);
   if (options.seed) engine::Random::Seed(*options.seed);
 
   // The settings are cached on first use; a new session reads them afresh.
@@ -74,7 +70,6 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
 GameSession::~GameSession() {
   // Routines hold pointers into the scene; end them before the scene goes.
   engine::RoutineScheduler::Main().Clear();
-  if (clock_) engine::WallClock::Install(nullptr);
   if (engine::Scene::Current() == &scene_) engine::Scene::SetCurrent(nullptr);
   if (engine::PrefsStore::HasCurrent() && &engine::PrefsStore::Current() == store_.get()) {
     engine::PrefsStore::SetCurrent(nullptr);

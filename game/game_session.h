@@ -11,7 +11,6 @@
 
 #include "engine/platform/sqlite_prefs_store.h"
 #include "engine/scene/scene.h"
-#include "engine/time/date_time.h"
 #include "engine/time/wall_clock.h"
 #include "engine/ui/input_router.h"
 
@@ -21,8 +20,10 @@ struct SessionOptions {
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
   std::filesystem::path settingFile;  // empty: StreamingAssets/setting.json
-  // A start time makes the wall clock manual: it then moves with the frames and with Jump only.
-  std::optional<engine::DateTime> clockStart;
+  // A manual wall clock, which then moves with the frames and with JumpClock only; none: the
+  // system clock. It stays installed after the session, so that what its owner logs after the
+  // session (a restart, the end of a run) keeps the game's time.
+  std::shared_ptr<engine::ManualClock> clock;
   std::optional<std::uint32_t> seed;
 };
 

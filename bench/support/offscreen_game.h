@@ -47,7 +47,7 @@ class OffscreenGame {
     tavrin::SessionOptions session;
     session.assetsDir = TAVRIN_ASSETS_DIR;
     session.dataDir = dataDir_;
-    session.clockStart = engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0);
+    session.clock = std::make_shared<engine::ManualClock>(engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0));
     session.seed = 1;
     std::string error;
     session_ = tavrin::GameSession::Start(session, error);

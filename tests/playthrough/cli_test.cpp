@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+#include <string>
+
 #include "engine/res/resources.h"
 #include "support/case_names.h"
 #include "support/run_tavrin.h"
@@ -47,6 +50,18 @@ TEST(CliTest, ASettingFileIsCheckedOnceARun) {
   };
   EXPECT_EQ(count("isDebug is not true or false"), 1u) << run.output;
   EXPECT_EQ(count("defaultLanguage \"Klingon\" is not English or Portuguese"), 1u) << run.output;
+}
+
+// A run on a given clock logs in its time from the first line to the run's last, across a restart.
+TEST(CliTest, EveryLogLineOfARunOnAGivenClockCarriesThatClock) {
+  TempFolder data;
+  const auto script = data.Write("play.txt", "frames 30\nrestart\nframes 30\n");
+  const auto run = RunTavrin(With(kHeadless, {"--data-dir", data.Path().string(), "--script", script.string()}));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = engine::ReadFileText(data.Path() / "tavrin.log").value_or("");
+  ASSERT_NE(log.find("from main to the end"), std::string::npos) << log;
+  std::istringstream lines(log);
+  for (std::string line; std::getline(lines, line);) EXPECT_EQ(line.rfind("2024-05-15 14:30:0", 0), 0u) << line;
 }
 
 TEST(CliTest, PrefsSetWritesAValueTheGameReads) {

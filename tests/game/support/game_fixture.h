@@ -79,7 +79,7 @@ class GameFixture : public ::testing::Test {
     options.assetsDir = AssetsDir();
     options.dataDir = dataDir;
     options.settingFile = settingFile;
-    options.clockStart = DefaultStart();
+    options.clock = std::make_shared<engine::ManualClock>(DefaultStart());
     options.seed = 1234;
     std::string error;
     session = GameSession::Start(options, error);
@@ -88,6 +88,7 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     session.reset();
+    engine::WallClock::Install(nullptr);
     engine::HttpClient::Install(nullptr);
     engine::Device::Install(nullptr);
     engine::AudioDevice::Install(nullptr);
