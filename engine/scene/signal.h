@@ -6,7 +6,8 @@
 //
 //   engine::Connection onCash = events.cashChanged.Connect([this](int cash) { Show(cash); });
 //
-// A widget's own click and value listeners stay in ListenerList, which only ever drops all of them.
+// A widget's own click and value handlers, which are only ever dropped all together, are added
+// with Add and need no connection: they stay until DisconnectAll or the end of the signal.
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -60,12 +61,14 @@ class Signal {
   Signal(const Signal&) = delete;
   Signal& operator=(const Signal&) = delete;
 
-  [[nodiscard]] Connection Connect(Listener listener) {
-    Prune();
-    auto slot = std::make_shared<Slot>();
-    slot->listener = std::move(listener);
-    slots_.push_back(slot);
-    return Connection(slot);
+  [[nodiscard]] Connection Connect(Listener listener) { return Connection(Attach(std::move(listener))); }
+  void Add(Listener listener) {
+    if (listener) Attach(std::move(listener));
+  }
+  // Every listener, connected or added; one not yet called by an emit under way is not called.
+  void DisconnectAll() {
+    for (const std::shared_ptr<Slot>& slot : slots_) slot->connected = false;
+    slots_.clear();
   }
 
   // Calls the listeners in the order they connected. It runs over a snapshot, so a listener
@@ -90,6 +93,14 @@ class Signal {
   struct Slot : signal_detail::SlotState {
     Listener listener;
   };
+
+  std::shared_ptr<Slot> Attach(Listener listener) {
+    Prune();
+    auto slot = std::make_shared<Slot>();
+    slot->listener = std::move(listener);
+    slots_.push_back(slot);
+    return slot;
+  }
 
   void Prune() const {
     std::erase_if(slots_, [](const std::shared_ptr<Slot>& slot) { return !slot->connected; });

@@ -9,7 +9,7 @@ void Button::OnPointerDown(const PointerEvent&) {
 void Button::OnPointerUp(const PointerEvent&) { SetPressed(false); }
 
 void Button::OnPointerClick(const PointerEvent&) {
-  if (IsInteractable()) onClick_.Invoke();
+  if (IsInteractable()) onClick_.Emit();
 }
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // it is interactable. It shows pressed from the down until the up.
 #include <functional>
 
-#include "engine/ui/listener_list.h"
+#include "engine/scene/signal.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 
@@ -12,15 +12,15 @@ namespace engine {
 class Button : public Selectable, public PointerDownHandler, public PointerUpHandler, public PointerClickHandler {
  public:
   void AddListener(std::function<void()> listener) { onClick_.Add(std::move(listener)); }
-  void RemoveAllListeners() { onClick_.RemoveAll(); }
-  std::size_t ListenerCount() const { return onClick_.Count(); }
+  void RemoveAllListeners() { onClick_.DisconnectAll(); }
+  std::size_t ListenerCount() const { return onClick_.ListenerCount(); }
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
   void OnPointerClick(const PointerEvent& event) override;
 
  private:
-  ListenerList<> onClick_;
+  Signal<> onClick_;
 };
 
 }  // namespace engine

@@ -26,7 +26,7 @@ void Slider::Set(float value, bool notify) {
   const bool changed = clamped != value_;
   value_ = clamped;
   UpdateVisuals();
-  if (notify && changed) onValueChanged_.Invoke(value_);
+  if (notify && changed) onValueChanged_.Emit(value_);
 }
 
 void Slider::UpdateVisuals() {

@@ -5,7 +5,7 @@
 // progress bar and lets drags go on to an enclosing scroll view.
 #include <functional>
 
-#include "engine/ui/listener_list.h"
+#include "engine/scene/signal.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 
@@ -32,7 +32,7 @@ class Slider : public Selectable, public PointerDownHandler, public PointerUpHan
   void SetRange(float min, float max);
 
   void AddListener(std::function<void(float)> listener) { onValueChanged_.Add(std::move(listener)); }
-  void RemoveAllListeners() { onValueChanged_.RemoveAll(); }
+  void RemoveAllListeners() { onValueChanged_.DisconnectAll(); }
 
   // Puts the fill and handle where the value says.
   void UpdateVisuals();
@@ -52,7 +52,7 @@ class Slider : public Selectable, public PointerDownHandler, public PointerUpHan
   float value_ = 0;
   float min_ = 0;
   float max_ = 1;
-  ListenerList<float> onValueChanged_;
+  Signal<float> onValueChanged_;
 };
 
 }  // namespace engine

@@ -39,7 +39,7 @@ void Toggle::Set(bool on, bool notify) {
     }
   }
   ShowGraphic();
-  if (notify && isOn_ != was) onValueChanged_.Invoke(isOn_);
+  if (notify && isOn_ != was) onValueChanged_.Emit(isOn_);
 }
 
 void Toggle::ShowGraphic() {

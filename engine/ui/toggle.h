@@ -4,7 +4,7 @@
 // this one's), and without allowSwitchOff the one that is on cannot be turned off.
 #include <functional>
 
-#include "engine/ui/listener_list.h"
+#include "engine/scene/signal.h"
 #include "engine/ui/pointer_events.h"
 #include "engine/ui/selectable.h"
 
@@ -27,7 +27,7 @@ class Toggle : public Selectable, public PointerDownHandler, public PointerUpHan
   void SetGroup(ToggleGroup* group);
 
   void AddListener(std::function<void(bool)> listener) { onValueChanged_.Add(std::move(listener)); }
-  void RemoveAllListeners() { onValueChanged_.RemoveAll(); }
+  void RemoveAllListeners() { onValueChanged_.DisconnectAll(); }
 
   void OnPointerDown(const PointerEvent& event) override;
   void OnPointerUp(const PointerEvent& event) override;
@@ -45,7 +45,7 @@ class Toggle : public Selectable, public PointerDownHandler, public PointerUpHan
 
   bool isOn_ = false;
   ToggleGroup* group_ = nullptr;
-  ListenerList<bool> onValueChanged_;
+  Signal<bool> onValueChanged_;
 };
 
 }  // namespace engine

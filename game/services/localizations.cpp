@@ -34,25 +34,6 @@ std::string FormatPlaceholder(std::string_view pattern, std::string_view arg) {
   return text.append(pattern.substr(from));
 }
 
-LanguageChangeEvent::ListenerId LanguageChangeEvent::AddListener(Listener action) {
-  OnLanguageChanged_.emplace_back(nextId_, std::move(action));
-  return nextId_++;
-}
-
-void LanguageChangeEvent::RemoveListener(ListenerId id) {
-  std::erase_if(OnLanguageChanged_, [id](const auto& entry) { return entry.first == id; });
-}
-
-void LanguageChangeEvent::RemoveAllListener() { OnLanguageChanged_.clear(); }
-
-void LanguageChangeEvent::Invoke() {
-  // A copy, so listeners that change the list do not pull it from under the loop.
-  const auto listeners = OnLanguageChanged_;
-  for (const auto& [id, listener] : listeners) {
-    if (listener) listener();
-  }
-}
-
 Localizations& Localizations::Agent() {
   static Localizations instance;
   return instance;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scene/signal.h"
 #include "game/core/localization_config.h"
 
 namespace tavrin {
@@ -24,21 +25,20 @@ std::optional<Language> LanguageFromName(std::string_view name);
 // `pattern` with every "{0}" replaced by `arg`.
 std::string FormatPlaceholder(std::string_view pattern, std::string_view arg);
 
+// A listener stays while its connection is held; RemoveListener (or dropping the connection)
+// removes that one, RemoveAllListener every one.
 class LanguageChangeEvent {
  public:
-  using Listener = std::function<void()>;
-  using ListenerId = std::uint64_t;
-
-  // The id is what RemoveListener takes (callables cannot be compared).
-  ListenerId AddListener(Listener action);
-  void RemoveListener(ListenerId id);
-  void RemoveAllListener();
+  [[nodiscard]] engine::Connection AddListener(std::function<void()> action) {
+    return OnLanguageChanged_.Connect(std::move(action));
+  }
+  static void RemoveListener(engine::Connection& listener) { listener.Disconnect(); }
+  void RemoveAllListener() { OnLanguageChanged_.DisconnectAll(); }
   // Runs the listeners in the order they were added; a listener may add or remove listeners.
-  void Invoke();
+  void Invoke() const { OnLanguageChanged_.Emit(); }
 
  private:
-  std::vector<std::pair<ListenerId, Listener>> OnLanguageChanged_;
-  ListenerId nextId_ = 1;
+  engine::Signal<> OnLanguageChanged_;
 };
 
 class Localizations {

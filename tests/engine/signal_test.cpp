@@ -64,6 +64,26 @@ TEST(SignalTest, ChangesDuringAnEmitFollowTheListenersNotTheSnapshot) {
   EXPECT_EQ(calls, (std::vector<std::string>{"first", "first", "late"}));
 }
 
+// A widget's handlers: added without a connection, dropped all at once, also from inside a click
+// (a panel rebinding its button), after which the dropped ones are not called by that click.
+TEST(SignalTest, AddedListenersStayUntilAllAreDisconnected) {
+  Recorder r;
+  r.signal.Add([&](int value) {
+    r.calls.push_back("added" + std::to_string(value));
+    if (value == 2) r.signal.DisconnectAll();
+  });
+  Connection held = r.Listen("held");
+  r.signal.Emit(1);
+  r.signal.Emit(2);
+  r.signal.Emit(3);
+  EXPECT_EQ(r.calls, (std::vector<std::string>{"added1", "held1", "added2"}));
+  EXPECT_FALSE(held.Connected());
+  EXPECT_EQ(r.signal.ListenerCount(), 0u);
+  r.signal.Add([&](int value) { r.calls.push_back("again" + std::to_string(value)); });
+  r.signal.Emit(4);
+  EXPECT_EQ(r.calls.back(), "again4");
+}
+
 TEST(SignalTest, EitherSideMayGoFirst) {
   Connection outlives;
   {

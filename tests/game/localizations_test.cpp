@@ -131,16 +131,16 @@ TEST_F(LocalizationsTest, LanguageChangeTellsListenersAndInitDropsThem) {
   Localizations::Agent().Init(Tables());
   int calls = 0;
   auto& event = Localizations::OnLanguageChange();
-  const auto id = event.AddListener([&] { ++calls; });
+  engine::Connection listener = event.AddListener([&] { ++calls; });
   engine::LogCapture log;
   Localizations::Agent().SetLanguage(Language::Portuguese);
   EXPECT_EQ(calls, 1);
   EXPECT_TRUE(log.Contains(engine::LogLevel::Info, "当前语言是：Portuguese"));
-  event.RemoveListener(id);
+  LanguageChangeEvent::RemoveListener(listener);
   Localizations::Agent().SetLanguage(Language::English);
   EXPECT_EQ(calls, 1);
 
-  event.AddListener([&] { ++calls; });
+  engine::Connection dropped = event.AddListener([&] { ++calls; });
   Localizations::Agent().Init(Tables());
   Localizations::Agent().SetLanguage(Language::Portuguese);
   EXPECT_EQ(calls, 1);
@@ -149,12 +149,12 @@ TEST_F(LocalizationsTest, LanguageChangeTellsListenersAndInitDropsThem) {
 TEST_F(LocalizationsTest, ListenerMayRemoveItselfWhileRunning) {
   auto& event = Localizations::OnLanguageChange();
   int first = 0, second = 0;
-  LanguageChangeEvent::ListenerId self = 0;
+  engine::Connection self;
   self = event.AddListener([&] {
     ++first;
-    event.RemoveListener(self);
+    LanguageChangeEvent::RemoveListener(self);
   });
-  event.AddListener([&] { ++second; });
+  engine::Connection other = event.AddListener([&] { ++second; });
   event.Invoke();
   event.Invoke();
   EXPECT_EQ(first, 1);
