@@ -87,6 +87,25 @@ TEST_F(CashoutPopup, TheAdCreditsTheCashOnceAndUsesUpOneExtraReward) {
   EXPECT_EQ(APPSaver::TodayExtraRewardTimes(), 4);
 }
 
+// An ad closed before its reward pays nothing, and the take button stays off for this showing:
+// giving up is the way out.
+TEST_F(CashoutPopup, AnAdClosedEarlyPaysNothingAndLeavesTheGiveUp) {
+  const int cash = RewardSaver::Cash();
+  UIBase* panel = ShowCash(250);
+  ASSERT_NE(panel, nullptr);
+  Seconds(1.1f);
+  ASSERT_TRUE(TapControl(panel, "btn_savewallet"));
+  ads->FireRewardedHidden();
+  Seconds(1);
+  ASSERT_TRUE(IsOpen(PopPanelType::CashoutPanel));
+  EXPECT_FALSE(Interactable(panel, "btn_savewallet"));
+  ASSERT_TRUE(TapControl(panel, "btn_close"));
+  Seconds(1.5f);
+  EXPECT_FALSE(IsOpen(PopPanelType::CashoutPanel));
+  EXPECT_EQ(RewardSaver::Cash(), cash);
+  EXPECT_EQ(ads->rewardedShows, 1);
+}
+
 TEST_F(CashoutPopup, WithNoExtraRewardLeftTheCashIsStillCredited) {
   APPSaver::TodayExtraRewardTimes(0);
   const int cash = RewardSaver::Cash();

@@ -160,5 +160,22 @@ TEST_F(DoubleRewardPopupWithAds, TheDoubleWaitsForTheAdWhileSignInTicketsNeedNon
   EXPECT_EQ(ads->interstitialShows, 0);
 }
 
+// An ad closed before its reward doubles nothing, and the main button stays off for this showing:
+// the plain claim is the way out.
+TEST_F(DoubleRewardPopupWithAds, AnAdClosedEarlyPaysNothingAndLeavesThePlainClaim) {
+  const int gold = RewardSaver::Gold();
+  UIBase* panel = ShowDouble(Kind::Gold, 500);
+  Seconds(1.1f);
+  ASSERT_TRUE(TapControl(panel, "btn_Random"));
+  ads->FireRewardedHidden();
+  Seconds(1);
+  ASSERT_TRUE(IsOpen(PopPanelType::DoublePanel));
+  EXPECT_FALSE(Interactable(panel, "btn_Random"));
+  EXPECT_EQ(RewardSaver::Gold(), gold);
+  Answer(panel, "btn_Close");
+  EXPECT_EQ(RewardSaver::Gold() - gold, 500);
+  EXPECT_EQ(ads->rewardedShows, 1);
+}
+
 }  // namespace
 }  // namespace tavrin
