@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -22,6 +23,7 @@
 #include "engine/platform/log.h"
 #include "engine/platform/simulated_ad_network.h"
 #include "engine/render/frame_pacer.h"
+#include "engine/render/image_file.h"
 #include "engine/render/raster_cache.h"
 #include "engine/render/screen.h"
 #include "engine/render/sdl_canvas.h"
@@ -31,6 +33,7 @@
 #include "engine/time/frame_time.h"
 #include "engine/time/wall_clock.h"
 #include "engine/ui/group.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/scene_draw.h"
 #include "engine/ui/text_label.h"
@@ -97,17 +100,26 @@ class LogSinks {
 
 std::string PanelName(const UIBase* panel) { return panel ? panel->GetNode()->Name() : std::string(); }
 
-void CollectShownTexts(const engine::Node& node, nlohmann::json& out) {
-  if (!node.IsShown() || node.IsDestroyRequested()) return;
-  if (const auto* label = node.GetComponent<engine::TextLabel>();
-      label && label->IsEnabled() && engine::GroupAlphaInHierarchy(node) > 0) {
-    out.push_back({{"path", node.Path()}, {"text", label->PlainText()}});
-  }
-  for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectShownTexts(*node.Child(i), out);
+// [x, y, width, height] in the screen's pixels, from its top-left corner.
+nlohmann::json PixelRect(const engine::Letterbox& mapping, const engine::Rect& design) {
+  const engine::Vec2 topLeft = mapping.ToPixels({design.x, design.y + design.height});
+  const auto round = [](float v) { return std::round(v * 10) / 10; };
+  return {round(topLeft.x), round(topLeft.y), round(design.width * mapping.scale), round(design.height * mapping.scale)};
 }
 
-// What a script's "dump" writes: the game panel, the pop-ups from the top, the shown texts.
-nlohmann::json DumpState(GameSession& session) {
+void CollectShown(const engine::Node& node, const engine::Letterbox& mapping, nlohmann::json& texts, nlohmann::json& nodes) {
+  if (!node.IsShown() || node.IsDestroyRequested() || engine::GroupAlphaInHierarchy(node) <= 0) return;
+  const nlohmann::json rect = PixelRect(mapping, node.WorldBounds());
+  if (const auto* label = node.GetComponent<engine::TextLabel>(); label && label->IsEnabled()) {
+    texts.push_back({{"path", node.Path()}, {"text", label->PlainText()}, {"rect", rect}});
+  }
+  nodes.push_back({{"path", node.Path()}, {"rect", rect}});
+  for (std::size_t i = 0; i < node.ChildCount(); ++i) CollectShown(*node.Child(i), mapping, texts, nodes);
+}
+
+// What a script's "dump" writes: the game panel, the pop-ups from the top, the shown texts and
+// every shown node, each with its rect in `mapping`'s pixels.
+nlohmann::json DumpState(GameSession& session, const engine::Letterbox& mapping) {
   nlohmann::json state;
   state["frame"] = session.FrameCount();
   nlohmann::json popups = nlohmann::json::array();
@@ -120,8 +132,10 @@ nlohmann::json DumpState(GameSession& session) {
   }
   state["popups"] = popups;
   nlohmann::json texts = nlohmann::json::array();
-  CollectShownTexts(session.Scene().Root(), texts);
+  nlohmann::json nodes = nlohmann::json::array();
+  CollectShown(session.Scene().Root(), mapping, texts, nodes);
   state["texts"] = texts;
+  state["nodes"] = nodes;
   return state;
 }
 
@@ -225,8 +239,52 @@ class FrameDrawer {
     Draw();
     return window_->SaveScreenshot(file);
   }
+  // The screen's pixels: the window's, or the canvas one to one without a window.
+  engine::Letterbox Mapping() const {
+    return window_ ? window_->Mapping()
+                   : engine::Letterbox::Fit(static_cast<int>(engine::Letterbox::kDesignWidth),
+                                            static_cast<int>(engine::Letterbox::kDesignHeight));
+  }
+  // The layout check of the frame as it stands, in front the top pop-up if one is open.
+  std::vector<std::string> CheckLayout(const std::filesystem::path& scratchFile) {
+    if (!window_) return {"no window to draw the frame in"};
+    const std::optional<engine::PixelImage> background = DrawWithoutTexts(scratchFile);
+    if (!background) return {"the frame could not be read back (see the log)"};
+    engine::LayoutCheckInput input;
+    input.root = &session_->Scene().Root();
+    if (UIManager* ui = UIManager::Instance; ui && !ui->PopStack().empty()) input.front = ui->PopStack().back()->GetNode();
+    input.background = &*background;
+    input.mapping = window_->Mapping();
+    input.measure = [this](const std::vector<engine::TextRun>& runs, const engine::TextStyle& style, float maxWidth) {
+      return window_->Canvas().MeasureText(runs, style, maxWidth);
+    };
+    std::vector<std::string> lines;
+    for (const engine::LayoutFinding& finding : engine::CheckLayout(input)) {
+      const std::string line = finding.control + ": " + finding.problem;
+      if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    return lines;
+  }
 
  private:
+  // What lies behind the texts: the frame drawn with every label switched off, read back.
+  std::optional<engine::PixelImage> DrawWithoutTexts(const std::filesystem::path& scratchFile) {
+    std::vector<engine::TextLabel*> labels;
+    session_->Scene().Root().GetComponentsInChildren(labels);
+    std::vector<engine::TextLabel*> switched;
+    for (engine::TextLabel* label : labels) {
+      if (label->IsEnabled()) label->SetEnabled(false), switched.push_back(label);
+    }
+    const bool saved = Screenshot(scratchFile);
+    for (engine::TextLabel* label : switched) label->SetEnabled(true);
+    window_->Canvas().Invalidate();
+    if (!saved) return std::nullopt;
+    std::optional<engine::PixelImage> pixels = engine::LoadImagePixels(scratchFile);
+    std::error_code ignored;
+    std::filesystem::remove(scratchFile, ignored);
+    return pixels;
+  }
+
   const std::unique_ptr<GameSession>& session_;
   engine::Window* window_;
 };
@@ -394,13 +452,14 @@ int GameRun::Start(const char* argv0) {
                     ScriptRunner::Host{session_.get(),
                                        [this](const std::filesystem::path& file) { return frame_->Screenshot(file); },
                                        [this] {
-                                         nlohmann::json state = DumpState(*session_);
+                                         nlohmann::json state = DumpState(*session_, frame_->Mapping());
 #ifdef __EMSCRIPTEN__
                                          PublishDump(state);
 #endif
                                          return state;
                                        },
-                                       options.bot, options.record});
+                                       options.bot, options.record,
+                                       [this, dataDir] { return frame_->CheckLayout(dataDir / "layout-check.png"); }});
   }
   return kExitOk;
 }

@@ -51,7 +51,7 @@ std::string RestAfterWords(std::string_view line, int skip) {
 
 bool Script::TakesScreenshots() const {
   for (const ScriptCommand& command : commands) {
-    if (command.kind == ScriptCommandKind::Screenshot) return true;
+    if (command.kind == ScriptCommandKind::Screenshot || command.kind == ScriptCommandKind::CheckLayout) return true;
   }
   return false;
 }
@@ -134,6 +134,10 @@ std::optional<Script> ParseScript(std::string_view text, std::string source, std
       if (args < 1 || args > 2) return fail("show needs PANEL and an optional VARIANT");
       command.paths = {words[1]};
       if (args == 2) command.text = words[2];
+    } else if (name == "check-layout") {
+      command.kind = ScriptCommandKind::CheckLayout;
+      if (args > 1) return fail("check-layout takes an optional NAME for its report");
+      if (args == 1) command.text = words[1];
     } else if (name == "restart") {
       command.kind = ScriptCommandKind::Restart;
       if (args != 0) return fail("restart takes nothing");

@@ -2,7 +2,7 @@
 // Automation scripts: one command a line, "#" starts a comment.
 //   frames N | seconds S | tap PATH | tap-any PATH... [TIMEOUT] | drag PATH X1 Y1 X2 Y2 SECONDS
 //   wait-until PATH [TIMEOUT] | clock +SECONDS | screenshot FILE | dump FILE | expect-text PATH TEXT
-//   show PANEL [VARIANT] | restart
+//   show PANEL [VARIANT] | restart | check-layout [NAME]
 // PATH names a node by names joined with "/", each an ancestor of the next, or by a unique node name.
 #include <filesystem>
 #include <optional>
@@ -12,7 +12,7 @@
 
 namespace tavrin::app {
 
-enum class ScriptCommandKind { Frames, Seconds, Tap, TapAny, Drag, WaitUntil, Clock, Screenshot, Dump, ExpectText, Show, Restart };
+enum class ScriptCommandKind { Frames, Seconds, Tap, TapAny, Drag, WaitUntil, Clock, Screenshot, Dump, ExpectText, Show, Restart, CheckLayout };
 
 struct ScriptCommand {
   ScriptCommandKind kind;
@@ -21,7 +21,7 @@ struct ScriptCommand {
   double number = 0;               // frames, seconds, wait-until and tap-any timeout, clock jump, drag seconds
   float x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // drag offsets from the node's centre, design units
   std::filesystem::path file;      // screenshot, dump
-  std::string text;                // expect-text; show: the variant
+  std::string text;                // expect-text; show: the variant; check-layout: the screen's name
 };
 
 struct Script {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -240,6 +241,16 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         Next();
         break;
       }
+      case ScriptCommandKind::CheckLayout: {
+        if (!host_.checkLayout) return Fail(command, "check-layout: no frame to check");
+        const std::string name = command.text.empty() ? std::string("screen") : command.text;
+        const std::vector<std::string> findings = host_.checkLayout();
+        for (const std::string& finding : findings) std::cout << "layout " << name << ": " << finding << '\n';
+        std::cout << std::flush;
+        layoutFindings_ += findings.size();
+        Next();
+        break;
+      }
       case ScriptCommandKind::Show:
         if (const std::string problem = ShowPanel(command.paths[0], command.text); !problem.empty()) {
           return Fail(command, "show " + command.paths[0] + ": " + problem);
@@ -250,6 +261,10 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
   }
   if (host_.record && frames_ > recordedUpTo_) host_.record("frames " + std::to_string(frames_ - recordedUpTo_));
   recordedUpTo_ = frames_;
+  if (layoutFindings_ > 0) {
+    failure_ = script_.source + ": check-layout found " + std::to_string(layoutFindings_) + " faults of layout";
+    return Step::Failed;
+  }
   return Step::Finished;
 }
 

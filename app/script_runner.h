@@ -37,6 +37,8 @@ class ScriptRunner {
     // Receives, line by line, a script of what was done: every tap and drag after the frames
     // that passed before it, and the clock jumps and restarts.
     std::function<void(const std::string&)> record;
+    // What "check-layout" finds on the current frame, one line a finding ("control: problem").
+    std::function<std::vector<std::string>()> checkLayout;
   };
 
   // Restart: the player closed the game; the caller starts a new session on the same store and clock
@@ -83,6 +85,7 @@ class ScriptRunner {
   double progress_ = 0;  // frames or seconds spent on the current command
   bool started_ = false;  // the current command has begun (a drag in flight)
   std::string failure_;
+  std::size_t layoutFindings_ = 0;  // a run with any fails when its script ends
   // The matches of every path looked over, kept while the scene's structure version stays: a bot
   // asks about the same controls every frame and then taps one of them by its own path, and nodes
   // are seldom made, renamed or freed.

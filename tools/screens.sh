@@ -1,14 +1,34 @@
 #!/usr/bin/env bash
-# A gallery of the whole game: one screenshot of every screen and pop-up, in English and in
-# Portuguese, each from the same staged player, tiled into one labelled contact sheet per language
-# and one for both.   tools/screens.sh [OUT_DIR]   (default build/screens)
+# A gallery of the whole game and the check of its layout: every screen and pop-up in English and
+# Portuguese, package A and package B, each from the same staged player, screenshotted and checked
+# (check-layout: texts outside their panel, controls covered, labels too faint, buttons under a
+# finger's size). A line per screen as it is done, then a labelled contact sheet per language and
+# package and one of package B in both languages.
+#   tools/screens.sh [--check] [--jobs N] [OUT_DIR]     (default build/screens)
+# --check leaves out the contact sheets. Exits 1 when the check finds anything. TAVRIN names the
+# game to run (a ctest passes its build's); otherwise the release build is brought up to date.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=${1:-build/screens}
-tools/install-deps.sh imagemagick
-cmake --preset release >/dev/null
-cmake --build --preset release --target tavrin >/dev/null
-tavrin=build/release/tavrin
+check_only=0
+jobs=$(( $(nproc) > 8 ? 8 : $(nproc) ))
+out=build/screens
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --check) check_only=1 ;;
+    --jobs) jobs=$2; shift ;;
+    -*) echo "usage: tools/screens.sh [--check] [--jobs N] [OUT_DIR]" >&2; exit 2 ;;
+    *) out=$1 ;;
+  esac
+  shift
+done
+if [[ -n "${TAVRIN:-}" ]]; then
+  tavrin=$TAVRIN
+else
+  cmake --preset release >/dev/null
+  cmake --build --preset release --target tavrin >/dev/null
+  tavrin=build/release/tavrin
+fi
+[[ $check_only == 1 ]] || tools/install-deps.sh imagemagick >/dev/null
 
 # The screens a player meets, in the order they meet them; "NAME VARIANT" where a screen has views.
 screens=(
@@ -18,40 +38,97 @@ screens=(
   PopPanel_Sign PopPanel_Phone LD_Main LD_Pop PopPanel_Setting PopPanel_ExchangeTask
   "PopPanel_Exchange cash" "PopPanel_Exchange token"
 )
+languages=(en pt)
+packages=(B A)
+
 run() {  # run DATA_DIR LANGUAGE SCRIPT
   "$tavrin" --headless --data-dir "$1" --lang "$2" --fixed-dt 0.0166667 --seed 7 \
-    --clock "2025-03-14 10:00:00" --script "$3" >/dev/null
+    --clock "2025-03-14 10:00:00" --script "$3"
 }
 
 rm -rf "$out" && mkdir -p "$out"
-for language in en pt; do
-  shots="$out/$language"
-  mkdir -p "$shots"
-  base="$out/data-$language"
-  # A returning package-B player, every guide done, so every button of the menu is there and free.
-  for key in Tavrin_PackB Tavrin_GuideDice Tavrin_GuideScratch Tavrin_GuideSlots; do
-    "$tavrin" prefs set --data-dir "$base" "$key" int 1 >/dev/null
+# A returning player, every guide done, so every button of the menu is there and free.
+for language in "${languages[@]}"; do
+  for package in "${packages[@]}"; do
+    base="$out/data-$language-$package"
+    for key in Tavrin_GuideDice Tavrin_GuideScratch Tavrin_GuideSlots; do
+      "$tavrin" prefs set --data-dir "$base" "$key" int 1 >/dev/null
+    done
+    "$tavrin" prefs set --data-dir "$base" Tavrin_PackB int "$([[ $package == B ]] && echo 1 || echo 0)" >/dev/null
+    "$tavrin" prefs set --data-dir "$base" Tavrin_FirstCome int 0 >/dev/null
+    "$tavrin" prefs set --data-dir "$base" Tavrin_Cash int 1234 >/dev/null
   done
-  "$tavrin" prefs set --data-dir "$base" Tavrin_FirstCome int 0 >/dev/null
-  "$tavrin" prefs set --data-dir "$base" Tavrin_Cash int 1234 >/dev/null
-  printf 'frames 20\nscreenshot %s\nwait-until btn_Setting 30\n' "$shots/00_Loading.png" > "$out/intro.txt"
-  run "$base" "$language" "$out/intro.txt"
-  index=1
-  for screen in "${screens[@]}"; do
-    read -r name variant <<<"$screen"
-    label=$(printf '%02d_%s%s' "$index" "$name" "${variant:+_$variant}")
-    data="$out/data-$language-$index"
-    cp -r "$base" "$data"
-    printf 'wait-until btn_Setting 30\nshow %s %s\nseconds 1.5\nscreenshot %s\n' \
-      "$name" "$variant" "$shots/$label.png" > "$out/show.txt"
-    run "$data" "$language" "$out/show.txt" || echo "screens: $label failed (see $data/tavrin.log)" >&2
-    rm -rf "$data"
-    index=$((index + 1))
-  done
-  montage -font assets/Fonts/NotoSans-Regular.ttf -label '%t' -pointsize 16 "$shots"/*.png -tile 6x -geometry 270x480+8+8 -background '#e8e0d0' \
-    "$out/gallery-$language.png"
-  echo "screens: $out/gallery-$language.png"
 done
-montage "$out/gallery-en.png" "$out/gallery-pt.png" -tile 2x -geometry +16+0 -background '#e8e0d0' "$out/gallery.png"
-rm -f "$out/intro.txt" "$out/show.txt"
-echo "screens: $out/gallery.png"
+
+# One screen of one language and package: its screenshot, its findings in a file, a line on stdout.
+shoot() {  # shoot LANGUAGE PACKAGE INDEX SCREEN
+  local language=$1 package=$2 index=$3 name variant label shots data script log
+  read -r name variant <<<"$4"
+  label=$(printf '%02d_%s%s' "$index" "$name" "${variant:+_$variant}")
+  shots="$out/$language-$package"
+  data="$out/run-$language-$package-$index"
+  script="$data.txt"
+  log="$data.out"
+  cp -r "$out/data-$language-$package" "$data"
+  if [[ $index == 0 ]]; then
+    printf 'frames 20\nscreenshot %s\ncheck-layout %s\n' "$shots/$label.png" "$label" > "$script"
+  else
+    printf 'wait-until btn_Setting 30\nshow %s %s\nseconds 1.5\nscreenshot %s\ncheck-layout %s\n' \
+      "$name" "$variant" "$shots/$label.png" "$label" > "$script"
+  fi
+  local status=ok
+  run "$data" "$language" "$script" > "$log" 2>&1 || status=failed
+  local findings
+  findings=$(grep -c '^layout ' "$log" || true)
+  if [[ $findings -gt 0 ]]; then
+    status="$findings findings"
+  elif [[ $status == failed ]]; then
+    status="failed: $(grep -m1 'tavrin:' "$log" || tail -1 "$log")"
+  fi
+  {
+    echo "screens: $language $package $label: $status"
+    grep '^layout ' "$log" | sed "s/^layout [^:]*: /  /" || true
+  } > "$data.report"
+  [[ $status == ok ]] && rm -rf "$data" "$log"
+  rm -f "$script"
+  cat "$data.report"
+}
+
+running=0
+for language in "${languages[@]}"; do
+  for package in "${packages[@]}"; do
+    mkdir -p "$out/$language-$package"
+    index=0
+    for screen in Loading "${screens[@]}"; do
+      shoot "$language" "$package" "$index" "$screen" &
+      index=$((index + 1))
+      running=$((running + 1))
+      if [[ $running -ge $jobs ]]; then
+        wait -n || true
+        running=$((running - 1))
+      fi
+    done
+  done
+done
+wait
+
+cat "$out"/run-*.report > "$out/report.txt"
+rm -f "$out"/run-*.report
+failed=$(grep -c -v '^screens: .*: ok$' <(grep '^screens:' "$out/report.txt") || true)
+
+if [[ $check_only == 0 ]]; then
+  for language in "${languages[@]}"; do
+    for package in "${packages[@]}"; do
+      montage -font assets/Fonts/NotoSans-Regular.ttf -label '%t' -pointsize 16 "$out/$language-$package"/*.png \
+        -tile 6x -geometry 270x480+8+8 -background '#e8e0d0' "$out/gallery-$language-$package.png"
+      echo "screens: $out/gallery-$language-$package.png"
+    done
+  done
+  montage "$out/gallery-en-B.png" "$out/gallery-pt-B.png" -tile 2x -geometry +16+0 -background '#e8e0d0' "$out/gallery.png"
+  echo "screens: $out/gallery.png"
+fi
+if [[ $failed -gt 0 ]]; then
+  echo "screens: $failed screens with findings or failures (all in $out/report.txt)" >&2
+  exit 1
+fi
+echo "screens: every screen checked, nothing found"

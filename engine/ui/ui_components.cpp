@@ -46,6 +46,7 @@
 #include "engine/ui/erase_mask.h"
 #include "engine/ui/group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/layout_check.h"
 #include "engine/ui/log_viewer.h"
 #include "engine/ui/rect_mask.h"
 #include "engine/ui/row_layout.h"
@@ -384,6 +385,12 @@ Component* MakeRectMask(Node& node, const json& fields, std::string& error) {
   return building.Add<RectMask>();
 }
 
+Component* MakeOverlapIntended(Node& node, const json& fields, std::string& error) {
+  const Properties props("OverlapIntended", fields);
+  if (!props.Check({}, error)) return nullptr;
+  return node.AddComponent<OverlapIntended>();
+}
+
 Component* MakeRowLayout(Node& node, const json& fields, std::string& error) {
   const Properties props("RowLayout", fields);
   if (!props.Check({{"spacing", PropertyKind::Number}}, error)) return nullptr;
@@ -417,6 +424,7 @@ void RegisterUiComponents() {
   ComponentRegistry::Register("RectMask", MakeRectMask);
   ComponentRegistry::Register("LogViewer", MakeLogViewer);
   ComponentRegistry::Register("RowLayout", MakeRowLayout);
+  ComponentRegistry::Register("OverlapIntended", MakeOverlapIntended);
 }
 
 }  // namespace engine
