@@ -32,6 +32,8 @@ constexpr float kSlackPixels = 2.0f;
 constexpr float kMinVisibleAlpha = 0.2f;
 // Backdrops, dimmers and full-screen effects cover everything by design.
 constexpr float kFullScreenShare = 0.9f;
+// A full-screen page this solid leaves nothing beneath it in sight.
+constexpr float kOpaqueAlpha = 0.95f;
 
 struct Item {
   const Node* node = nullptr;
@@ -131,6 +133,11 @@ bool Overlaps(const Box& a, const Box& b) {
   return both.Width() > kSlackPixels && both.Height() > kSlackPixels;
 }
 
+bool Contains(const Box& outer, const Box& inner) {
+  return inner.x0 >= outer.x0 - kSlackPixels && inner.y0 >= outer.y0 - kSlackPixels &&
+         inner.x1 <= outer.x1 + kSlackPixels && inner.y1 <= outer.y1 + kSlackPixels;
+}
+
 // The unit a text or button belongs to: the control it is part of, or itself.
 const Node* ControlOf(const Node& node) {
   for (const Node* n = &node; n; n = n->Parent()) {
@@ -152,9 +159,24 @@ float Luminance(Color c) {
   return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
 }
 
+// A rim this wide and solid is what the glyphs stand out from, whatever lies behind it.
+constexpr float kReadableOutlineUnits = 2.0f;
+
 // The contrast that most of the text's area reaches: a fifth of the pixels behind it may be
-// closer to its colour (a highlight, a stroke of the art), the rest must stand apart.
+// closer to its colour (a highlight, a stroke of the art), the rest must stand apart. An outlined
+// text stands against its outline.
 float TextContrast(const Item& item, const PixelImage& background) {
+  const TextLabel& label = *item.text;
+  if (label.outlineWidth >= kReadableOutlineUnits && label.outlineColor.a >= 0.9f) {
+    float lowest = 21;
+    for (const TextRun& run : label.Runs()) {
+      const float a = std::clamp(run.color.a * item.alpha, 0.0f, 1.0f);
+      const Color rim = label.outlineColor;
+      const Color shown{run.color.r * a + rim.r * (1 - a), run.color.g * a + rim.g * (1 - a), run.color.b * a + rim.b * (1 - a), 1};
+      lowest = std::min(lowest, ContrastRatio(shown, rim));
+    }
+    return lowest;
+  }
   const int x0 = std::clamp(static_cast<int>(item.box.x0), 0, background.width);
   const int x1 = std::clamp(static_cast<int>(std::ceil(item.box.x1)), 0, background.width);
   const int y0 = std::clamp(static_cast<int>(item.box.y0), 0, background.height);
@@ -191,7 +213,8 @@ class Checker {
   std::vector<LayoutFinding> Run() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
       const Item& item = items_[i];
-      if (!item.text && !item.isControl) continue;
+      // A backdrop that closes its pop-up when tapped is no button a layout places.
+      if ((!item.text && !item.isControl) || item.fullScreen) continue;
       if (item.inFront) {
         if (item.text) CheckHolder(i), CheckContrast(item);
         if (item.isControl) CheckFingerSize(item);
@@ -259,17 +282,31 @@ class Checker {
   }
 
   // A text or button beneath the front layer, dimmed but in sight, that a text or button of the
-  // front layer lands on.
+  // front layer lands on. A front layer with an opaque page of its own hides everything beneath.
   void CheckBeneath(std::size_t index) {
     const Item& target = items_[index];
-    if (target.overlapIntended || target.alpha < kMinVisibleAlpha) return;
+    if (target.overlapIntended || target.alpha < kMinVisibleAlpha || FrontHidesBeneath() || HiddenByFront(target)) return;
     for (std::size_t j = index + 1; j < items_.size(); ++j) {
       const Item& over = items_[j];
-      if (!over.inFront || over.overlapIntended || !(over.text || over.isControl)) continue;
+      if (!over.inFront || over.overlapIntended || over.fullScreen || !(over.text || over.isControl)) continue;
       if (!Overlaps(target.box, over.box)) continue;
       Report(*ControlOf(*over.node), "lies over " + target.node->Path() + " beneath it");
       return;
     }
+  }
+
+  // Out of sight under a solid panel of the front layer.
+  bool HiddenByFront(const Item& target) const {
+    return std::any_of(items_.begin(), items_.end(), [&target](const Item& item) {
+      return item.inFront && item.drawsImage && !item.fullScreen && item.alpha >= kOpaqueAlpha &&
+             Contains(item.box, target.box);
+    });
+  }
+
+  bool FrontHidesBeneath() const {
+    return std::any_of(items_.begin(), items_.end(), [](const Item& item) {
+      return item.inFront && item.fullScreen && item.drawsImage && item.alpha >= kOpaqueAlpha;
+    });
   }
 
   const LayoutCheckInput& input_;

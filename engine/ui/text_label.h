@@ -30,6 +30,11 @@ class TextLabel : public Graphic {
   // The runs as drawn; rebuilt here when `color` was changed since the last build.
   const std::vector<TextRun>& Runs() const;
 
+  // A rim of `outlineColor`, `outlineWidth` design units wide, round every glyph: what lets a light
+  // text read on a light or busy picture. No rim at a width of 0.
+  Color outlineColor{0, 0, 0, 1};
+  float outlineWidth = 0;
+
   void Draw(Canvas2D& canvas, float alpha) const override;
 
  private:
@@ -38,7 +43,9 @@ class TextLabel : public Graphic {
   std::string text_;
   TextStyle style_;
   mutable std::vector<TextRun> runs_;
+  mutable std::vector<TextRun> outlineRuns_;  // runs_ in the outline's colour
   mutable Color builtColor_{};
+  mutable Color builtOutlineColor_{};
 };
 
 }  // namespace engine

@@ -214,6 +214,9 @@ Component* MakeImage(Node& node, const json& fields, std::string& error) {
   return image;
 }
 
+// A rim that reads at every size the templates use without swallowing thin strokes.
+constexpr float kDefaultOutlineWidth = 4;
+
 Component* MakeTextLabel(Node& node, const json& fields, std::string& error) {
   const Properties props("TextLabel", fields);
   if (!props.Check({{"text", PropertyKind::Text},
@@ -224,6 +227,8 @@ Component* MakeTextLabel(Node& node, const json& fields, std::string& error) {
                     {"valign", PropertyKind::Choice, "top|middle|bottom"},
                     {"wrap", PropertyKind::Bool},
                     {"lineSpacing", PropertyKind::Number},
+                    {"outline", PropertyKind::Color},
+                    {"outlineWidth", PropertyKind::Number},
                     {"raycastTarget", PropertyKind::Bool}},
                    error)) {
     return nullptr;
@@ -242,6 +247,8 @@ Component* MakeTextLabel(Node& node, const json& fields, std::string& error) {
       static_cast<VerticalAlign>(props.Choice("valign", "top|middle|bottom", static_cast<int>(style.vertical)));
   style.wrap = props.Bool("wrap", style.wrap);
   style.lineSpacing = props.Number("lineSpacing", style.lineSpacing);
+  label->outlineColor = props.ColorValue("outline", label->outlineColor);
+  label->outlineWidth = props.Number("outlineWidth", props.Has("outline") ? kDefaultOutlineWidth : 0.0f);
   label->raycastTarget = props.Bool("raycastTarget", false);
   return label;
 }

@@ -119,6 +119,24 @@ TEST_F(DiceRewardPopup, TheWayOutAppearsLateGiveUpForCashAfterOneSecondCloseForG
   EXPECT_EQ(TextOf(panel, "rewardNum_gold"), "500");
 }
 
+class DiceRewardPopupPackB : public DiceRewardPopup {
+ protected:
+  bool PackB() const override { return true; }
+};
+
+TEST_F(DiceRewardPopupPackB, TheCaptionNamesTheCurrencyOnShow) {
+  for (const auto type : {PopRewardPanel_RewardType::Gold, PopRewardPanel_RewardType::Cash}) {
+    const bool cash = type == PopRewardPanel_RewardType::Cash;
+    SCOPED_TRACE(cash ? "cash" : "gold");
+    UIBase* panel = ShowReward(type, 150, 2);
+    Seconds(2);
+    EXPECT_EQ(Shown(panel, "des_cash"), cash);
+    EXPECT_EQ(Shown(panel, "des_gold"), !cash);
+    ASSERT_TRUE(TapControl(panel, cash ? "btn_GiveUp" : "btn_Close"));
+    Seconds(3);
+  }
+}
+
 TEST_F(DiceRewardPopup, ClosingWithAGiftPendingOffersTheExtraBonus) {
   UIBase* panel = ShowReward(PopRewardPanel_RewardType::Gold, 500, 2);
   manager->RaiseGift();

@@ -76,6 +76,11 @@ engine::Routine PopPanel_DiceReward::OnEnter() {
   const bool cash = _rewardType == PopRewardPanel_RewardType::Cash;
   CustomExpand::SetShown(panel_Cash, cash);
   CustomExpand::SetShown(panel_Gold, !cash);
+  // The caption names the currency on show.
+  if (go_des2) {
+    CustomExpand::SetShown(go_des2->Find("des_cash"), cash);
+    CustomExpand::SetShown(go_des2->Find("des_gold"), !cash);
+  }
   CustomExpand::Hide(btn_Close);
   CustomExpand::Hide(btn_GiveUp);
   if (cash) {
