@@ -285,21 +285,21 @@ class Checker {
   // front layer lands on. A front layer with an opaque page of its own hides everything beneath.
   void CheckBeneath(std::size_t index) {
     const Item& target = items_[index];
-    if (target.overlapIntended || target.alpha < kMinVisibleAlpha || FrontHidesBeneath() || HiddenByFront(target)) return;
+    if (target.overlapIntended || target.alpha < kMinVisibleAlpha || FrontHidesBeneath()) return;
     for (std::size_t j = index + 1; j < items_.size(); ++j) {
       const Item& over = items_[j];
       if (!over.inFront || over.overlapIntended || over.fullScreen || !(over.text || over.isControl)) continue;
-      if (!Overlaps(target.box, over.box)) continue;
+      if (!Overlaps(target.box, over.box) || HiddenByFront(target.box.Intersect(over.box))) continue;
       Report(*ControlOf(*over.node), "lies over " + target.node->Path() + " beneath it");
       return;
     }
   }
 
-  // Out of sight under a solid panel of the front layer.
-  bool HiddenByFront(const Item& target) const {
-    return std::any_of(items_.begin(), items_.end(), [&target](const Item& item) {
+  // Out of sight under a solid panel of the front layer (a panel, not one of its controls).
+  bool HiddenByFront(const Box& area) const {
+    return std::any_of(items_.begin(), items_.end(), [&area](const Item& item) {
       return item.inFront && item.drawsImage && !item.fullScreen && item.alpha >= kOpaqueAlpha &&
-             Contains(item.box, target.box);
+             ControlOf(*item.node) == item.node && !item.isControl && Contains(item.box, area);
     });
   }
 

@@ -15,6 +15,7 @@ namespace tavrin {
   X(Loading, nullptr)                                                          \
   X(GoogleTips, nullptr)                                                       \
   X(RollsTips, "the dice rolls left until the next gift")                      \
+  X(RollsTipsOne, nullptr)                                                     \
   X(AfterTime, "the time until gifts are available again")                     \
   X(UnlockTime, "a space and the minutes and seconds left (mm:ss)")            \
   X(MoreTicketsTips, nullptr)                                                  \

@@ -380,7 +380,7 @@ TEST_F(DiceBoardTest, GiftRisesOnTheRollAfterTheCountReachesZero) {
     DiceSaver::DiceNextGiftTime(1);
   };
   Load();
-  EXPECT_EQ(board->text_GiftNum->Text().find("1 "), 0u) << board->text_GiftNum->Text();
+  EXPECT_EQ(board->text_GiftNum->Text(), "1 roll left until your next gift");  // the singular
   RollAndLand();
   EXPECT_EQ(DiceSaver::DiceNextGiftTime(), 0);
   EXPECT_FALSE(TavrinManager::Instance->HasGift());

@@ -6,8 +6,7 @@ import json
 import math
 import pathlib
 
-import lettering
-from palette import CREAM, HONEY, ORANGE, OUTLINE, RED, WHITE
+from palette import CREAM, HONEY, ORANGE, OUTLINE, WHITE
 from svg import Svg, num
 
 TEMPLATE = pathlib.Path(__file__).resolve().parents[2] / "assets/Prefabs/GamePanels/GamePanelDice.json"
@@ -80,8 +79,7 @@ def track():
         for k in range(-2, 2):
             for column in (0, 1):
                 s.rect(-9 + column * 9, k * 9, 9, 9, fill=OUTLINE if (k + column) % 2 else WHITE)
-    start = points[0]
-    lettering.word(s, "START", start[0] + 36, start[1] + 78, 38, WHITE, outline=RED[1], outline_width=9)
+    # The word "START" beside it is a label of the board's template, so that it speaks the player's language.
     return s
 
 

@@ -1,7 +1,6 @@
 """Sprites/Scratch: the scratch card screen: its backdrop, the card, the silver cover the player
 rubs away, the tile under a gold or cash prize, the lock over a resting card and the ticket badge."""
 import icons
-import lettering
 from palette import BLUE, CREAM, HONEY, OUTLINE, PURPLE, SILVER, WHITE
 from scenery import background
 from shapes import glossy_circle, glossy_rect, lit, sparkle, star
@@ -37,10 +36,9 @@ def cover():
         s.path(f"M{x},{COVER} L{x + 60},{COVER} L{x + 60 + COVER},0 L{x + COVER},0 Z", fill=WHITE, fill_opacity=0.16)
     for cx, cy, r in ((90, 90, 20), (550, 110, 16), (110, 540, 16), (540, 530, 22), (320, 470, 12), (330, 170, 12)):
         sparkle(s, cx, cy, r, colour=WHITE, opacity=0.8)
-    with s.centred(320, 250, 170):
+    # No word on the foil, which the player sees in either language: the ticket and a coin rubbing it say it.
+    with s.centred(320, 300, 260):
         icons.scratch_ticket(s)
-    lettering.word(s, "SCRATCH", 320, 390, 96, WHITE, outline=OUTLINE, outline_width=14, shadow=SILVER[2],
-                   shadow_offset=8)
     return s
 
 

@@ -213,8 +213,11 @@ void GamePanelDice::UpdateDiceLifeAndGiftStepText() {
 void GamePanelDice::SetGiftNumText() {
   noGift = APPSaver::TodayExtraRewardTimes() <= 0;
   if (!text_GiftNum) return;
-  text_GiftNum->SetText(noGift ? Localizations::GetTXT("AfterTime", GetStringTime())
-                               : Localizations::GetTXT("RollsTips", std::to_string(DiceSaver::DiceNextGiftTime())));
+  const int rolls = DiceSaver::DiceNextGiftTime();
+  // One roll left reads in the singular, which neither language makes from the plural's pattern.
+  text_GiftNum->SetText(noGift      ? Localizations::GetTXT("AfterTime", GetStringTime())
+                        : rolls == 1 ? Localizations::GetTXT("RollsTipsOne")
+                                     : Localizations::GetTXT("RollsTips", std::to_string(rolls)));
 }
 
 std::string GetStringTime() {
