@@ -22,68 +22,63 @@
 
 namespace tavrin {
 
-namespace {
-
-// One line per balance change, the change asked and the balance the store kept, so a play-through
-// can be audited from the log alone (the saver's clamps show as the gap between the two). The line
-// is written once the balance is on disk, so a run killed at any moment never logged a balance it lost.
-void Journal(const char* balance, int change, int after) {
-  saver::Store().WhenSaved([line = std::string("Ledger ") + balance + " " + (change >= 0 ? "+" : "") +
-                                   std::to_string(change) + " -> " + std::to_string(after)] { engine::Log::Info(line); });
-}
-
-}  // namespace
-
 void TavrinManager::Add_Save_Cash(int value) {
   if (RewardSaver::Cash() == 0) {
     QueueGuide(GuideType::DiceGuide);
     events_.guideCheckDue.Emit();
   }
-  RewardSaver::Cash(SaturatingAdd(RewardSaver::Cash(), value));
-  Journal("Cash", value, RewardSaver::Cash());
+  const std::int32_t before = RewardSaver::Cash();
+  RewardSaver::Cash(SaturatingAdd(before, value));
+  saver::Journal("Cash", before, RewardSaver::Cash());
   Raise(Balance::Cash, value, RewardSaver::Cash());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Gold(int value) {
-  RewardSaver::Gold(SaturatingAdd(RewardSaver::Gold(), value));
-  Journal("Gold", value, RewardSaver::Gold());
+  const std::int32_t before = RewardSaver::Gold();
+  RewardSaver::Gold(SaturatingAdd(before, value));
+  saver::Journal("Gold", before, RewardSaver::Gold());
   Raise(Balance::Gold, value, RewardSaver::Gold());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Diamond(int value) {
-  RewardSaver::Diamond(SaturatingAdd(RewardSaver::Diamond(), value));
-  Journal("Diamond", value, RewardSaver::Diamond());
+  const std::int32_t before = RewardSaver::Diamond();
+  RewardSaver::Diamond(SaturatingAdd(before, value));
+  saver::Journal("Diamond", before, RewardSaver::Diamond());
   Raise(Balance::Diamond, value, RewardSaver::Diamond());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_777(int value) {
-  RewardSaver::SpecialToken_777(SaturatingAdd(RewardSaver::SpecialToken_777(), value));
-  Journal("777", value, RewardSaver::SpecialToken_777());
+  const std::int32_t before = RewardSaver::SpecialToken_777();
+  RewardSaver::SpecialToken_777(SaturatingAdd(before, value));
+  saver::Journal("777", before, RewardSaver::SpecialToken_777());
   Raise(Balance::SpecialToken_777, value, RewardSaver::SpecialToken_777());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Amazon(int value) {
-  RewardSaver::Amazon(SaturatingAdd(RewardSaver::Amazon(), value));
-  Journal("Amazon", value, RewardSaver::Amazon());
+  const std::int32_t before = RewardSaver::Amazon();
+  RewardSaver::Amazon(SaturatingAdd(before, value));
+  saver::Journal("Amazon", before, RewardSaver::Amazon());
   Raise(Balance::Amazon, value, RewardSaver::Amazon());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_Fruits(int value) {
-  RewardSaver::SpecialToken_Fruits(SaturatingAdd(RewardSaver::SpecialToken_Fruits(), value));
-  Journal("Fruits", value, RewardSaver::SpecialToken_Fruits());
+  const std::int32_t before = RewardSaver::SpecialToken_Fruits();
+  RewardSaver::SpecialToken_Fruits(SaturatingAdd(before, value));
+  saver::Journal("Fruits", before, RewardSaver::SpecialToken_Fruits());
   Raise(Balance::SpecialToken_Fruits, value, RewardSaver::SpecialToken_Fruits());
   if (value > 0) Play_Effect();
 }
 
 // The menu's ticket count is refreshed before the spent tickets are counted as plays.
 void TavrinManager::Add_Save_ScratchTicket(int value) {
-  ScratchSaver::ScratchTickets(SaturatingAdd(ScratchSaver::ScratchTickets(), value));
-  Journal("ScratchTicket", value, ScratchSaver::ScratchTickets());
+  const std::int32_t before = ScratchSaver::ScratchTickets();
+  ScratchSaver::ScratchTickets(SaturatingAdd(before, value));
+  saver::Journal("ScratchTicket", before, ScratchSaver::ScratchTickets());
   Raise(Balance::ScratchTickets, value, ScratchSaver::ScratchTickets());
   if (value < 0) {
     ScratchSaver::ScratchTotalPlayTimes(SaturatingAdd(ScratchSaver::ScratchTotalPlayTimes(), -value));
@@ -92,18 +87,22 @@ void TavrinManager::Add_Save_ScratchTicket(int value) {
   }
 }
 
-// Here the plays are counted first, then the wheel's display is told.
+// Here the plays are counted first, then the wheel's display is told. The journal takes the count as
+// stored: on a refill day a read after a grant refills it again, and journals that refill itself.
 void TavrinManager::Add_Save_WheelTickets(int value) {
-  WheelSaver::WheelTickets(SaturatingAdd(WheelSaver::WheelTickets(), value));
-  Journal("WheelTickets", value, WheelSaver::WheelTickets());
+  const std::int32_t before = WheelSaver::WheelTickets();
+  const std::int32_t after = std::max(0, SaturatingAdd(before, value));
+  WheelSaver::WheelTickets(after);
+  saver::Journal("WheelTickets", before, after);
   if (value < 0) WheelSaver::WheelTotalPlayTimes(SaturatingAdd(WheelSaver::WheelTotalPlayTimes(), -value));
   Raise(Balance::WheelTickets, value, WheelSaver::WheelTickets());
   if (value > 0) Play_Effect();
 }
 
 void TavrinManager::Add_Save_DiceLife(int value) {
-  DiceSaver::DiceLife(SaturatingAdd(DiceSaver::DiceLife(), value));
-  Journal("DiceLife", value, DiceSaver::DiceLife());
+  const std::int32_t before = DiceSaver::DiceLife();
+  DiceSaver::DiceLife(SaturatingAdd(before, value));
+  saver::Journal("DiceLife", before, DiceSaver::DiceLife());
   if (value < 0) DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), -value));
   Raise(Balance::DiceLife, value, DiceSaver::DiceLife());
 }
@@ -112,9 +111,8 @@ void TavrinManager::CreditRefilledEnergy(std::int64_t units) {
   const std::int32_t before = DiceSaver::DiceLife();
   const auto after = static_cast<std::int32_t>(std::clamp<std::int64_t>(before + units, INT32_MIN, INT32_MAX));
   DiceSaver::DiceLife(after);
-  // A tick at full energy loses its unit to the store's clamp and changes nothing worth a line.
-  const std::int32_t kept = DiceSaver::DiceLife();
-  if (kept != before) Journal("DiceLife", static_cast<int>(std::clamp<std::int64_t>(units, INT32_MIN, INT32_MAX)), kept);
+  // A night away asks for hundreds of units; the journal counts the few the cap of the store kept.
+  saver::Journal("DiceLife", before, DiceSaver::DiceLife());
 }
 
 void TavrinManager::ShowPopUp(PopPanelType type, std::any payload) { events_.popUpRequested.Emit(type, payload); }
@@ -124,20 +122,23 @@ void TavrinManager::Raise(Balance balance, int change, int after) {
 }
 
 void TavrinManager::Add_Save_DiceTotalTimes(int value) {
-  DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), value));
-  Journal("DiceTotalTimes", value, DiceSaver::DiceTotalPlayTimes());
+  const std::int32_t before = DiceSaver::DiceTotalPlayTimes();
+  DiceSaver::DiceTotalPlayTimes(SaturatingAdd(before, value));
+  saver::Journal("DiceTotalTimes", before, DiceSaver::DiceTotalPlayTimes());
 }
 
 void TavrinManager::Add_Save_RVTime(int value) {
-  const int result = SaturatingAdd(SDKSaver::RVTime(), value);
+  const std::int32_t before = SDKSaver::RVTime();
+  const int result = SaturatingAdd(before, value);
   SDKSaver::RVTime(result > 100 ? 100 : result);
-  Journal("RVTime", value, SDKSaver::RVTime());
+  saver::Journal("RVTime", before, SDKSaver::RVTime());
 }
 
 void TavrinManager::Add_Save_ActiveTime(int value) {
-  const int result = SaturatingAdd(SDKSaver::ActiveTime(), value);
+  const std::int32_t before = SDKSaver::ActiveTime();
+  const int result = SaturatingAdd(before, value);
   SDKSaver::ActiveTime(result > 7 ? 7 : result);
-  Journal("ActiveTime", value, SDKSaver::ActiveTime());
+  saver::Journal("ActiveTime", before, SDKSaver::ActiveTime());
 }
 
 bool TavrinManager::Get_Save_WetherSign() const {

@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <any>
@@ -135,6 +136,53 @@ TEST_F(LedgerTest, AddingStoresTheClampedSumAndCelebratesGainsOnly) {
     EXPECT_EQ(heard[0].change, c.value);
     EXPECT_EQ(heard[0].after, c.after);
   }
+}
+
+// The journal's lines once the changes are saved: what a replay of the log would see.
+std::vector<std::string> JournalLines(const engine::LogCapture& log) {
+  engine::PrefsStore::Current().Save();
+  std::vector<std::string> lines;
+  for (const engine::LogLine& line : log.Lines()) {
+    if (line.text.starts_with("Ledger ")) lines.push_back(line.text);
+  }
+  return lines;
+}
+
+// Every change is journaled with what the store kept, the refills of the clock and of the day as
+// much as the plays, so the lines replay onto the stored balances.
+TEST_F(LedgerTest, TheJournalCountsWhatTheStoreKept) {
+  RewardSaver::Cash(300);
+  DiceSaver::DiceLife(12);
+  manager->Add_Save_Cash(-500);
+  manager->Add_Save_Gold(0);
+  manager->Add_Save_DiceLife(5);
+  manager->Add_Save_DiceLife(5);
+  EXPECT_THAT(JournalLines(*log), ::testing::ElementsAre("Ledger Cash -300 -> 0", "Ledger DiceLife +5 -> 17",
+                                                         "Ledger DiceLife +3 -> 20"));
+  log->Clear();
+
+  // A night away asks for hundreds of units of energy; the cap keeps what was missing.
+  DiceSaver::DiceLife(12);
+  DiceSaver::LastRevertEnergyDate(engine::WallClock::CurrentNow().AddSeconds(-10 * 3600));
+  int nextSeconds = 0;
+  EXPECT_EQ(manager->Get_OfflineDiceLifeAndNextRevertTime(nextSeconds), 20);
+  DiceSaver::DiceLife(19);
+  manager->AddEnergyNatural(1);
+  manager->AddEnergyNatural(1);
+  EXPECT_THAT(JournalLines(*log), ::testing::ElementsAre("Ledger DiceLife +8 -> 20", "Ledger DiceLife +1 -> 20"));
+  log->Clear();
+
+  // The wheel's day: a read on a new day refills, a grant that day is stored and taken back by the
+  // next read, which refills again.
+  engine::PrefsStore::Current().SetString("Tavrin_WheelLastUseDate", "2024-05-10 09:00:00");
+  engine::PrefsStore::Current().SetInt("Tavrin_WheelTicket", 3);
+  EXPECT_EQ(WheelSaver::WheelTickets(), 15);
+  manager->Add_Save_WheelTickets(2);  // the wheel's display reads the count again
+  EXPECT_EQ(WheelSaver::WheelTickets(), 15);
+  manager->Add_Save_WheelTickets(-1);
+  EXPECT_THAT(JournalLines(*log),
+              ::testing::ElementsAre("Ledger WheelTickets +12 -> 15", "Ledger WheelTickets +2 -> 17",
+                                     "Ledger WheelTickets -2 -> 15", "Ledger WheelTickets -1 -> 14"));
 }
 
 TEST_F(LedgerTest, FirstCashAsksForTheDiceGuideBeforeCrediting) {

@@ -38,6 +38,13 @@ void LogDamaged(std::string_view key, std::string_view reason, std::string_view 
                      " is used.");
 }
 
+void Journal(std::string_view balance, std::int64_t before, std::int64_t after) {
+  if (after == before) return;
+  const std::int64_t kept = after - before;
+  Store().WhenSaved([line = "Ledger " + std::string(balance) + " " + (kept > 0 ? "+" : "") + std::to_string(kept) +
+                            " -> " + std::to_string(after)] { engine::Log::Info(line); });
+}
+
 bool GetBool(std::string_view key, bool defaultValue) { return Store().GetInt(key, defaultValue ? 1 : 0) == 1; }
 
 void SetInt(std::string_view key, std::int32_t value) {

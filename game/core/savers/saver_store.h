@@ -30,6 +30,12 @@ std::int32_t GetCount(std::string_view key, std::int32_t defaultValue);
 void LogDamaged(std::string_view key, std::string_view reason, std::string_view replacement);
 bool GetBool(std::string_view key, bool defaultValue);
 
+// Journals a balance that moved from `before` to `after` as "Ledger <balance> +C -> A", C being the
+// change the store kept, so that the journal replays onto the stored balances whatever the clamps
+// took. A change that kept nothing is no line. The line is written once the balance is on disk, so a
+// run killed at any moment never logged a balance it lost.
+void Journal(std::string_view balance, std::int64_t before, std::int64_t after);
+
 void SetInt(std::string_view key, std::int32_t value);
 void SetBool(std::string_view key, bool value);
 void SetText(std::string_view key, std::string_view value);

@@ -26,9 +26,11 @@ std::int32_t WheelSaver::WheelTickets() {
     stamp = now;
     saver::Store().SetString(kLastUseDate, now.ToString());
   }
-  const std::int32_t tickets =
-      stamp->IsSameDay(now) ? saver::GetCount(kTicket, Constants::Wheel_DefaultTickets) : Constants::Wheel_DefaultTickets;
+  const std::int32_t stored = saver::GetCount(kTicket, Constants::Wheel_DefaultTickets);
+  const std::int32_t tickets = stamp->IsSameDay(now) ? stored : Constants::Wheel_DefaultTickets;
   saver::SetInt(kTicket, tickets);
+  // The daily refill is a balance change like a spend or a grant.
+  saver::Journal("WheelTickets", stored, tickets);
   return tickets;
 }
 
