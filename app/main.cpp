@@ -9,11 +9,15 @@
 //   tavrin devserver [--port N] [--state FILE] [--host ADDRESS]
 //   tavrin simulate [--players N] [--days D] [--minutes M] [--seed S] [--package A|B] [--policy NAME]
 //                   [--jobs J] [--out DIR] [--record-player K FILE] [--assets DIR] [--setting FILE]
+//                   [--tuning FILE] [--shard K/N]
+//   tavrin simulate merge DIR... --out DIR
+//   tavrin simulate compare RUN_A RUN_B --out DIR
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -131,6 +135,24 @@ int main(int argc, char** argv) {
   simulate->add_option("--setting", sim.settingFile, "A setting.json to start from instead of the shipped one")
       ->check(CLI::ExistingFile);
   simulate->add_flag("!--no-report", sim.report, "Write the tables only, without the plots");
+  simulate->add_option("--tuning", sim.tuningFile,
+                       "A JSON file of changed tuning fields, laid over the shipped tuning (a JSON merge patch)")
+      ->check(CLI::ExistingFile);
+  std::string shard;
+  simulate->add_option("--shard", shard, "Play the K-th of N slices of the players (the seeds of the whole run)")
+      ->type_name("K/N");
+  simulate->require_subcommand(0, 1);
+  CLI::App* merge = simulate->add_subcommand("merge", "Join the shards of one run into one run folder");
+  MergeOptions mergeOptions;
+  merge->add_option("DIR", mergeOptions.shards, "The shards' run folders")->required()->check(CLI::ExistingDirectory);
+  merge->add_option("--out", mergeOptions.out, "Folder for the joined run")->required();
+  merge->add_flag("!--no-report", mergeOptions.report, "Write the tables only, without the plots");
+  CLI::App* compare = simulate->add_subcommand("compare", "Two runs side by side: each figure with its confidence interval");
+  CompareOptions compareOptions;
+  compare->add_option("RUN_A", compareOptions.runA, "The first run's folder")->required()->check(CLI::ExistingDirectory);
+  compare->add_option("RUN_B", compareOptions.runB, "The second run's folder")->required()->check(CLI::ExistingDirectory);
+  compare->add_option("--out", compareOptions.out, "Folder for the tables and plots of the comparison")->required();
+  compare->add_flag("!--no-report", compareOptions.report, "Write the tables only, without the plots");
 
   try {
     cli.parse(argc, argv);
@@ -144,6 +166,12 @@ int main(int argc, char** argv) {
       sim.recordPlayer = player;
       sim.recordFile = recordPlayer[1];
     }
+    if (!shard.empty()) {
+      char slash = 0, rest = 0;
+      if (std::sscanf(shard.c_str(), "%d%c%d%c", &sim.shard, &slash, &sim.shards, &rest) != 3 || slash != '/') {
+        throw CLI::ValidationError("--shard", "must be K/N, the K-th of N slices (1/4), not \"" + shard + "\"");
+      }
+    }
   } catch (const CLI::CallForHelp& e) {
     return cli.exit(e);
   } catch (const CLI::ParseError& e) {
@@ -156,6 +184,8 @@ int main(int argc, char** argv) {
   if (devserver->parsed()) {
     return ExecDevServer(argv[0], devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
   }
+  if (merge->parsed()) return RunSimulateMerge(mergeOptions);
+  if (compare->parsed()) return RunSimulateCompare(compareOptions);
   if (simulate->parsed()) return RunSimulate(sim, argv[0]);
   if (check->parsed()) return RunConfigCheck(ResolveAssetsDir(configAssets, argv[0]));
   game.startedAt = startedAt;

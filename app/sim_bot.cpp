@@ -92,11 +92,12 @@ SimBot::SimBot(SimPlan plan) : plan_(plan) {
 SimBot::~SimBot() { engine::Log::RemoveSink(this); }
 
 void SimBot::Write(engine::LogLevel, std::string_view text) {
-  if (!dayOpen_) return;
   if (text.starts_with("Ledger ")) {
-    // "Ledger Cash +120 -> 4520"
+    // "Ledger Cash +120 -> 4520", "Ledger Gold -500 -> 2500"
     const std::size_t space = text.find(' ', 7);
-    if (space == std::string_view::npos || space + 1 >= text.size() || text[space + 1] != '+') return;
+    if (space == std::string_view::npos || space + 1 >= text.size()) return;
+    const char sign = text[space + 1];
+    if (sign != '+' && sign != '-') return;
     const std::string_view kind = text.substr(7, space - 7);
     const auto found = std::find(kCreditKinds.begin(), kCreditKinds.end(), kind);
     if (found == kCreditKinds.end()) return;
@@ -104,12 +105,21 @@ void SimBot::Write(engine::LogLevel, std::string_view text) {
     for (std::size_t i = space + 2; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
       amount = amount * 10 + (text[i] - '0');
     }
-    today_.credits[static_cast<std::size_t>(found - kCreditKinds.begin())] += amount;
+    auto& column = sign == '+' ? today_.credits : today_.debits;
+    column[static_cast<std::size_t>(found - kCreditKinds.begin())] += amount;
   } else if (text == "Rewarded ad displayed") {
     ++today_.refusedAds;  // until its reward arrives
+    rewardSinceDisplay_ = closedEarly_ = false;
   } else if (text == "Rewarded ad received reward") {
     --today_.refusedAds;
     ++today_.rewardedAds;
+    rewardSinceDisplay_ = true;
+  } else if (text == "Rewarded ad dismissed") {
+    closedEarly_ = !rewardSinceDisplay_;
+  } else if (text == "MAX广告未就绪，跳过") {
+    // The no-ad path grants the reward at once; right after an ad closed early it is the reload's gap.
+    ++(closedEarly_ ? today_.grantsAfterEarlyClose : today_.grantsNoAdReady);
+    closedEarly_ = false;
   }
 }
 
@@ -202,6 +212,7 @@ void SimBot::CloseDay() {
   today_.phoneDone = record.PhoneDebris >= MAX_PHONEDEBRIS;
   rollsBefore_ += today_.rolls;
   days_.push_back(today_);
+  today_ = SimDay{};
   dayOpen_ = false;
 }
 
@@ -214,7 +225,6 @@ std::optional<ScriptCommand> SimBot::Next(const ScriptRunner& runner) {
   if (!dayOpen_) {
     if (days_.size() >= static_cast<std::size_t>(plan_.days)) return std::nullopt;
     dayOpen_ = true;
-    today_ = SimDay{};
     today_.day = static_cast<int>(days_.size()) + 1;
     adCloses_ = 0;
     dayOpened_ = now;

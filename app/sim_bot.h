@@ -35,7 +35,12 @@ struct SimDay {
   std::int64_t scratchTickets = 0, wheelTickets = 0, diceEnergy = 0, luckyTickets = 0, phoneDebris = 0;
   std::int64_t rolls = 0, slotsSpins = 0, wheelSpins = 0, scratchCards = 0;
   std::int64_t rewardedAds = 0, interstitialAds = 0, refusedAds = 0;
-  std::array<std::int64_t, kCreditKinds.size()> credits{};
+  // Rewards of a rewarded-ad offer given without an ad: none was ready, or one was closed before its
+  // reward and the next tap found none loaded yet. An ad watched to its reward is `rewardedAds`.
+  std::int64_t grantsNoAdReady = 0, grantsAfterEarlyClose = 0;
+  // What the ledger added and took away, by kind; the journal lines of the night before the day's
+  // opening (the energy refilled overnight) count for the day they are logged in.
+  std::array<std::int64_t, kCreditKinds.size()> credits{}, debits{};
   bool taskDone = false;     // an exchange task is complete
   bool phoneDone = false;    // the phone prize is collected
 };
@@ -61,7 +66,7 @@ class SimBot : public engine::LogSink {
   // session runs, or after the last).
   std::int64_t RollsSoFar() const;
 
-  // Counts the ledger's credits and the rewarded ads from the game's log lines.
+  // Counts the ledger's credits and debits and the rewarded ads from the game's log lines.
   void Write(engine::LogLevel level, std::string_view text) override;
 
  private:
@@ -92,6 +97,8 @@ class SimBot : public engine::LogSink {
   SimDay today_;
   std::int64_t adCloses_ = 0;
   std::int64_t rollsBefore_ = 0;
+  bool rewardSinceDisplay_ = false;
+  bool closedEarly_ = false;  // the last rewarded ad was closed before its reward
 };
 
 }  // namespace tavrin::app

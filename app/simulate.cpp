@@ -23,6 +23,8 @@
 #include "app/options.h"
 #include "app/script_runner.h"
 #include "app/sim_bot.h"
+#include "app/simulate_tables.h"
+#include "app/simulate_tuning.h"
 #include "engine/res/resources.h"
 
 namespace tavrin::app {
@@ -69,31 +71,11 @@ bool WriteSimSetting(const SimulateOptions& options, const std::filesystem::path
   return true;
 }
 
-// The per-day table: one header, one row per player and day.
-std::string DayHeader() {
-  std::string header =
-      "player,day,play_seconds,cash,gold,diamond,amazon,token_777,token_fruits,scratch_tickets,wheel_tickets,"
-      "dice_energy,lucky_tickets,phone_debris,rolls,slots_spins,wheel_spins,scratch_cards,rewarded_ads,"
-      "interstitial_ads,refused_ads";
-  for (const char* kind : kCreditKinds) header += std::string(",credit_") + kind;
-  return header + ",task_done,phone_done";
-}
-
-std::string DayRow(int player, const SimDay& d) {
-  std::ostringstream row;
-  row << player << ',' << d.day << ',' << std::llround(d.playSeconds) << ',' << d.cash << ',' << d.gold << ','
-      << d.diamond << ',' << d.amazon << ',' << d.token777 << ',' << d.tokenFruits << ',' << d.scratchTickets << ','
-      << d.wheelTickets << ',' << d.diceEnergy << ',' << d.luckyTickets << ',' << d.phoneDebris << ',' << d.rolls
-      << ',' << d.slotsSpins << ',' << d.wheelSpins << ',' << d.scratchCards << ',' << d.rewardedAds << ','
-      << d.interstitialAds << ',' << d.refusedAds;
-  for (std::int64_t credit : d.credits) row << ',' << credit;
-  row << ',' << d.taskDone << ',' << d.phoneDone;
-  return row.str();
-}
-
 // The command line that replays player `index` from a fresh data folder.
-std::string ReplayLine(const SimulateOptions& options, const std::filesystem::path& setting, int index) {
-  return "tavrin --headless --seed " + std::to_string(PlayerSeed(options.seed, index)) + " --clock \"" +
+std::string ReplayLine(const SimulateOptions& options, const std::filesystem::path& assets,
+                       const std::filesystem::path& setting, int index) {
+  const std::string tunedAssets = options.tuningFile.empty() ? "" : " --assets " + assets.string();
+  return "tavrin --headless" + tunedAssets + " --seed " + std::to_string(PlayerSeed(options.seed, index)) + " --clock \"" +
          kFirstMorning + "\" --fixed-dt " + Exact(options.fixedDt) + " --setting " + setting.string() +
          " --data-dir DIR --script FILE";
 }
@@ -135,7 +117,7 @@ int PlayOne(const SimulateOptions& options, const std::filesystem::path& assets,
   if (recorded) {
     record.open(options.recordFile);
     record << "# The taps of simulated player " << index << " (" << options.policy << ", package " << options.package
-           << "). Replay from a fresh data folder with\n# " << ReplayLine(options, setting, index) << '\n';
+           << "). Replay from a fresh data folder with\n# " << ReplayLine(options, assets, setting, index) << '\n';
     game.record = [&record](const std::string& line) { record << line << '\n'; };
   }
   const int code = RunGame(game, "tavrin");
@@ -185,16 +167,9 @@ class ProgressBar {
   double lastLine_ = 0;
 };
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
+std::filesystem::path SimTools() { return std::filesystem::path(TAVRIN_SOURCE_ASSETS).parent_path() / "tools"; }
 
-std::filesystem::path ReportScript() {
-  return std::filesystem::path(TAVRIN_SOURCE_ASSETS).parent_path() / "tools/sim/report.py";
-}
+std::string Quoted(const std::filesystem::path& path) { return "'" + path.string() + "'"; }
 
 }  // namespace
 
@@ -206,28 +181,128 @@ std::uint32_t PlayerSeed(std::uint32_t seed, int index) {
   return static_cast<std::uint32_t>(z ^ (z >> 31));
 }
 
+bool EnsurePlotting(const char* command) {
+  if (std::system("/usr/bin/python3 -c 'import matplotlib' >/dev/null 2>&1") == 0) return true;
+  std::cout << command << ": installing the plotting library (Debian's python3-matplotlib) first\n" << std::flush;
+  const std::string install = Quoted(SimTools() / "install-deps.sh") + " python3-matplotlib >/dev/null";
+  if (std::system(install.c_str()) == 0) return true;
+  std::cerr << command << ": the plotting library could not be installed (" << install
+            << "); --no-report writes the tables without plots\n";
+  return false;
+}
+
+bool MakeRunFolder(const char* command, const std::filesystem::path& out, bool report) {
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  if (ec) {
+    std::cerr << command << ": cannot create " << out.string() << " (" << ec.message() << ")\n";
+    return false;
+  }
+  return !report || EnsurePlotting(command);
+}
+
+bool DrawPlots(const char* command, const std::string& script, const std::vector<std::filesystem::path>& arguments) {
+  std::string line = "/usr/bin/python3 " + Quoted(SimTools() / "sim" / script);
+  for (const std::filesystem::path& argument : arguments) line += " " + Quoted(argument);
+  if (std::system(line.c_str()) == 0) return true;
+  std::cerr << command << ": the plots could not be drawn (" << line << ")\n";
+  return false;
+}
+
+namespace {
+
+// The record of what the options play, with the tuning's hash; the version from the settings.
+RunRecord RecordOf(const SimulateOptions& options, const nlohmann::json& tuning, const std::filesystem::path& setting) {
+  RunRecord record;
+  const nlohmann::json settings =
+      nlohmann::json::parse(engine::ReadFileText(setting).value_or("{}"), nullptr, false);
+  const auto text = [&](const char* key) {
+    return settings.is_object() && settings.contains(key) ? settings[key].dump() : std::string("?");
+  };
+  std::string version = text("version");
+  std::erase(version, '"');
+  record.version = version + " (" + text("bundleVersion") + ")";
+  record.package = options.package;
+  record.policy = options.policy;
+  record.seed = options.seed;
+  record.players = options.players;
+  record.days = options.days;
+  record.minutes = options.minutes;
+  record.fixedDt = options.fixedDt;
+  if (!options.settingFile.empty()) record.setting = options.settingFile.filename().string();
+  if (!options.tuningFile.empty()) record.tuning = options.tuningFile.filename().string();
+  record.tuningHash = ShortHash(tuning.dump());
+  record.shard = options.shard;
+  record.shards = options.shards;
+  return record;
+}
+
+// The tables and the summary of the players [first, end) from their scratch rows.
+bool WriteTables(const std::filesystem::path& out, const std::string& daysText, const RunRecord& record,
+                 std::string& summary) {
+  const CsvTable days = CsvTable::Parse(DayHeader() + "\n" + daysText);
+  summary = Summary(days, record);
+  std::ofstream daysFile(out / "days.csv"), playersFile(out / "players.csv"), summaryFile(out / "summary.txt");
+  daysFile << DayHeader() << '\n' << daysText << std::flush;
+  playersFile << PlayersTable(days, record.seed) << std::flush;
+  summaryFile << summary << std::flush;
+  return daysFile && playersFile && summaryFile;
+}
+
+}  // namespace
+
 int RunSimulate(const SimulateOptions& options, const char* argv0) {
+  constexpr const char* kCommand = "tavrin simulate";
   if (!ParseSimPolicy(options.policy)) {
-    std::cerr << "tavrin simulate: --policy " << options.policy << " is not one of " << SimPolicyNames() << '\n';
+    std::cerr << kCommand << ": --policy " << options.policy << " is not one of " << SimPolicyNames() << '\n';
+    return kExitUsage;
+  }
+  if (options.shards > 0 && (options.shard < 1 || options.shard > options.shards || options.shards > options.players)) {
+    std::cerr << kCommand << ": --shard " << options.shard << "/" << options.shards
+              << " is not one of 1/N to N/N with N at most the " << options.players << " players\n";
     return kExitUsage;
   }
   if (options.recordPlayer && *options.recordPlayer >= options.players) {
-    std::cerr << "tavrin simulate: --record-player " << *options.recordPlayer << " is not one of the "
+    std::cerr << kCommand << ": --record-player " << *options.recordPlayer << " is not one of the "
               << options.players << " players (0 to " << options.players - 1 << ")\n";
     return kExitUsage;
   }
-  const std::filesystem::path assets = ResolveAssetsDir(options.assetsDir, argv0);
+  const std::filesystem::path shippedAssets = ResolveAssetsDir(options.assetsDir, argv0);
+  std::string error;
+  const std::optional<nlohmann::json> tuning = PatchedTuning(shippedAssets, options.tuningFile, error);
+  if (!tuning) {
+    std::cerr << kCommand << ": " << error << '\n';
+    return options.tuningFile.empty() ? kExitFailure : kExitUsage;
+  }
+  RunRecord record = RecordOf(options, *tuning, {});
+  const int first = record.FirstPlayer(), end = record.EndPlayer();
+  if (options.recordPlayer && (*options.recordPlayer < first || *options.recordPlayer >= end)) {
+    std::cerr << kCommand << ": --record-player " << *options.recordPlayer << " is not in shard " << options.shard
+              << "/" << options.shards << " (players " << first << " to " << end - 1 << ")\n";
+    return kExitUsage;
+  }
+  if (!MakeRunFolder(kCommand, options.out, options.report)) return kExitFailure;
+  const std::filesystem::path out = std::filesystem::absolute(options.out);
+  // A changed tuning is played from a folder of links to the shipped assets with the tuning in its
+  // place; it stays beside the tables, so the recorded player's replay line can name it.
+  std::filesystem::path assets = shippedAssets;
+  if (!options.tuningFile.empty()) {
+    assets = out / "assets";
+    if (!MakeTunedAssets(shippedAssets, *tuning, assets, error)) {
+      std::cerr << kCommand << ": " << error << '\n';
+      return kExitFailure;
+    }
+    std::ofstream(out / "tuning.json") << tuning->dump(2) << '\n';
+  }
   std::error_code ec;
-  std::filesystem::create_directories(options.out, ec);
-  if (ec) {
-    std::cerr << "tavrin simulate: cannot create " << options.out.string() << " (" << ec.message() << ")\n";
+  const std::filesystem::path setting = out / "setting.json";
+  if (!WriteSimSetting(options, shippedAssets, setting, error)) {
+    std::cerr << kCommand << ": " << error << '\n';
     return kExitFailure;
   }
-  const std::filesystem::path out = std::filesystem::absolute(options.out);
-  const std::filesystem::path setting = out / "setting.json";
-  std::string error;
-  if (!WriteSimSetting(options, assets, setting, error)) {
-    std::cerr << "tavrin simulate: " << error << '\n';
+  record = RecordOf(options, *tuning, setting);
+  if (!WriteRunRecord(out, record, error)) {
+    std::cerr << kCommand << ": " << error << '\n';
     return kExitFailure;
   }
   // The players' stores live in memory where the system offers a memory file system.
@@ -237,35 +312,35 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
       ("tavrin-sim-" + std::to_string(getpid()));
   std::filesystem::create_directories(scratch, ec);
   if (ec) {
-    std::cerr << "tavrin simulate: cannot create " << scratch.string() << " (" << ec.message() << ")\n";
+    std::cerr << kCommand << ": cannot create " << scratch.string() << " (" << ec.message() << ")\n";
     return kExitFailure;
   }
 
+  const int count = end - first;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  const int jobs = std::min(options.players, options.jobs > 0 ? options.jobs : cores);
+  const int jobs = std::min(count, options.jobs > 0 ? options.jobs : cores);
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) {
-    std::cerr << "tavrin simulate: cannot open a pipe to the players\n";
+    std::cerr << kCommand << ": cannot open a pipe to the players\n";
     return kExitFailure;
   }
-  std::cout << "tavrin simulate: " << options.players << " players x " << options.days << " days x "
-            << options.minutes << " min, policy " << options.policy << ", package " << options.package << ", "
-            << jobs << " jobs\n"
+  std::cout << record.Title() << "\n" << kCommand << ": players " << first << " to " << end - 1 << " on " << jobs
+            << " jobs\n"
             << std::flush;
 
   const Clock::time_point started = Clock::now();
   std::map<pid_t, int> running;
-  std::vector<std::int64_t> rolls(static_cast<std::size_t>(options.players), 0);
+  std::vector<std::int64_t> rolls(static_cast<std::size_t>(count), 0);
   std::vector<int> failed;
-  int next = 0, done = 0;
-  ProgressBar bar(options.players);
+  int next = first, done = 0;
+  ProgressBar bar(count);
   std::string pending;
-  while (done < options.players) {
-    while (next < options.players && static_cast<int>(running.size()) < jobs) {
+  while (done < count) {
+    while (next < end && static_cast<int>(running.size()) < jobs) {
       std::cout << std::flush;
       const pid_t pid = fork();
       if (pid < 0) {
-        std::cerr << "tavrin simulate: cannot start a player process\n";
+        std::cerr << kCommand << ": cannot start a player process\n";
         break;
       }
       if (pid == 0) {
@@ -291,14 +366,14 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
       char buffer[4096];
       const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
       if (n > 0) pending.append(buffer, static_cast<std::size_t>(n));
-      for (std::size_t end; (end = pending.find('\n')) != std::string::npos; pending.erase(0, end + 1)) {
-        std::istringstream line(pending.substr(0, end));
+      for (std::size_t lineEnd; (lineEnd = pending.find('\n')) != std::string::npos; pending.erase(0, lineEnd + 1)) {
+        std::istringstream line(pending.substr(0, lineEnd));
         char kind = 0;
         int index = -1, status = 0;
-        std::int64_t count = 0;
-        line >> kind >> index >> count >> status;
-        if (index < 0 || index >= options.players) continue;
-        rolls[static_cast<std::size_t>(index)] = count;
+        std::int64_t played = 0;
+        line >> kind >> index >> played >> status;
+        if (index < first || index >= end) continue;
+        rolls[static_cast<std::size_t>(index - first)] = played;
         if (kind != 'd') continue;
         if (status != 0) failed.push_back(index);
         // The player's last word: it exits next, and its place goes to the next player at once.
@@ -328,80 +403,94 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
   failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
   if (!failed.empty()) {
     const std::string err = engine::ReadFileText(scratch / ("player-" + std::to_string(failed[0]) + ".err")).value_or("");
-    std::cerr << "tavrin simulate: " << failed.size() << " players failed, the first is player " << failed[0]
+    std::cerr << kCommand << ": " << failed.size() << " players failed, the first is player " << failed[0]
               << (err.empty() ? std::string() : ":\n" + err.substr(err.size() > 2000 ? err.size() - 2000 : 0)) << '\n';
     std::filesystem::remove_all(scratch, ec);
     return kExitFailure;
   }
 
   // The tables, in player order whatever order the players finished in.
-  std::ofstream days(out / "days.csv");
-  days << DayHeader() << '\n';
-  std::ofstream players(out / "players.csv");
-  players << "player,seed,rolls,cash,rewarded_ads,days_to_task,days_to_phone\n";
-  std::vector<double> finalCash, adsPerDay;
-  int taskDone = 0, phoneDone = 0;
-  for (int index = 0; index < options.players; ++index) {
-    const std::string text =
-        engine::ReadFileText(scratch / ("player-" + std::to_string(index) + ".csv")).value_or("");
-    days << text;
-    std::int64_t playerRolls = 0, ads = 0, cash = 0;
-    int dayToTask = -1, dayToPhone = -1, day = 0;
-    std::istringstream lines(text);
-    for (std::string row; std::getline(lines, row);) {
-      std::vector<std::string> cells;
-      std::istringstream fields(row);
-      for (std::string cell; std::getline(fields, cell, ',');) cells.push_back(cell);
-      if (cells.size() < 21) continue;
-      ++day;
-      cash = std::stoll(cells[3]);
-      playerRolls += std::stoll(cells[14]);
-      ads += std::stoll(cells[18]);
-      adsPerDay.push_back(static_cast<double>(std::stoll(cells[18]) + std::stoll(cells[19])));
-      if (dayToTask < 0 && cells[cells.size() - 2] == "1") dayToTask = day;
-      if (dayToPhone < 0 && cells.back() == "1") dayToPhone = day;
-    }
-    finalCash.push_back(static_cast<double>(cash));
-    taskDone += dayToTask > 0;
-    phoneDone += dayToPhone > 0;
-    players << index << ',' << PlayerSeed(options.seed, index) << ',' << playerRolls << ',' << cash << ',' << ads << ','
-            << (dayToTask > 0 ? std::to_string(dayToTask) : "") << ','
-            << (dayToPhone > 0 ? std::to_string(dayToPhone) : "") << '\n';
+  std::string daysText;
+  for (int index = first; index < end; ++index) {
+    daysText += engine::ReadFileText(scratch / ("player-" + std::to_string(index) + ".csv")).value_or("");
   }
-  days.flush();
-  players.flush();
   std::filesystem::remove_all(scratch, ec);
-  if (!days || !players) {
-    std::cerr << "tavrin simulate: cannot write the tables in " << out.string() << '\n';
+  std::string summary;
+  if (!WriteTables(out, daysText, record, summary)) {
+    std::cerr << kCommand << ": cannot write the tables in " << out.string() << '\n';
     return kExitFailure;
   }
-
   const double perMinute = seconds > 0 ? totalRolls * 60.0 / seconds : 0;
-  std::ostringstream summary;
-  summary << std::fixed << std::setprecision(1) << "players " << options.players << ", days " << options.days
-          << ", minutes a day " << options.minutes << ", policy " << options.policy << ", package "
-          << options.package << ", seed " << options.seed << "\n"
-          << "dice rolls: " << totalRolls << " in " << seconds << " s of wall time on " << jobs << " jobs: "
-          << static_cast<std::int64_t>(perMinute) << " a minute, " << static_cast<std::int64_t>(perMinute / jobs)
-          << " a minute per job\n"
-          << "cash after the last day (hundredths): median " << Median(finalCash) << "\n"
-          << "ads a day (rewarded and interstitial): median " << Median(adsPerDay) << "\n"
-          << "exchange task done: " << taskDone << " of " << options.players << " players; phone prize complete: "
-          << phoneDone << "\n";
-  std::ofstream(out / "summary.txt") << summary.str();
-  std::cout << summary.str() << "tables: " << (out / "days.csv").string() << ", " << (out / "players.csv").string()
-            << '\n';
+  std::ostringstream speed;
+  speed << "dice rolls: " << totalRolls << " in " << std::fixed << std::setprecision(1) << seconds
+        << " s of wall time on " << jobs << " jobs: " << static_cast<std::int64_t>(perMinute) << " a minute, "
+        << static_cast<std::int64_t>(perMinute / jobs) << " a minute per job\n";
+  std::ofstream(out / "speed.txt") << speed.str();
+  std::cout << summary << speed.str() << "tables: " << (out / "days.csv").string() << ", "
+            << (out / "players.csv").string() << '\n';
   if (options.recordPlayer) std::cout << "taps of player " << *options.recordPlayer << ": " << options.recordFile.string() << '\n';
+  if (options.report && !DrawPlots(kCommand, "report.py", {out})) return kExitFailure;
+  return kExitOk;
+}
 
-  if (options.report) {
-    const std::filesystem::path tools = ReportScript().parent_path().parent_path();
-    const std::string command = "'" + (tools / "install-deps.sh").string() + "' python3-matplotlib >/dev/null && "
-                                "/usr/bin/python3 '" + ReportScript().string() + "' '" + out.string() + "'";
-    if (std::system(command.c_str()) != 0) {
-      std::cerr << "tavrin simulate: the plots could not be drawn (" << command << ")\n";
-      return kExitFailure;
+int RunSimulateMerge(const MergeOptions& options) {
+  constexpr const char* kCommand = "tavrin simulate merge";
+  std::string error;
+  std::vector<RunRecord> records;
+  for (const std::filesystem::path& folder : options.shards) {
+    std::optional<RunRecord> record = ReadRunRecord(folder, error);
+    if (!record) {
+      std::cerr << kCommand << ": " << error << '\n';
+      return kExitUsage;
     }
+    records.push_back(*record);
   }
+  // Shards of one run: the same run record but for the shard, each of 1..N once.
+  RunRecord whole = records.front();
+  whole.shard = whole.shards = 0;
+  std::vector<std::size_t> byShard(static_cast<std::size_t>(records.front().shards), options.shards.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    RunRecord same = records[i];
+    const int shard = same.shard;
+    same.shard = same.shards = 0;
+    const std::string where = options.shards[i].string();
+    if (records[i].shards != records.front().shards || ToJson(same) != ToJson(whole)) {
+      std::cerr << kCommand << ": " << where << " is not a shard of the same run as " << options.shards.front().string()
+                << " (" << records[i].Title() << " against " << records.front().Title() << ")\n";
+      return kExitUsage;
+    }
+    if (records[i].shards == 0 || byShard[static_cast<std::size_t>(shard - 1)] != options.shards.size()) {
+      std::cerr << kCommand << ": " << where << (records[i].shards == 0 ? " is a whole run, not a shard" : " repeats shard " + std::to_string(shard)) << '\n';
+      return kExitUsage;
+    }
+    byShard[static_cast<std::size_t>(shard - 1)] = i;
+  }
+  std::string daysText;
+  for (std::size_t k = 0; k < byShard.size(); ++k) {
+    if (byShard[k] == options.shards.size()) {
+      std::cerr << kCommand << ": shard " << k + 1 << "/" << byShard.size() << " is missing\n";
+      return kExitUsage;
+    }
+    const std::filesystem::path file = options.shards[byShard[k]] / "days.csv";
+    const std::optional<std::string> text = engine::ReadFileText(file);
+    if (!text || !text->starts_with(DayHeader() + "\n")) {
+      std::cerr << kCommand << ": " << file.string() << " is missing or not a days table of this version\n";
+      return kExitUsage;
+    }
+    daysText += text->substr(DayHeader().size() + 1);
+  }
+  if (!MakeRunFolder(kCommand, options.out, options.report)) return kExitFailure;
+  const std::filesystem::path out = std::filesystem::absolute(options.out);
+  std::error_code ec;
+  std::filesystem::copy_file(options.shards.front() / "setting.json", out / "setting.json",
+                             std::filesystem::copy_options::overwrite_existing, ec);
+  std::string summary;
+  if (!WriteRunRecord(out, whole, error) || !WriteTables(out, daysText, whole, summary)) {
+    std::cerr << kCommand << ": cannot write the tables in " << out.string() << '\n';
+    return kExitFailure;
+  }
+  std::cout << summary << "tables: " << (out / "days.csv").string() << ", " << (out / "players.csv").string() << '\n';
+  if (options.report && !DrawPlots(kCommand, "report.py", {out})) return kExitFailure;
   return kExitOk;
 }
 

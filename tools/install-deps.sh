@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # the development server's events page is tested in a real headless browser, with a font to draw it
   chromium fonts-liberation
+  # the simulator's driver for a cluster, tested against a scheduler and two workers on this machine
+  python3-distributed
 )
 packages+=("$@")
 

@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "game/core/constants.h"
 #include "support/play_script.h"
 
 namespace tavrin {
@@ -18,6 +19,8 @@ std::vector<std::string> Simulate(const std::filesystem::path& out, std::vector<
   arguments.insert(arguments.end(), more.begin(), more.end());
   return arguments;
 }
+
+using Rows = std::vector<std::map<std::string, std::string>>;
 
 // Rows of a CSV file as maps from the header's names.
 std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::path& file) {
@@ -107,6 +110,7 @@ struct PolicyCase {
   const char* policy;
   bool watchesAds;
   bool playsSideGames;
+  bool rewardedWithoutAd;  // closes rewarded ads early and gets rewards by the no-ad path after them
 };
 
 void PrintTo(const PolicyCase& c, std::ostream* out) { *out << c.policy; }
@@ -122,15 +126,17 @@ TEST_P(SimulatePolicy, PlaysTheGamesAndAnswersTheAdsItIsNamedFor) {
   ASSERT_FALSE(rows.empty());
   EXPECT_GT(Sum(rows, "rolls"), 0);
   EXPECT_EQ(Sum(rows, "rewarded_ads") > 0, c.watchesAds);
+  EXPECT_EQ(Sum(rows, "grants_after_early_close") > 0, c.rewardedWithoutAd);
+  EXPECT_EQ(Sum(rows, "grants_no_ad_ready"), 0) << "the simulated ads are always ready";
   for (const char* game : {"slots_spins", "wheel_spins", "scratch_cards"}) {
     EXPECT_EQ(Sum(rows, game) > 0, c.playsSideGames) << game;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(Policies, SimulatePolicy,
-                         ::testing::Values(PolicyCase{"watches-every-ad", true, true},
-                                           PolicyCase{"never-watches", false, true},
-                                           PolicyCase{"dice-only", true, false}),
+                         ::testing::Values(PolicyCase{"watches-every-ad", true, true, false},
+                                           PolicyCase{"never-watches", false, true, true},
+                                           PolicyCase{"dice-only", true, false, false}),
                          [](const auto& testCase) {
                            std::string name = testCase.param.policy;
                            std::erase(name, '-');
@@ -141,6 +147,7 @@ struct BadArguments {
   const char* name;
   std::vector<std::string> arguments;
   const char* message;
+  const char* tuning = nullptr;  // the text of a --tuning file
 };
 
 void PrintTo(const BadArguments& c, std::ostream* out) { *out << c.name; }
@@ -151,6 +158,10 @@ TEST_P(SimulateArguments, AreRefusedWithAMessage) {
   TempFolder folder;
   std::vector<std::string> arguments = {"simulate", "--out", (folder.Path() / "out").string()};
   arguments.insert(arguments.end(), GetParam().arguments.begin(), GetParam().arguments.end());
+  if (GetParam().tuning) {
+    std::ofstream(folder.Path() / "tuning.json") << GetParam().tuning;
+    arguments.insert(arguments.end(), {"--tuning", (folder.Path() / "tuning.json").string()});
+  }
   const auto run = RunTavrin(arguments);
   EXPECT_EQ(run.exitCode, 2) << run.output;
   EXPECT_NE(run.output.find(GetParam().message), std::string::npos) << run.output;
@@ -166,8 +177,100 @@ INSTANTIATE_TEST_SUITE_P(
                                    {"--players", "2", "--record-player", "2", "rec.txt"},
                                    "is not one of the 2 players"},
                       BadArguments{"RecordedPlayerNotANumber", {"--record-player", "first", "rec.txt"}, "K must be"},
-                      BadArguments{"RecordWithoutFile", {"--record-player", "1"}, "--record-player"}),
+                      BadArguments{"RecordWithoutFile", {"--record-player", "1"}, "--record-player"},
+                      BadArguments{"ShardBeyondItsCount", {"--shard", "3/2"}, "--shard 3/2 is not one of"},
+                      BadArguments{"ShardNotASlice", {"--shard", "half"}, "must be K/N"},
+                      BadArguments{"MisspeltTuningField", {}, "ScratchConfigs[0].minGlod is not a field of the tuning",
+                                   R"({"ScratchConfigs": [{"minGlod": 400}]})"},
+                      BadArguments{"TuningBreakingARule", {}, "minGold 5000 is above maxGold 10",
+                                   R"({"ScratchConfigs": [{"RangeCashStart": 0, "minScratchTimes": 2, "maxScratchTimes": 4,
+                                      "minCash": 100, "maxCash": 300, "RangeSssStart": 0, "sssWeight": 30,
+                                      "goldWeight": 70, "minGold": 5000, "maxGold": 10}]})"},
+                      BadArguments{"TuningNotJson", {}, "is not valid JSON", "{\"CashRange\": [0,"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
+
+// A designer's question in one run each and one comparison: the changed tuning is played (only the
+// scratch card's gold moves), recorded with its hash, and the comparison finds the change clear of
+// noise where it is and nowhere else.
+TEST(SimulateTest, ATuningPatchIsPlayedRecordedAndComparedWithTheShippedTuning) {
+  TempFolder folder;
+  nlohmann::json tuning = nlohmann::json::parse(ReadText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/Tavrin_Config.json"));
+  nlohmann::json rows = tuning["ScratchConfigs"];
+  for (auto& row : rows) {
+    row["minGold"] = row["minGold"].get<int>() * 2;
+    row["maxGold"] = row["maxGold"].get<int>() * 2;
+  }
+  const auto patch = folder.Path() / "scratch-gold-x2.json";
+  std::ofstream(patch) << nlohmann::json{{"ScratchConfigs", rows}}.dump();
+  const std::vector<std::string> same = {"--players", "6", "--package", "B"};
+  std::vector<std::string> tuned = same;
+  tuned.insert(tuned.end(), {"--tuning", patch.string()});
+  const auto shipped = RunTavrin(Simulate(folder.Path() / "a", same, "3"));
+  ASSERT_EQ(shipped.exitCode, 0) << shipped.output;
+  const auto changed = RunTavrin(Simulate(folder.Path() / "b", tuned, "3"));
+  ASSERT_EQ(changed.exitCode, 0) << changed.output;
+
+  const auto recordA = nlohmann::json::parse(ReadText(folder.Path() / "a/run.json"));
+  const auto recordB = nlohmann::json::parse(ReadText(folder.Path() / "b/run.json"));
+  EXPECT_EQ(recordA["tuning"], "shipped");
+  EXPECT_EQ(recordB["tuning"], "scratch-gold-x2.json");
+  EXPECT_NE(recordA["tuningHash"], recordB["tuningHash"]);
+  for (const char* key : {"version", "package", "policy", "seed", "players", "days", "minutes", "setting"}) {
+    EXPECT_EQ(recordA[key], recordB[key]) << key;
+  }
+  EXPECT_NE(ReadText(folder.Path() / "b/summary.txt").find("tuning scratch-gold-x2.json #"), std::string::npos);
+  EXPECT_GT(Sum(ReadCsv(folder.Path() / "b/days.csv"), "credit_Gold"), Sum(ReadCsv(folder.Path() / "a/days.csv"), "credit_Gold"));
+
+  const auto compare = RunTavrin({"simulate", "compare", (folder.Path() / "a").string(), (folder.Path() / "b").string(),
+                                  "--out", (folder.Path() / "ab").string(), "--no-report"});
+  ASSERT_EQ(compare.exitCode, 0) << compare.output;
+  std::map<std::string, std::map<std::string, std::string>> figures;
+  for (auto& row : ReadCsv(folder.Path() / "ab/compare.csv")) figures[row.at("figure")] = row;
+  ASSERT_TRUE(figures.count("gold earned") && figures.count("cash after day 2") && figures.count("dice rolls"));
+  EXPECT_EQ(figures["gold earned"].at("median_clear"), "yes");
+  EXPECT_GT(std::stod(figures["gold earned"].at("difference_median_low")), 0);
+  // The same players, seed for seed: what the change does not touch does not move at all.
+  EXPECT_EQ(figures["dice rolls"].at("difference_mean"), "0");
+  EXPECT_EQ(figures["cash after day 2"].at("mean_clear"), "no");
+  EXPECT_EQ(figures["cash after day 2"].at("unit"), "dollars");
+  const std::string text = ReadText(folder.Path() / "ab/compare.txt");
+  EXPECT_NE(text.find("tuning scratch-gold-x2.json #"), std::string::npos) << "the table names both runs";
+  EXPECT_TRUE(std::regex_search(text, std::regex(R"(cash after day 2 +\$\d+\.\d\d \[\$)"))) << text.substr(0, 2000);
+  EXPECT_EQ(text.find(".0 ["), std::string::npos) << "counts are shown without \".0\"";
+}
+
+// The shards of a run, played apart and merged, are the run played on one machine.
+TEST(SimulateTest, ShardsMergeIntoTheRunOfOneMachine) {
+  TempFolder folder;
+  const std::vector<std::string> run = {"--players", "5", "--seed", "4"};
+  ASSERT_EQ(RunTavrin(Simulate(folder.Path() / "whole", run)).exitCode, 0);
+  std::vector<std::string> merge = {"simulate", "merge"};
+  for (const char* shard : {"2/2", "1/2"}) {
+    std::vector<std::string> part = run;
+    part.insert(part.end(), {"--shard", shard});
+    const auto slice = folder.Path() / (std::string("shard-") + shard[0]);
+    const auto played = RunTavrin(Simulate(slice, part));
+    ASSERT_EQ(played.exitCode, 0) << played.output;
+    merge.push_back(slice.string());
+  }
+  EXPECT_EQ(ReadCsv(folder.Path() / "shard-1/days.csv").size(), 4u) << "players 0 and 1, two days each";
+  merge.insert(merge.end(), {"--out", (folder.Path() / "merged").string(), "--no-report"});
+  const auto merged = RunTavrin(merge);
+  ASSERT_EQ(merged.exitCode, 0) << merged.output;
+  for (const char* file : {"days.csv", "players.csv", "summary.txt", "run.json"}) {
+    EXPECT_EQ(ReadText(folder.Path() / "merged" / file), ReadText(folder.Path() / "whole" / file)) << file;
+  }
+
+  // Shards that do not make one run are refused, naming what is wrong.
+  const auto missing = RunTavrin({"simulate", "merge", (folder.Path() / "shard-1").string(), "--out",
+                                  (folder.Path() / "m2").string(), "--no-report"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_NE(missing.output.find("shard 2/2 is missing"), std::string::npos) << missing.output;
+  const auto mixed = RunTavrin({"simulate", "merge", (folder.Path() / "shard-1").string(),
+                                (folder.Path() / "whole").string(), "--out", (folder.Path() / "m3").string(), "--no-report"});
+  EXPECT_EQ(mixed.exitCode, 2);
+  EXPECT_NE(mixed.output.find("is not a shard of the same run"), std::string::npos) << mixed.output;
+}
 
 }  // namespace
 }  // namespace tavrin
