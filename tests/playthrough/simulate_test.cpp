@@ -189,6 +189,37 @@ INSTANTIATE_TEST_SUITE_P(
                       BadArguments{"TuningNotJson", {}, "is not valid JSON", "{\"CashRange\": [0,"}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
+// Every balance of a day adds up from the journal: the closing balance is the one before plus what
+// the ledger credited less what it debited, day after day, the overnight refills included.
+TEST(SimulateTest, EveryBalanceColumnAddsUpFromTheLedgerDayByDay) {
+  TempFolder folder;
+  const auto run = RunTavrin(Simulate(folder.Path(), {"--players", "3", "--package", "B"}, "4"));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Rows rows = ReadCsv(folder.Path() / "days.csv");
+  ASSERT_EQ(rows.size(), 6u);
+  // What a fresh player holds before the first day.
+  const std::map<std::string, long long> start = {
+      {"cash", 0},           {"gold", Constants::Default_GoldNum}, {"diamond", 0}, {"amazon", 0}, {"token_777", 0},
+      {"token_fruits", 0},   {"scratch_tickets", Constants::Scratch_DefaultTickets},
+      {"wheel_tickets", Constants::Wheel_DefaultTickets}, {"dice_energy", Constants::DiceMaxLife}};
+  const std::map<std::string, std::string> kinds = {
+      {"cash", "Cash"},     {"gold", "Gold"},     {"diamond", "Diamond"},  {"amazon", "Amazon"},
+      {"token_777", "777"}, {"token_fruits", "Fruits"}, {"scratch_tickets", "ScratchTicket"},
+      {"wheel_tickets", "WheelTickets"}, {"dice_energy", "DiceLife"}};
+  std::map<std::string, long long> previous;
+  for (const auto& row : rows) {
+    if (row.at("day") == "1") previous = start;
+    for (const auto& [column, kind] : kinds) {
+      const long long closing = std::stoll(row.at(column));
+      const long long gap = closing - previous[column] - std::stoll(row.at("credit_" + kind)) +
+                            std::stoll(row.at("debit_" + kind));
+      EXPECT_EQ(gap, 0) << column << ", player " << row.at("player") << " day " << row.at("day");
+      previous[column] = closing;
+    }
+    EXPECT_EQ(row.at("debit_DiceLife"), row.at("rolls")) << "a roll spends one energy";
+  }
+}
+
 // A designer's question in one run each and one comparison: the changed tuning is played (only the
 // scratch card's gold moves), recorded with its hash, and the comparison finds the change clear of
 // noise where it is and nowhere else.
