@@ -265,6 +265,18 @@ TEST_F(SlotsPanelTest, ALockStampedAheadOfTheClockLastsAMinuteAtMost) {
   EXPECT_FALSE(Shown(slots, "go_Lock"));
 }
 
+class SlotsPanelPackageATest : public SlotsPanelTest {
+ protected:
+  bool PackB() const override { return false; }
+};
+
+// Fruit is won only in package B, so package A shows no counter of it until the player is moved over.
+TEST_F(SlotsPanelPackageATest, TheFruitCounterShowsOnlyInPackageB) {
+  EXPECT_FALSE(Shown(slots, "FruitCounter"));
+  manager->Set_Save_isPackB();
+  EXPECT_TRUE(Shown(slots, "FruitCounter"));
+}
+
 class SlotsPanelPoorTest : public SlotsPanelTest {
  protected:
   SlotsPanelPoorTest() { gold = 999; }

@@ -106,11 +106,13 @@ void GamePanelSlots::OnCreate() {
     }
   }
   if (text_FruitNum) text_FruitNum->SetText(std::to_string(RewardSaver::SpecialToken_Fruits()));
+  ShowFruitCounter();
   UpdateSpinButtonState(RewardSaver::Gold());
   ShowMutiple();
   if (btn_Spin) btn_Spin->AddListener([this] { OnSpinButtonClick(); });
   if (btn_Mutiple) btn_Mutiple->AddListener([this] { OnMutipleButtonClick(); });
   if (TavrinManager::Instance) {
+    onPackageB_ = TavrinManager::Instance->Events().packageBStarted.Connect([this] { ShowFruitCounter(); });
     onBalanceChanged_ = TavrinManager::Instance->Events().balanceChanged.Connect([this](const BalanceChange& change) {
       if (change.balance == Balance::Gold && UIManager::Instance && UIManager::Instance->CurrentGamePanel() == this) {
         UpdateSpinButtonState(change.after);
@@ -315,6 +317,13 @@ void GamePanelSlots::OnUpdate() {
   if (time1 < kFruitCounterDelay) return;
   text_FruitNum->SetText(count);
   time1 = 0;
+}
+
+// Fruit is won only in package B: package A shows no counter of it.
+void GamePanelSlots::ShowFruitCounter() {
+  if (!text_FruitNum || !TavrinManager::Instance) return;
+  engine::Node* counter = text_FruitNum->GetNode()->Parent();
+  CustomExpand::SetShown(counter ? counter : text_FruitNum->GetNode(), TavrinManager::Instance->Get_Save_PackB());
 }
 
 }  // namespace tavrin

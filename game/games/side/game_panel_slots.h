@@ -40,6 +40,7 @@ class GamePanelSlots : public UIBase {
   // Adapts the multiple and the spin button to `gold`; also run on every gold change of the ledger
   // while this panel is the game in front.
   void UpdateSpinButtonState(int gold);
+  void ShowFruitCounter();
   void OnSpinButtonClick();
   void OnMutipleButtonClick();
   void OnNoGoldAdCallback();
@@ -92,6 +93,7 @@ class GamePanelSlots : public UIBase {
   int clickTime = 0;
   float time1 = 0;
   engine::Connection onBalanceChanged_;
+  engine::Connection onPackageB_;
 };
 
 }  // namespace tavrin
