@@ -208,7 +208,10 @@ bool IsLargeText(const TextLabel& label) {
 
 class Checker {
  public:
-  Checker(const LayoutCheckInput& input, std::vector<Item> items) : input_(input), items_(std::move(items)) {}
+  Checker(const LayoutCheckInput& input, std::vector<Item> items) : input_(input), items_(std::move(items)) {
+    const Rect canvas = input.mapping.Viewport();
+    screen_ = {canvas.x, canvas.y, canvas.x + canvas.width, canvas.y + canvas.height};
+  }
 
   std::vector<LayoutFinding> Run() {
     for (std::size_t i = 0; i < items_.size(); ++i) {
@@ -238,11 +241,17 @@ class Checker {
           !holder.node->IsAncestorOf(text.node)) {
         continue;
       }
-      const float out = std::max({holder.layout.x0 - text.layout.x0, text.layout.x1 - holder.layout.x1,
-                                  holder.layout.y0 - text.layout.y0, text.layout.y1 - holder.layout.y1});
+      const float out = OutBy(holder.layout, text.layout);
       if (out > kSlackPixels) Report(*text.node, "runs " + Pixels(out) + " outside " + holder.node->Name());
       return;
     }
+    const float off = OutBy(screen_, text.layout);
+    if (off > kSlackPixels) Report(*text.node, "runs " + Pixels(off) + " off the screen");
+  }
+
+  // How far `inner` reaches past `outer` on its worst side.
+  static float OutBy(const Box& outer, const Box& inner) {
+    return std::max({outer.x0 - inner.x0, inner.x1 - outer.x1, outer.y0 - inner.y0, inner.y1 - outer.y1});
   }
 
   void CheckContrast(const Item& item) {
@@ -312,6 +321,7 @@ class Checker {
   const LayoutCheckInput& input_;
   std::vector<Item> items_;
   std::vector<LayoutFinding> findings_;
+  Box screen_;
 };
 
 }  // namespace

@@ -91,6 +91,9 @@ TEST(LayoutCheckFaults, NamesEachFaultByItsControl) {
          t.Label(pill, "text_GiftNum", {0, 0}, {400, 80}, "12345678901234567890123");  // 460 wide
        },
        "text_GiftNum: runs 30 px outside GiftLine"},
+      {"a text off the edge of the screen",
+       [](TestScreen& t, Node& root) { t.Label(root, "text_Start", {500, 0}, {200, 64}, "INICIO"); },  // 120 wide
+       "text_Start: runs 20 px off the screen"},
       {"a button under a later control",
        [](TestScreen& t, Node& root) {
          t.ButtonNode(root, "btn_Nothanks", {0, 0}, {400, 150});
