@@ -220,7 +220,9 @@ void InstallAdNetwork() {
 class FrameDrawer {
  public:
   // The session is held by its owner's pointer: a script's restart replaces it.
-  FrameDrawer(const std::unique_ptr<GameSession>& session, engine::Window* window) : session_(session), window_(window) {}
+  // `screen`: the pixels a dump gives rects in while there is no window to draw in.
+  FrameDrawer(const std::unique_ptr<GameSession>& session, engine::Window* window, engine::Letterbox screen)
+      : session_(session), window_(window), screen_(screen) {}
   // False when the frame is the last one again: nothing was drawn and there is nothing to present.
   bool Draw() {
     if (!window_) return false;
@@ -239,12 +241,8 @@ class FrameDrawer {
     Draw();
     return window_->SaveScreenshot(file);
   }
-  // The screen's pixels: the window's, or the canvas one to one without a window.
-  engine::Letterbox Mapping() const {
-    return window_ ? window_->Mapping()
-                   : engine::Letterbox::Fit(static_cast<int>(engine::Letterbox::kDesignWidth),
-                                            static_cast<int>(engine::Letterbox::kDesignHeight));
-  }
+  // The screen's pixels: the window's, or the screen's given at construction.
+  engine::Letterbox Mapping() const { return window_ ? window_->Mapping() : screen_; }
   // The layout check of the frame as it stands, in front the top pop-up if one is open.
   std::vector<std::string> CheckLayout(const std::filesystem::path& scratchFile) {
     if (!window_) return {"no window to draw the frame in"};
@@ -287,6 +285,7 @@ class FrameDrawer {
 
   const std::unique_ptr<GameSession>& session_;
   engine::Window* window_;
+  engine::Letterbox screen_;
 };
 
 #ifdef __EMSCRIPTEN__
@@ -385,8 +384,15 @@ int GameRun::Start(const char* argv0) {
   engine::WallClock::Install(clock_);
 
   const bool wantsPixels = !options.screenshot.empty() || (script && script->TakesScreenshots());
+  engine::WindowOptions windowOptions;
+  if (options.windowWidth > 0) {
+    windowOptions.width = options.windowWidth;
+    windowOptions.height = options.windowHeight;
+    // Headless, the layout reads this shape as the screen's (a window answers for itself).
+    if (options.headless) engine::Screen::SetFixedSize(options.windowWidth, options.windowHeight);
+  }
   if (!options.headless) {
-    window_ = engine::Window::Open({});
+    window_ = engine::Window::Open(windowOptions);
     if (!window_) {
       std::cerr << "tavrin: no display to open a window on. To play without one, run headless, e.g.\n"
                    "  ./run --headless --frames 600 --screenshot shot.png\n"
@@ -396,7 +402,7 @@ int GameRun::Start(const char* argv0) {
   } else if (wantsPixels) {
     // A memory surface with SDL's own rasteriser: the GL stack of the offscreen driver (llvmpipe and
     // its LLVM) would cost more memory than the rest of the run together, for a few screenshots.
-    engine::WindowOptions offscreen;
+    engine::WindowOptions offscreen = windowOptions;
     offscreen.mode = engine::WindowMode::Surface;
     window_ = engine::Window::Open(offscreen);
     if (!window_) {
@@ -446,7 +452,12 @@ int GameRun::Start(const char* argv0) {
   // Layout reads the real screen shape; an offscreen window for screenshots keeps the canvas shape.
   if (!options.headless) engine::Screen::Attach(window_.get());
 
-  frame_.emplace(session_, window_.get());
+  // Without a window a dump's rects are in the pixels of the --window size, or of the canvas.
+  frame_.emplace(session_, window_.get(),
+                 options.windowWidth > 0
+                     ? engine::Letterbox::Fit(options.windowWidth, options.windowHeight)
+                     : engine::Letterbox::Fit(static_cast<int>(engine::Letterbox::kDesignWidth),
+                                              static_cast<int>(engine::Letterbox::kDesignHeight)));
   if (script) {
     runner_.emplace(std::move(*script),
                     ScriptRunner::Host{session_.get(),
@@ -543,6 +554,7 @@ int GameRun::Finish() {
     exitCode_ = kExitFailure;
   }
   engine::Screen::Attach(nullptr);
+  engine::Screen::SetFixedSize(0, 0);
   runner_.reset();
   frame_.reset();
   session_.reset();

@@ -2,7 +2,7 @@
 //
 //   tavrin [--headless] [--data-dir DIR] [--assets DIR] [--setting FILE] [--lang LANGUAGE] [--seed N]
 //          [--clock "YYYY-MM-DD HH:MM:SS"] [--fixed-dt SECONDS] [--frames N] [--script FILE]
-//          [--screenshot FILE]
+//          [--screenshot FILE] [--window WxH]
 //   tavrin prefs dump --data-dir DIR
 //   tavrin prefs set --data-dir DIR KEY int|text VALUE
 //   tavrin config check [--assets DIR]
@@ -83,8 +83,21 @@ int main(int argc, char** argv) {
   cli.add_option("--frames", game.frames, "Stop after this many frames")->check(NumberFrom(1, 1e12, true));
   cli.add_option("--script", game.script, "Automation script to run, one command a line")->check(CLI::ExistingFile);
   cli.add_option("--screenshot", game.screenshot, "Write a PNG of the last frame here when the run ends");
+  std::string windowSize;
+  cli.add_option("--window", windowSize, "Window size WxH, e.g. 540x1200 for a tall 9:20 phone (headless: the frame's)")
+      ->check([](const std::string& text) {
+        int w = 0, h = 0;
+        char x = 0, rest = 0;
+        return std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && x == 'x' && w >= 64 && h >= 64 &&
+                       w <= 8192 && h <= 8192
+                   ? std::string()
+                   : "needs WIDTHxHEIGHT, each 64 to 8192, e.g. 540x1200";
+      });
 
   CLI::App* prefs = cli.add_subcommand("prefs", "Read or write the player's stored values");
+  cli.callback([&] {
+    if (!windowSize.empty()) std::sscanf(windowSize.c_str(), "%dx%d", &game.windowWidth, &game.windowHeight);
+  });
   prefs->require_subcommand(1);
   std::filesystem::path prefsDataDir;
   CLI::App* dump = prefs->add_subcommand("dump", "Print every stored key and value, \"key<TAB>value\", sorted");

@@ -23,6 +23,9 @@ struct GameOptions {
   std::int64_t frames = 0;            // 0: until the window closes
   std::filesystem::path script;
   std::filesystem::path screenshot;
+  // The window's size (headless: the offscreen frame's and the screen's the layout reads); 0: the
+  // default phone window.
+  int windowWidth = 0, windowHeight = 0;
   // When main began, so the start-up log counts the time the command line took too.
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
   // The simulator's player: a bot asked for each next command once the script (if any) has run,

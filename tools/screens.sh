@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # A gallery of the whole game and the check of its layout: every screen and pop-up in English and
-# Portuguese, package A and package B, each from the same staged player, screenshotted and checked
+# Portuguese, package A and package B, on a phone (9:16) and a tall phone (9:20), each from the same
+# staged player, screenshotted and checked
 # (check-layout: texts outside their panel, controls covered, labels too faint, buttons under a
-# finger's size). A line per screen as it is done, then a labelled contact sheet per language and
-# package and one of package B in both languages.
+# finger's size). A line per screen as it is done, then a labelled contact sheet per language,
+# package and shape, and one of package B in both languages and shapes.
 #   tools/screens.sh [--check] [--jobs N] [OUT_DIR]     (default build/screens)
 # --check leaves out the contact sheets. Exits 1 when the check finds anything. TAVRIN names the
 # game to run (a ctest passes its build's); otherwise the release build is brought up to date.
@@ -40,10 +41,12 @@ screens=(
 )
 languages=(en pt)
 packages=(B A)
+shapes=(phone tall)
+declare -A window=([phone]=540x960 [tall]=540x1200)
 
-run() {  # run DATA_DIR LANGUAGE SCRIPT
-  "$tavrin" --headless --data-dir "$1" --lang "$2" --fixed-dt 0.0166667 --seed 7 \
-    --clock "2025-03-14 10:00:00" --script "$3"
+run() {  # run DATA_DIR LANGUAGE SHAPE SCRIPT
+  "$tavrin" --headless --data-dir "$1" --lang "$2" --window "${window[$3]}" --fixed-dt 0.0166667 --seed 7 \
+    --clock "2025-03-14 10:00:00" --script "$4"
 }
 
 rm -rf "$out" && mkdir -p "$out"
@@ -60,13 +63,13 @@ for language in "${languages[@]}"; do
   done
 done
 
-# One screen of one language and package: its screenshot, its findings in a file, a line on stdout.
-shoot() {  # shoot LANGUAGE PACKAGE INDEX SCREEN
-  local language=$1 package=$2 index=$3 name variant label shots data script log
-  read -r name variant <<<"$4"
+# One screen of one language, package and shape: its screenshot, its findings in a file, a line on stdout.
+shoot() {  # shoot LANGUAGE PACKAGE SHAPE INDEX SCREEN
+  local language=$1 package=$2 shape=$3 index=$4 name variant label shots data script log
+  read -r name variant <<<"$5"
   label=$(printf '%02d_%s%s' "$index" "$name" "${variant:+_$variant}")
-  shots="$out/$language-$package"
-  data="$out/run-$language-$package-$index"
+  shots="$out/$language-$package-$shape"
+  data="$out/run-$language-$package-$shape-$index"
   script="$data.txt"
   log="$data.out"
   cp -r "$out/data-$language-$package" "$data"
@@ -77,7 +80,7 @@ shoot() {  # shoot LANGUAGE PACKAGE INDEX SCREEN
       "$name" "$variant" "$shots/$label.png" "$label" > "$script"
   fi
   local status=ok
-  run "$data" "$language" "$script" > "$log" 2>&1 || status=failed
+  run "$data" "$language" "$shape" "$script" > "$log" 2>&1 || status=failed
   local findings
   findings=$(grep -c '^layout ' "$log" || true)
   if [[ $findings -gt 0 ]]; then
@@ -86,7 +89,7 @@ shoot() {  # shoot LANGUAGE PACKAGE INDEX SCREEN
     status="failed: $(grep -m1 'tavrin:' "$log" || tail -1 "$log")"
   fi
   {
-    echo "screens: $language $package $label: $status"
+    echo "screens: $language $package $shape $label: $status"
     grep '^layout ' "$log" | sed "s/^layout [^:]*: /  /" || true
   } > "$data.report"
   [[ $status == ok ]] && rm -rf "$data" "$log"
@@ -97,16 +100,18 @@ shoot() {  # shoot LANGUAGE PACKAGE INDEX SCREEN
 running=0
 for language in "${languages[@]}"; do
   for package in "${packages[@]}"; do
-    mkdir -p "$out/$language-$package"
-    index=0
-    for screen in Loading "${screens[@]}"; do
-      shoot "$language" "$package" "$index" "$screen" &
-      index=$((index + 1))
-      running=$((running + 1))
-      if [[ $running -ge $jobs ]]; then
-        wait -n || true
-        running=$((running - 1))
-      fi
+    for shape in "${shapes[@]}"; do
+      mkdir -p "$out/$language-$package-$shape"
+      index=0
+      for screen in Loading "${screens[@]}"; do
+        shoot "$language" "$package" "$shape" "$index" "$screen" &
+        index=$((index + 1))
+        running=$((running + 1))
+        if [[ $running -ge $jobs ]]; then
+          wait -n || true
+          running=$((running - 1))
+        fi
+      done
     done
   done
 done
@@ -119,12 +124,15 @@ failed=$(grep -c -v '^screens: .*: ok$' <(grep '^screens:' "$out/report.txt") ||
 if [[ $check_only == 0 ]]; then
   for language in "${languages[@]}"; do
     for package in "${packages[@]}"; do
-      montage -font assets/Fonts/NotoSans-Regular.ttf -label '%t' -pointsize 16 "$out/$language-$package"/*.png \
-        -tile 6x -geometry 270x480+8+8 -background '#e8e0d0' "$out/gallery-$language-$package.png"
-      echo "screens: $out/gallery-$language-$package.png"
+      for shape in "${shapes[@]}"; do
+        sheet="$out/gallery-$language-$package-$shape.png"
+        montage -font assets/Fonts/NotoSans-Regular.ttf -label '%t' -pointsize 16 "$out/$language-$package-$shape"/*.png \
+          -tile 6x -geometry 270x+8+8 -background '#e8e0d0' "$sheet"
+        echo "screens: $sheet"
+      done
     done
   done
-  montage "$out/gallery-en-B.png" "$out/gallery-pt-B.png" -tile 2x -geometry +16+0 -background '#e8e0d0' "$out/gallery.png"
+  montage "$out"/gallery-{en,pt}-B-{phone,tall}.png -tile 4x -geometry +16+0 -background '#e8e0d0' "$out/gallery.png"
   echo "screens: $out/gallery.png"
 fi
 if [[ $failed -gt 0 ]]; then

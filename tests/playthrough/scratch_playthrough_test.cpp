@@ -18,7 +18,7 @@ using test_support::PrintTo;
 
 // The grid's centre and the spacing of its cells on the design canvas (the card is drawn at nine
 // tenths), and the same as drag offsets from the cover's centre.
-constexpr float kGridX = 30, kGridY = -83, kCellStep = 189;
+constexpr float kGridX = 30, kGridY = -113, kCellStep = 189;
 
 // Whatever the game shows after a card: the reward pop-ups (cash into the wallet, gold doubled,
 // 777 claimed), the simulated ad they ask for, a guide or a phone reminder that may follow.
