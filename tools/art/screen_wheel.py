@@ -43,15 +43,20 @@ def board():
 
 
 def highlight():
-    """The ring that lights the current plate."""
-    size = PLATE_R * 2 + 40
+    """The light that chases round the plates and flashes on the prize: a glow spilling past the
+    plate, a bright gold rim and sparkles, so each hop reads at a glance and the blink is a flash."""
+    size = PLATE_R * 2 + 72
     s = Svg(size, size)
     c = size / 2
-    s.circle(c, c, PLATE_R + 12, fill=WHITE, fill_opacity=0.25, stroke=OUTLINE, stroke_width=14)
-    s.circle(c, c, PLATE_R + 12, fill="none", stroke="#fff36a", stroke_width=9)
+    s.circle(c, c, c, fill=s.radial([(0, "#fffbe0", 0.0), (0.76, "#fff3a0", 0.0), (0.83, "#ffe45a", 1.0),
+                                     (1, "#ffb000", 0.0)]))
+    s.circle(c, c, PLATE_R - 6, fill=s.radial([(0, WHITE, 0.7), (1, "#fff3a0", 0.3)]))
+    s.circle(c, c, PLATE_R + 8, fill="none", stroke=OUTLINE, stroke_width=16)
+    s.circle(c, c, PLATE_R + 8, fill="none", stroke="#ffd21a", stroke_width=11)
+    s.circle(c, c, PLATE_R + 8, fill="none", stroke="#fffbe0", stroke_width=4)
     for i in range(4):
-        x, y = slot_centre(i * 3 + 1.5, c, c, PLATE_R + 12)
-        sparkle(s, x, y, 12)
+        x, y = slot_centre(i * 3 + 1.5, c, c, PLATE_R + 10)
+        sparkle(s, x, y, 16)
     return s
 
 
