@@ -6,7 +6,10 @@ from palette import BLUE, GREEN, ORANGE, OUTLINE, RED, WHITE
 from shapes import bubble_path
 from svg import Svg
 
-HINT_W, HINT_H = 760, 260
+HINT_W, HINT_H = 900, 260
+# The bar's side displays (cash, the special token) sit this far either side of the hint's centre,
+# where the tail must point.
+TIP_REACH = 340
 STAMP = 170
 
 # sprite -> (colours, tail side, {language: lines})
@@ -26,7 +29,7 @@ STAMP_WORD = {"EN": "CLAIMED", "PT": "RECEBIDO"}
 def hint(colours, side, lines):
     s = Svg(HINT_W, HINT_H)
     x, y, w, h = 14, 64, HINT_W - 28, HINT_H - 84
-    tip = 150 if side == "left" else HINT_W - 150
+    tip = HINT_W / 2 - TIP_REACH if side == "left" else HINT_W / 2 + TIP_REACH
     d = bubble_path(x, y, w, h, 40, tip, 52)
     s.path(d, fill=colours[2], stroke=OUTLINE, stroke_width=6, stroke_linejoin="round", transform="translate(0 8)")
     s.path(d, fill=s.linear([(0, colours[0]), (0.5, colours[1])]), stroke=OUTLINE, stroke_width=6,
