@@ -283,6 +283,12 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transfor
   frameList_.commands.push_back(command);
 }
 
+// Half a pixel in local units along the axis whose world direction is (x, y).
+float SdlCanvas::HalfPixelIn(float x, float y) const {
+  const float pixels = std::hypot(x, y) * mapping_.scale;
+  return pixels > 0 ? 0.5f / pixels : 0.0f;
+}
+
 void SdlCanvas::DrawWrapped(const CachedTexture& texture, const Affine& transform, const Rect& localRect,
                             Color tint, Vec2 uvOffset, Vec2 uvScale) {
   const std::vector<UvSpan> columns = SplitWrapped(uvOffset.x, uvScale.x);
@@ -293,12 +299,17 @@ void SdlCanvas::DrawWrapped(const CachedTexture& texture, const Affine& transfor
   std::vector<int> indices;
   vertices.reserve(columns.size() * rows.size() * 4);
   indices.reserve(columns.size() * rows.size() * 6);
-  for (const UvSpan& column : columns) {
-    const float x0 = localRect.x + column.localStart * localRect.width;
-    const float x1 = localRect.x + column.localEnd * localRect.width;
-    for (const UvSpan& row : rows) {
-      const float y0 = localRect.y + row.localStart * localRect.height;
-      const float y1 = localRect.y + row.localEnd * localRect.height;
+  // Pieces meet at a cut the rasteriser may leave unfilled on both sides: each reaches half a
+  // pixel over its inner cuts, so the strip shows no line of what lies behind it there.
+  const float overlapX = HalfPixelIn(transform.a, transform.b), overlapY = HalfPixelIn(transform.c, transform.d);
+  for (std::size_t i = 0; i < columns.size(); ++i) {
+    const UvSpan& column = columns[i];
+    const float x0 = localRect.x + column.localStart * localRect.width - (i > 0 ? overlapX : 0);
+    const float x1 = localRect.x + column.localEnd * localRect.width + (i + 1 < columns.size() ? overlapX : 0);
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      const UvSpan& row = rows[j];
+      const float y0 = localRect.y + row.localStart * localRect.height - (j > 0 ? overlapY : 0);
+      const float y1 = localRect.y + row.localEnd * localRect.height + (j + 1 < rows.size() ? overlapY : 0);
       // Texture rows run top-down, v runs bottom-up.
       const float bottomV = 1 - row.texStart, topV = 1 - row.texEnd;
       const int base = static_cast<int>(vertices.size());

@@ -124,6 +124,7 @@ class SdlCanvas final : public Canvas2D {
   bool CoversCanvas(const Command& command) const;
   void Execute(const DisplayList& list);
   std::uint64_t TexturesMade() const;
+  float HalfPixelIn(float x, float y) const;
   void DrawWrapped(const CachedTexture& texture, const Affine& transform, const Rect& localRect, Color tint,
                    Vec2 uvOffset, Vec2 uvScale);
 

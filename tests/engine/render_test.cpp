@@ -537,6 +537,23 @@ TEST_P(RenderWindowTest, ScrolledTextureWrapsAround) {
   ExpectColor(image, 400, quarters[3], kYellow, "tiled, bottom quarter");
 }
 
+// A reel (a tall strip seen one tenth at a time) scrolled past its end shows no line of the
+// background where its two pieces meet.
+TEST_P(RenderWindowTest, AScrolledStripShowsNoSeamAtItsCut) {
+  const SpritePtr reel = Svg("Reel", R"(<rect width="220" height="2000" fill="#ffffff"/>)", 220, 2000);
+  ASSERT_TRUE(reel);
+  for (const float offset : {0.94f, 0.945f, 0.97f}) {
+    SCOPED_TRACE(offset);
+    SdlCanvas& canvas = window->Canvas();
+    canvas.BeginFrame();
+    canvas.DrawSprite(*reel, Affine::Translate(0, 240), {-110, -100, 220, 200}, {}, {0, offset}, {1, 0.1f});
+    const PixelImage image = Capture();
+    int dark = 0;
+    for (int y = 360 - 48; y <= 360 + 48; ++y) dark += At(image, 300, y).r < 200 ? 1 : 0;
+    EXPECT_EQ(dark, 0);
+  }
+}
+
 TEST_P(RenderWindowTest, ClipsIntersectAndPop) {
   SdlCanvas& canvas = window->Canvas();
   canvas.BeginFrame();
