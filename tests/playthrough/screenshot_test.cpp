@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <vector>
+
+#include "support/play_script.h"
 #include "support/run_tavrin.h"
 #include "support/shot_pixels.h"
 
@@ -28,6 +34,58 @@ TEST(ScreenshotTest, TheLoadingScreenRendersItsWidgetsWithoutADisplay) {
   EXPECT_TRUE(barFilled.DiffersFrom(barEmpty)) << barFilled << " vs " << barEmpty;
   EXPECT_TRUE(barFilled.DiffersFrom(sky)) << barFilled << " vs " << sky;
   EXPECT_GT(title.r, 200) << "the title plate is honey-coloured";
+}
+
+}  // namespace
+}  // namespace tavrin
+
+namespace tavrin {
+namespace {
+
+// A dump gives each shown node and text its rect in the screen's pixels: the canvas one to one
+// without a window, and the letterboxed canvas of a tall 540 x 1200 screen (half scale, 120-pixel
+// bars above and below).
+TEST(DumpRects, AreTheScreensPixelsForEachShape) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> window;
+    std::vector<double> rollButton;  // BtnRoll: design (285, -565), 380 x 172
+  };
+  const Case cases[] = {
+      {"canvas", {}, {635, 1439, 380, 172}},
+      {"tall phone", {"--window", "540x1200"}, {317.5, 839.5, 190, 86}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    const auto dump = folder.Path() / "dump.json";
+    const auto script = folder.Write("dump.txt", "wait-until btn_Accept 30\ndump " + dump.string() + "\n");
+    std::vector<std::string> args = {"--headless", "--data-dir", (folder.Path() / "data").string(),
+                                     "--fixed-dt", "0.0166667", "--script", script.string()};
+    args.insert(args.end(), c.window.begin(), c.window.end());
+    const auto run = RunTavrin(args);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json state = nlohmann::json::parse(test_support::ReadText(dump));
+    std::vector<double> roll, label;
+    for (const nlohmann::json& node : state["nodes"]) {
+      if (node["path"].get<std::string>().ends_with("GamePanelDice/BtnRoll")) roll = node["rect"].get<std::vector<double>>();
+    }
+    for (const nlohmann::json& text : state["texts"]) {
+      if (text["path"].get<std::string>().ends_with("BtnRoll/text_Roll")) label = text["rect"].get<std::vector<double>>();
+    }
+    EXPECT_EQ(roll, c.rollButton);
+    ASSERT_EQ(label.size(), 4u) << "the roll button's label has its rect";
+    EXPECT_TRUE(label[0] >= roll[0] && label[0] + label[2] <= roll[0] + roll[2]) << "inside the button";
+  }
+}
+
+TEST(DumpRects, AWindowSizeThatIsNotWidthByHeightIsRefused) {
+  for (const char* size : {"540", "10x10", "540x1200x3", "x960"}) {
+    SCOPED_TRACE(size);
+    const auto run = RunTavrin({"--headless", "--frames", "1", "--window", size});
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("WIDTHxHEIGHT"), std::string::npos) << run.output;
+  }
 }
 
 }  // namespace
