@@ -482,8 +482,13 @@ int RunSimulateMerge(const MergeOptions& options) {
   if (!MakeRunFolder(kCommand, options.out, options.report)) return kExitFailure;
   const std::filesystem::path out = std::filesystem::absolute(options.out);
   std::error_code ec;
-  std::filesystem::copy_file(options.shards.front() / "setting.json", out / "setting.json",
-                             std::filesystem::copy_options::overwrite_existing, ec);
+  // What the shards played beside the tables: the settings, and a changed tuning where there was one.
+  for (const char* played : {"setting.json", "tuning.json"}) {
+    if (std::filesystem::exists(options.shards.front() / played)) {
+      std::filesystem::copy_file(options.shards.front() / played, out / played,
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+  }
   std::string summary;
   if (!WriteRunRecord(out, whole, error) || !WriteTables(out, daysText, whole, summary)) {
     std::cerr << kCommand << ": cannot write the tables in " << out.string() << '\n';

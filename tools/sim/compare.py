@@ -79,19 +79,25 @@ def plot_per_day(runs, tables, out):
 
 
 def plot_milestones(runs, tables, out):
-    """The share of players for whom the cash-out has opened and the phone prize is complete, by day."""
+    """The share of players for whom the cash-out has opened, and the phone prize's pieces, by day."""
     fig, axes = plt.subplots(1, 2, figsize=(16, 7))
-    for ax, (name, key) in zip(axes, (("Cash-out reached (an exchange task done)", "task_done"),
-                                       ("Phone prize complete", "phone_done"))):
-        for i, days in enumerate(tables):
-            grouped = by_day(days)
-            shares = [100.0 * sum(int(r[key]) for r in rows) / len(rows) for rows in grouped.values()]
-            ax.plot(list(grouped), shares, color=RUN_COLOURS[i], linestyle=RUN_LINES[i], linewidth=2.5, marker="o",
-                    label="AB"[i])
-        ax.set_ylim(-2, 102)
+    for i, days in enumerate(tables):
+        grouped = by_day(days)
+        shares = [100.0 * sum(int(r["task_done"]) for r in rows) / len(rows) for rows in grouped.values()]
+        axes[0].plot(list(grouped), shares, color=RUN_COLOURS[i], linestyle=RUN_LINES[i], linewidth=2.5, marker="o",
+                     label="AB"[i])
+        # The record keeps the pieces in tenths.
+        pieces = [statistics.median(int(r["phone_debris"]) / 10 for r in rows) for rows in grouped.values()]
+        axes[1].plot(list(grouped), pieces, color=RUN_COLOURS[i], linestyle=RUN_LINES[i], linewidth=2.5, marker="o",
+                     label=f"{'AB'[i]} median")
+    axes[0].set_ylim(-2, 102)
+    axes[0].set_ylabel("players (%)")
+    axes[0].set_title("Cash-out reached (an exchange task done)")
+    axes[1].set_ylim(0, 10.2)
+    axes[1].set_ylabel("pieces of 10")
+    axes[1].set_title("Phone prize pieces collected")
+    for ax in axes:
         ax.set_xlabel("day")
-        ax.set_ylabel("players (%)")
-        ax.set_title(name)
         ax.legend()
     save(fig, out, "compare_milestones.png", titles(runs))
 

@@ -58,8 +58,10 @@ def play_shard(tavrin, arguments, files, shard, shards, jobs, queue_name):
             raise RuntimeError(f"shard {shard}/{shards} failed on {get_worker().address}: " + "".join(errors[-20:]))
         archive = io.BytesIO()
         with tarfile.open(fileobj=archive, mode="w:gz") as tar:
-            for name in ("run.json", "setting.json", "days.csv", "players.csv", "summary.txt", "speed.txt"):
-                tar.add(os.path.join(out, name), arcname=name)
+            for name in ("run.json", "setting.json", "tuning.json", "days.csv", "players.csv", "summary.txt",
+                         "speed.txt"):
+                if os.path.exists(os.path.join(out, name)):
+                    tar.add(os.path.join(out, name), arcname=name)
         return shard, get_worker().address, archive.getvalue()
     finally:
         shutil.rmtree(work, ignore_errors=True)
@@ -114,12 +116,16 @@ def main():
     last_line = 0.0
     pending = as_completed(futures)
 
+    last_count = -1
+
     def report(final=False):
-        nonlocal last_line
+        """A line when the count of players done moves (at most every 2 s), and every 30 s regardless."""
+        nonlocal last_line, last_count
         now = time.monotonic()
-        if final or now - last_line >= 2:
-            last_line = now
-            print(f"dask_run.py: {sum(done_players.values())}/{players} players, {len(archives)}/{shards} shards "
+        count = sum(done_players.values())
+        if final or (count != last_count and now - last_line >= 2) or now - last_line >= 30:
+            last_line, last_count = now, count
+            print(f"dask_run.py: {count}/{players} players, {len(archives)}/{shards} shards "
                   f"done, {now - started:.0f} s", flush=True)
 
     while len(archives) < shards:
