@@ -171,7 +171,10 @@ std::string Shown(double value, Unit unit, int days, bool difference) {
     case Unit::Day:
       if (!difference && value > days) return "not by " + std::to_string(days);
       [[fallthrough]];
-    case Unit::Whole: return (difference && value > 0 ? "+" : "") + Count(value);
+    case Unit::Whole: {
+      const std::string shown = Count(value);
+      return (difference && value > 0 && shown != "0" ? "+" : "") + shown;
+    }
   }
   return "";
 }

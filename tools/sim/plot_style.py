@@ -1,6 +1,7 @@
 """What the simulator's plots share: the matplotlib set-up, a readable size, colours that colour-blind
 readers tell apart (Okabe and Ito's palette), the run's title from its run.json, and the player's units."""
 import csv
+import math
 import json
 import os
 import sys
@@ -55,7 +56,7 @@ def wrapped(text, width=110):
 
 def dollars(hundredths, _position=None):
     """$12.34; whole dollars without cents ($50), as an axis's ticks mostly are."""
-    cents = round(hundredths)
+    cents = math.floor(hundredths + 0.5)
     sign = "-" if cents < 0 else ""
     return f"{sign}${abs(cents) // 100:,}" if cents % 100 == 0 else f"{sign}${abs(cents) / CASH_UNIT:,.2f}"
 

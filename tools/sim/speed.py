@@ -39,8 +39,8 @@ def main():
     loads = [os.getloadavg()[0]]
     with tempfile.TemporaryDirectory(prefix="tavrin-speed-") as folder:
         for round_number in range(options.rounds):
-            for name, extra in CONFIGURATIONS:
-                out = os.path.join(folder, f"{round_number}-{len(rates[name])}-{extra[-1]}")
+            for number, (name, extra) in enumerate(CONFIGURATIONS):
+                out = os.path.join(folder, f"round-{round_number}-configuration-{number}")
                 started = time.monotonic()
                 subprocess.run([options.tavrin, "simulate", *arguments, *extra, "--out", out], check=True,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
