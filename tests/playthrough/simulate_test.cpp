@@ -270,6 +270,52 @@ TEST(SimulateTest, ATuningPatchIsPlayedRecordedAndComparedWithTheShippedTuning) 
   EXPECT_EQ(text.find(".0 ["), std::string::npos) << "counts are shown without \".0\"";
 }
 
+// compare's figures on two small runs of known values: four players whose cash after the day is $1
+// to $4 in run A, each a dollar more in run B. The median of an even count is the mean of the middle
+// two, and the same players, seed for seed, are paired: their difference is exactly a dollar.
+TEST(SimulateTest, CompareTakesMediansMeansAndPairedDifferencesFromTheTables) {
+  TempFolder folder;
+  const auto base = folder.Path() / "base";
+  ASSERT_EQ(RunTavrin({"simulate", "--out", base.string(), "--no-report", "--players", "4", "--days", "1",
+                       "--minutes", "0.5"}).exitCode, 0);
+  const std::string text = ReadText(base / "days.csv");
+  const std::string header = text.substr(0, text.find('\n'));
+  std::vector<std::string> columns;
+  std::istringstream names(header);
+  for (std::string name; std::getline(names, name, ',');) columns.push_back(name);
+  for (const auto& [run, extra] : {std::pair{"a", 0}, std::pair{"b", 100}}) {
+    std::filesystem::create_directories(folder.Path() / run);
+    std::filesystem::copy_file(base / "run.json", folder.Path() / run / "run.json");
+    std::ofstream days(folder.Path() / run / "days.csv");
+    days << header << '\n';
+    for (int player = 0; player < 4; ++player) {
+      for (std::size_t c = 0; c < columns.size(); ++c) {
+        const std::string& name = columns[c];
+        const int cash = (player + 1) * 100 + extra;
+        days << (c ? "," : "")
+             << (name == "player" ? player : name == "day" ? 1 : name == "cash" || name == "credit_Cash" ? cash : 0);
+      }
+      days << '\n';
+    }
+  }
+  const auto compare = RunTavrin({"simulate", "compare", (folder.Path() / "a").string(), (folder.Path() / "b").string(),
+                                  "--out", (folder.Path() / "ab").string(), "--no-report"});
+  ASSERT_EQ(compare.exitCode, 0) << compare.output;
+  std::map<std::string, std::string> cash;
+  for (auto& row : ReadCsv(folder.Path() / "ab/compare.csv")) {
+    if (row.at("figure") == "cash after day 1") cash = row;
+  }
+  ASSERT_FALSE(cash.empty());
+  EXPECT_EQ(cash.at("a_median"), "2.50");
+  EXPECT_EQ(cash.at("b_mean"), "3.50");
+  EXPECT_EQ(cash.at("difference_median"), "1.00");
+  EXPECT_EQ(cash.at("difference_median_low"), "1.00");
+  EXPECT_EQ(cash.at("difference_mean_high"), "1.00");
+  EXPECT_EQ(cash.at("median_clear"), "yes");
+  EXPECT_NE(ReadText(folder.Path() / "ab/compare.txt").find("$2.50 [$1.00, $4.00]"), std::string::npos)
+      << ReadText(folder.Path() / "ab/compare.txt");
+}
+
 // The shards of a run, played apart and merged, are the run played on one machine.
 TEST(SimulateTest, ShardsMergeIntoTheRunOfOneMachine) {
   TempFolder folder;
