@@ -236,8 +236,7 @@ class FrameDrawer {
       engine::Log::Error("Screenshot Error : no window to draw in.");
       return false;
     }
-    // The pixels are read from the target: draw them even if the frame has not changed.
-    window_->Canvas().Invalidate();
+    // The frame as the window shows it: drawn from the last one, damaged rects only.
     Draw();
     return window_->SaveScreenshot(file);
   }

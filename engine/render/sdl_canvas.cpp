@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/platform/log.h"
@@ -42,10 +44,34 @@ int MaxTextureSize(SDL_Renderer* renderer) {
   return std::min(limit, kMaxTextureSize);
 }
 
+bool RendererKeepsTarget(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+SDL_Rect ToSdl(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
+
+// The pixels a rect of floats can touch whichever way a renderer rounds it, with a pixel to spare
+// for linear filtering at its edges.
+// Far past any target, and still exact as a float.
+constexpr float kPixelLimit = 1 << 24;
+
+int Truncated(float v) { return static_cast<int>(std::clamp(v, -kPixelLimit, kPixelLimit)); }
+
+PixelRect PixelBounds(float left, float top, float right, float bottom) {
+  if (!(std::isfinite(left) && std::isfinite(top) && std::isfinite(right) && std::isfinite(bottom))) return {};
+  const auto low = [](float v) { return Truncated(std::floor(v)) - 1; };
+  const auto high = [](float v) { return Truncated(std::ceil(v)) + 1; };
+  const int leftPixel = low(left), topPixel = low(top);
+  return {leftPixel, topPixel, high(right) - leftPixel, high(bottom) - topPixel};
+}
+
 }  // namespace
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer)
     : renderer_(renderer),
+      targetKeepsPixels_(RendererKeepsTarget(renderer)),
+      clipMovesStretchedCopies_(targetKeepsPixels_),
       sprites_(std::make_unique<SpriteTextures>(renderer, MaxTextureSize(renderer))),
       texts_(std::make_unique<TextRenderer>(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -54,6 +80,7 @@ SdlCanvas::SdlCanvas(SDL_Renderer* renderer)
 
 SdlCanvas::~SdlCanvas() {
   for (auto& [image, entry] : pixels_) DestroyCachedTexture(entry.texture);
+  if (keptFrame_) SDL_DestroyTexture(keptFrame_);
 }
 
 void SdlCanvas::FitToTarget() {
@@ -73,18 +100,26 @@ void SdlCanvas::DisplayList::Clear() {
   indices.clear();
 }
 
-bool SdlCanvas::DisplayList::SameAs(const DisplayList& other) const {
-  const auto sameVertex = [](const SDL_Vertex& a, const SDL_Vertex& b) {
-    return a.position.x == b.position.x && a.position.y == b.position.y && a.tex_coord.x == b.tex_coord.x &&
-           a.tex_coord.y == b.tex_coord.y && a.color.r == b.color.r && a.color.g == b.color.g &&
-           a.color.b == b.color.b && a.color.a == b.color.a;
-  };
-  return commands == other.commands && indices == other.indices &&
-         std::equal(vertices.begin(), vertices.end(), other.vertices.begin(), other.vertices.end(), sameVertex);
-}
-
-std::uint64_t SdlCanvas::TexturesMade() const {
-  return sprites_->Rasterisations() + texts_->TextRenders() + pixelUploads_;
+bool SdlCanvas::DisplayList::Same(std::size_t i, const DisplayList& other, std::size_t j) const {
+  const Command& a = commands[i];
+  const Command& b = other.commands[j];
+  if (a.kind != b.kind || a.blend != b.blend || a.textureId != b.textureId || a.r != b.r || a.g != b.g ||
+      a.b != b.b || a.a != b.a || a.x != b.x || a.y != b.y || a.width != b.width || a.height != b.height ||
+      a.angle != b.angle || a.flipVertical != b.flipVertical || a.vertexCount != b.vertexCount ||
+      a.indexCount != b.indexCount || !(a.clip == b.clip)) {
+    return false;
+  }
+  for (std::uint32_t k = 0; k < a.vertexCount; ++k) {
+    const SDL_Vertex& u = vertices[a.firstVertex + k];
+    const SDL_Vertex& v = other.vertices[b.firstVertex + k];
+    if (u.position.x != v.position.x || u.position.y != v.position.y || u.tex_coord.x != v.tex_coord.x ||
+        u.tex_coord.y != v.tex_coord.y || u.color.r != v.color.r || u.color.g != v.color.g ||
+        u.color.b != v.color.b || u.color.a != v.color.a) {
+      return false;
+    }
+  }
+  return std::equal(indices.begin() + a.firstIndex, indices.begin() + a.firstIndex + a.indexCount,
+                    other.indices.begin() + b.firstIndex);
 }
 
 void SdlCanvas::BeginFrame() {
@@ -95,88 +130,158 @@ void SdlCanvas::BeginFrame() {
   shownWidth_ = mapping_.pixelWidth;
   shownHeight_ = mapping_.pixelHeight;
   frameList_.Clear();
-  texturesMadeAtBegin_ = TexturesMade();
 }
 
-bool SdlCanvas::CoversCanvas(const Command& command) const {
-  if (command.kind != Command::Kind::Copy || command.blend || command.angle != 0) return false;
-  // Pixels are sampled at their centres, so a target short of an edge by less than half a pixel
-  // still paints it.
+namespace {
+
+// Whether a copy to (x, y, width, height) paints every pixel of `area`: the software renderer
+// truncates the rect to integers, a GPU paints the pixels whose centres it holds; both must.
+bool CopyPaints(float x, float y, float width, float height, const PixelRect& area) {
+  const float left = std::max(static_cast<float>(Truncated(x)), std::ceil(x - 0.5f));
+  const float top = std::max(static_cast<float>(Truncated(y)), std::ceil(y - 0.5f));
+  const float right = std::min(static_cast<float>(Truncated(x) + Truncated(width)), std::ceil(x + width - 0.5f));
+  const float bottom = std::min(static_cast<float>(Truncated(y) + Truncated(height)), std::ceil(y + height - 0.5f));
+  return left <= area.x && top <= area.y && right >= area.Right() && bottom >= area.Bottom();
+}
+
+}  // namespace
+
+void SdlCanvas::FindDamage() {
+  damage_.Clear();
   const PixelRect& canvas = clips_.front();
-  constexpr float kSlack = 0.49f;
-  return command.x <= canvas.x + kSlack && command.y <= canvas.y + kSlack &&
-         command.x + command.width >= canvas.x + canvas.width - kSlack &&
-         command.y + command.height >= canvas.y + canvas.height - kSlack;
+  if (!shownValid_) {
+    damage_.Add(canvas);
+    return;
+  }
+  MatchInOrder(
+      shownList_.commands.size(), frameList_.commands.size(),
+      [&](std::size_t i, std::size_t j) { return shownList_.Same(i, frameList_, j); }, oldMatched_, newMatched_);
+  for (std::size_t i = 0; i < oldMatched_.size(); ++i) {
+    if (!oldMatched_[i]) damage_.Add(shownList_.commands[i].bounds);
+  }
+  for (std::size_t j = 0; j < newMatched_.size(); ++j) {
+    if (!newMatched_[j]) damage_.Add(frameList_.commands[j].bounds);
+  }
 }
 
-void SdlCanvas::Execute(const DisplayList& list) {
-  // Draws under the last opaque image covering the canvas cannot be seen. The clip in force
-  // there must be the canvas itself for it to cover it.
-  std::size_t first = 0;
-  bool clipped = false;
-  for (std::size_t i = 0; i < list.commands.size(); ++i) {
+bool SdlCanvas::EnsureKeptFrame() {
+  if (targetKeepsPixels_) return true;
+  if (keptFrameFailed_) return false;
+  if (keptFrame_ && keptWidth_ == mapping_.pixelWidth && keptHeight_ == mapping_.pixelHeight) return true;
+  if (keptFrame_) SDL_DestroyTexture(keptFrame_);
+  keptFrame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET,
+                                 std::max(1, mapping_.pixelWidth), std::max(1, mapping_.pixelHeight));
+  keptWidth_ = mapping_.pixelWidth;
+  keptHeight_ = mapping_.pixelHeight;
+  shownValid_ = false;
+  if (!keptFrame_) {
+    Log::Error(std::string("Canvas Error : no kept frame (") + SDL_GetError() + "); drawing every frame whole.");
+    keptFrameFailed_ = true;
+    return false;
+  }
+  SDL_SetTextureBlendMode(keptFrame_, SDL_BLENDMODE_NONE);
+  SDL_SetTextureScaleMode(keptFrame_, SDL_ScaleModeNearest);
+  return true;
+}
+
+void SdlCanvas::Run(const DisplayList& list, const Command& command) {
+  switch (command.kind) {
+    case Command::Kind::Copy: {
+      SDL_SetTextureBlendMode(command.texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+      SDL_SetTextureColorMod(command.texture, command.r, command.g, command.b);
+      SDL_SetTextureAlphaMod(command.texture, command.a);
+      const SDL_FRect target{command.x, command.y, command.width, command.height};
+      SDL_RenderCopyExF(renderer_, command.texture, nullptr, &target, command.angle, nullptr,
+                        command.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+      break;
+    }
+    case Command::Kind::Geometry:
+      if (command.texture) {
+        // Geometry carries the tint in its vertices; the texture's own modulation stays neutral.
+        SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(command.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(command.texture, 255);
+      }
+      SDL_RenderGeometry(renderer_, command.texture, list.vertices.data() + command.firstVertex,
+                         static_cast<int>(command.vertexCount), list.indices.data() + command.firstIndex,
+                         static_cast<int>(command.indexCount));
+      break;
+  }
+}
+
+std::optional<std::size_t> SdlCanvas::CoveringCopy(const DisplayList& list, const PixelRect& area) {
+  for (std::size_t i = list.commands.size(); i-- > 0;) {
     const Command& command = list.commands[i];
-    if (command.kind == Command::Kind::Clip) {
-      const PixelRect& canvas = clips_.front();
-      clipped = !(command.x == canvas.x && command.y == canvas.y && command.width == canvas.width &&
-                  command.height == canvas.height);
-    } else if (!clipped && CoversCanvas(command)) {
-      first = i;
+    if (command.kind == Command::Kind::Copy && !command.blend && command.angle == 0 && !command.flipVertical &&
+        command.clip.Contains(area) && CopyPaints(command.x, command.y, command.width, command.height, area)) {
+      return i;
     }
   }
-  const bool covered = first > 0 || (!list.commands.empty() && !clipped && CoversCanvas(list.commands[0]));
-  drawsCovered_ += first;
+  return std::nullopt;
+}
 
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  const PixelRect& canvas = clips_.front();
-  const SDL_Rect canvasRect{canvas.x, canvas.y, std::max(0, canvas.width), std::max(0, canvas.height)};
-  int targetWidth = 0, targetHeight = 0;
-  SDL_GetRendererOutputSize(renderer_, &targetWidth, &targetHeight);
-  const bool bars = canvas.x > 0 || canvas.y > 0 || canvas.width < targetWidth || canvas.height < targetHeight;
-  if (!covered || bars) {
-    SetDrawColor(renderer_, kBarColor);
-    SDL_RenderClear(renderer_);
+PixelRect SdlCanvas::SettleArea(const DisplayList& list, PixelRect area) {
+  if (!clipMovesStretchedCopies_) return area;
+  for (bool grown = true; grown;) {
+    grown = false;
+    for (std::size_t i = CoveringCopy(list, area).value_or(0); i < list.commands.size(); ++i) {
+      const Command& command = list.commands[i];
+      if (!command.stretched || command.bounds.Intersect(area).Empty() || area.Contains(command.bounds)) continue;
+      area = area.Union(command.bounds);
+      grown = true;
+    }
   }
-  SDL_RenderSetClipRect(renderer_, &canvasRect);
+  return area;
+}
+
+void SdlCanvas::DrawArea(const DisplayList& list, const PixelRect& area) {
+  // The top-most opaque copy that paints the whole area hides everything drawn before it.
+  const std::optional<std::size_t> covering = CoveringCopy(list, area);
+  const bool covered = covering.has_value();
+  const std::size_t first = covering.value_or(0);
+  drawsCovered_ += first;
+  const SDL_Rect areaRect = ToSdl(area);
+  SDL_RenderSetClipRect(renderer_, &areaRect);
   if (!covered) {
     // An opaque fill needs no blending, and the software renderer's blended fill is per pixel.
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SetDrawColor(renderer_, kCanvasClearColor);
-    SDL_RenderFillRect(renderer_, nullptr);
+    SDL_RenderFillRect(renderer_, &areaRect);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
+  PixelRect clipSet = area;
   for (std::size_t i = first; i < list.commands.size(); ++i) {
     const Command& command = list.commands[i];
-    switch (command.kind) {
-      case Command::Kind::Clip: {
-        const SDL_Rect rect{static_cast<int>(command.x), static_cast<int>(command.y), static_cast<int>(command.width),
-                            static_cast<int>(command.height)};
-        SDL_RenderSetClipRect(renderer_, &rect);
-        break;
-      }
-      case Command::Kind::Copy: {
-        SDL_SetTextureBlendMode(command.texture, command.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(command.texture, command.r, command.g, command.b);
-        SDL_SetTextureAlphaMod(command.texture, command.a);
-        const SDL_FRect target{command.x, command.y, command.width, command.height};
-        SDL_RenderCopyExF(renderer_, command.texture, nullptr, &target, command.angle, nullptr,
-                          command.flipVertical ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
-        break;
-      }
-      case Command::Kind::Geometry:
-        if (command.texture) {
-          // Geometry carries the tint in its vertices; the texture's own modulation stays neutral.
-          SDL_SetTextureBlendMode(command.texture, SDL_BLENDMODE_BLEND);
-          SDL_SetTextureColorMod(command.texture, 255, 255, 255);
-          SDL_SetTextureAlphaMod(command.texture, 255);
-        }
-        SDL_RenderGeometry(renderer_, command.texture, list.vertices.data() + command.firstVertex,
-                           static_cast<int>(command.vertexCount), list.indices.data() + command.firstIndex,
-                           static_cast<int>(command.indexCount));
-        break;
+    if (command.bounds.Intersect(area).Empty()) continue;
+    const PixelRect clip = command.clip.Intersect(area);
+    if (!(clip == clipSet)) {
+      const SDL_Rect clipRect = ToSdl(clip);
+      SDL_RenderSetClipRect(renderer_, &clipRect);
+      clipSet = clip;
     }
+    Run(list, command);
   }
+}
+
+void SdlCanvas::DrawDamage(const DisplayList& list) {
+  const bool kept = keptFrame_ != nullptr;
+  if (kept) SDL_SetRenderTarget(renderer_, keptFrame_);
+  if (!shownValid_) {
+    // Drawn whole: the bars beside the canvas too.
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SetDrawColor(renderer_, kBarColor);
+    SDL_RenderClear(renderer_);
+  }
+  if (clipMovesStretchedCopies_) {
+    DamageRegion settled;
+    for (const PixelRect& area : damage_.Rects()) settled.Add(SettleArea(list, area));
+    damage_ = settled;
+  }
+  for (const PixelRect& area : damage_.Rects()) DrawArea(list, area);
   SDL_RenderSetClipRect(renderer_, nullptr);
+  if (!kept) return;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, keptFrame_, nullptr, nullptr);
 }
 
 bool SdlCanvas::EndFrame() {
@@ -184,31 +289,46 @@ bool SdlCanvas::EndFrame() {
     Log::Warning("Canvas EndFrame Error : " + std::to_string(clips_.size() - 1) + " clip(s) pushed and not popped.");
     clips_.resize(1);
   }
-  // A texture made this frame may sit where an old one was freed: the same pointer is no proof of
-  // the same pixels then.
-  const bool same = shownValid_ && TexturesMade() == texturesMadeAtBegin_ && frameList_.SameAs(shownList_);
-  if (same) {
-    ++framesUnchanged_;
-  } else {
-    Execute(frameList_);
+  // Without a kept frame every frame is drawn whole.
+  if (!EnsureKeptFrame()) shownValid_ = false;
+  FindDamage();
+  const bool changed = !damage_.Empty();
+  if (changed) {
+    DrawDamage(frameList_);
     std::swap(frameList_, shownList_);
     shownValid_ = true;
     ++framesDrawn_;
+    lastDamagedPixels_ = damage_.Area();
+    pixelsRedrawn_ += static_cast<std::uint64_t>(lastDamagedPixels_);
+  } else {
+    ++framesUnchanged_;
   }
   texts_->TrimToBudget(frame_);
+  sprites_->TrimToBudget(frame_);
   if (frame_ % kEvictEveryFrames == 0) {
     const std::int64_t oldestKept = frame_ - kKeepFrames;
     sprites_->Evict(oldestKept);
     texts_->Evict(oldestKept);
     EvictUnused(pixels_, oldestKept, [](PixelTexture& entry) -> CachedTexture& { return entry.texture; });
   }
-  return !same;
+  return changed;
+}
+
+bool SdlCanvas::ReadFrame(void* pixels, int pitch) {
+  if (keptFrame_) SDL_SetRenderTarget(renderer_, keptFrame_);
+  const int read = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, pixels, pitch);
+  if (keptFrame_) SDL_SetRenderTarget(renderer_, nullptr);
+  return read == 0;
 }
 
 void SdlCanvas::ReleaseTextures() {
   frameList_.Clear();
   shownList_.Clear();
   shownValid_ = false;
+  if (keptFrame_) SDL_DestroyTexture(keptFrame_);
+  keptFrame_ = nullptr;
+  keptWidth_ = keptHeight_ = 0;
+  keptFrameFailed_ = false;
   sprites_ = std::make_unique<SpriteTextures>(renderer_, MaxTextureSize(renderer_));
   texts_ = std::make_unique<TextRenderer>(renderer_);
   for (auto& [image, entry] : pixels_) DestroyCachedTexture(entry.texture);
@@ -223,37 +343,47 @@ CanvasStats SdlCanvas::Stats() const {
   stats.framesDrawn = framesDrawn_;
   stats.framesUnchanged = framesUnchanged_;
   stats.drawsCovered = drawsCovered_;
+  stats.pixelsRedrawn = pixelsRedrawn_;
+  stats.lastDamagedPixels = lastDamagedPixels_;
   stats.cachedSpriteTextures = sprites_->CachedCount();
   stats.cachedTexts = texts_->CachedCount();
   stats.textTextureBytes = texts_->TextureBytes();
+  stats.spriteTextureBytes = sprites_->TextureBytes();
   return stats;
 }
 
 bool SdlCanvas::ClippedAway() const { return clips_.back().width <= 0 || clips_.back().height <= 0; }
 
-void SdlCanvas::ApplyClip() {
-  const PixelRect& clip = clips_.back();
-  Command command;
-  command.kind = Command::Kind::Clip;
-  command.x = static_cast<float>(clip.x);
-  command.y = static_cast<float>(clip.y);
-  command.width = static_cast<float>(std::max(0, clip.width));
-  command.height = static_cast<float>(std::max(0, clip.height));
+bool SdlCanvas::PushCommand(Command command, PixelRect bounds) {
+  command.clip = clips_.back();
+  command.bounds = bounds.Intersect(command.clip);
+  // A draw that touches no pixel of the canvas changes nothing on screen.
+  if (command.bounds.Empty()) return false;
   frameList_.commands.push_back(command);
+  return true;
 }
 
-void SdlCanvas::AddGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t vertexCount,
+void SdlCanvas::AddGeometry(const CachedTexture* texture, const SDL_Vertex* vertices, std::size_t vertexCount,
                             const int* indices, std::size_t indexCount) {
+  if (vertexCount == 0) return;
+  float left = vertices[0].position.x, right = left, top = vertices[0].position.y, bottom = top;
+  for (std::size_t i = 1; i < vertexCount; ++i) {
+    left = std::fmin(left, vertices[i].position.x);
+    right = std::fmax(right, vertices[i].position.x);
+    top = std::fmin(top, vertices[i].position.y);
+    bottom = std::fmax(bottom, vertices[i].position.y);
+  }
   Command command;
   command.kind = Command::Kind::Geometry;
-  command.texture = texture;
+  command.texture = texture ? texture->texture : nullptr;
+  command.textureId = texture ? texture->id : 0;
   command.firstVertex = static_cast<std::uint32_t>(frameList_.vertices.size());
   command.vertexCount = static_cast<std::uint32_t>(vertexCount);
   command.firstIndex = static_cast<std::uint32_t>(frameList_.indices.size());
   command.indexCount = static_cast<std::uint32_t>(indexCount);
+  if (!PushCommand(command, PixelBounds(left, top, right, bottom))) return;
   frameList_.vertices.insert(frameList_.vertices.end(), vertices, vertices + vertexCount);
   frameList_.indices.insert(frameList_.indices.end(), indices, indices + indexCount);
-  frameList_.commands.push_back(command);
 }
 
 void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transform, const Rect& localRect,
@@ -266,6 +396,7 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transfor
   const SDL_Color color = ToSdl(tint);
   Command command;
   command.texture = texture.texture;
+  command.textureId = texture.id;
   command.r = color.r;
   command.g = color.g;
   command.b = color.b;
@@ -280,7 +411,15 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transfor
   // far faster in software. Turned copies keep blending: the software renderer turns them through
   // a surface whose corners are transparent.
   command.blend = !(texture.opaque && color.a == 255 && quad.angleDegrees == 0);
-  frameList_.commands.push_back(command);
+  command.stretched = quad.angleDegrees != 0 || quad.flipVertical || Truncated(quad.width) != texture.width ||
+                      Truncated(quad.height) != texture.height;
+  // A turned rect reaches as far as its corners do.
+  const double radians = quad.angleDegrees * 3.14159265358979323846 / 180.0;
+  const float cos = static_cast<float>(std::fabs(std::cos(radians))), sin = static_cast<float>(std::fabs(std::sin(radians)));
+  const float halfWidth = (quad.width * cos + quad.height * sin) * 0.5f;
+  const float halfHeight = (quad.width * sin + quad.height * cos) * 0.5f;
+  const float centreX = quad.x + quad.width * 0.5f, centreY = quad.y + quad.height * 0.5f;
+  PushCommand(command, PixelBounds(centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight));
 }
 
 // Half a pixel in local units along the axis whose world direction is (x, y).
@@ -320,7 +459,7 @@ void SdlCanvas::DrawWrapped(const CachedTexture& texture, const Affine& transfor
       indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 1, base + 3});
     }
   }
-  AddGeometry(texture.texture, vertices.data(), vertices.size(), indices.data(), indices.size());
+  AddGeometry(&texture, vertices.data(), vertices.size(), indices.data(), indices.size());
 }
 
 void SdlCanvas::DrawSprite(const Sprite& sprite, const Affine& transform, const Rect& localRect, Color tint,
@@ -408,6 +547,7 @@ void SdlCanvas::DrawPixels(const PixelImage& image, const Affine& transform, con
       SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
     }
     SDL_UpdateTexture(entry.texture.texture, nullptr, image.rgba.data(), image.width * 4);
+    entry.texture.id = NewTextureId();  // new pixels in the same texture
     ++pixelUploads_;
   }
   if (entry.texture.texture) DrawTexture(entry.texture, transform, localRect, tint);
@@ -417,7 +557,6 @@ void SdlCanvas::PushClip(const Rect& worldRect) {
   if (!std::isfinite(worldRect.x) || !std::isfinite(worldRect.y) || !std::isfinite(worldRect.width) ||
       !std::isfinite(worldRect.height)) {
     clips_.push_back({});  // nothing inside a rect that is not one
-    ApplyClip();
     return;
   }
   const Vec2 a = mapping_.ToPixels({worldRect.x, worldRect.y + worldRect.height});
@@ -428,7 +567,6 @@ void SdlCanvas::PushClip(const Rect& worldRect) {
   const int x1 = std::min(outer.x + outer.width, static_cast<int>(std::lround(std::fmax(a.x, b.x))));
   const int y1 = std::min(outer.y + outer.height, static_cast<int>(std::lround(std::fmax(a.y, b.y))));
   clips_.push_back({x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)});
-  ApplyClip();
 }
 
 void SdlCanvas::PopClip() {
@@ -437,7 +575,6 @@ void SdlCanvas::PopClip() {
     return;
   }
   clips_.pop_back();
-  ApplyClip();
 }
 
 }  // namespace engine

@@ -4,21 +4,26 @@
 // texts become textures on first draw at the scale they are drawn at; caches forget what has not
 // been drawn for a while.
 //
-// A frame's draws are gathered into a list and sent to the renderer when the frame ends, so that
-// the pixels drawn are only those that can be seen: a frame whose list is the last one's again
-// (nothing moved, no texture changed) is not drawn at all, whatever lies under an opaque image
-// that covers the canvas (a full-screen page over the board) is not drawn, nor the canvas fill
-// under it, and opaque images are copied without blending. The software renderer spends most of
-// a frame on those pixels.
+// The frame is retained: a frame's draws are gathered into a list, matched against the last
+// frame's list, and only the pixels of the draws that changed, appeared or went are drawn again
+// (see damage.h), into a kept frame that is then presented whole. A frame that changed nothing is
+// not drawn at all. Each damaged rect is drawn from the top-most opaque image that covers it whole
+// (what lies under it is never touched) or from the canvas fill, and opaque images are copied
+// without blending: the software renderer spends most of a frame on the pixels it blends.
+//
+// The kept frame is the software renderer's own target, which keeps its pixels between frames, or
+// else a target texture: a GPU's back buffer holds nothing defined after a present.
 //
 // Texture coordinates for uvOffset/uvScale follow the usual material convention: (0, 0) is the
 // bottom-left of the image and v grows upwards, so a positive uvOffset.y moves the image down.
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/render/canvas.h"
+#include "engine/render/damage.h"
 #include "engine/render/letterbox.h"
 #include "engine/render/texture_cache.h"
 
@@ -37,10 +42,13 @@ struct CanvasStats {
   std::uint64_t pixelUploads = 0;    // DrawPixels uploads
   std::uint64_t framesDrawn = 0;     // frames sent to the renderer
   std::uint64_t framesUnchanged = 0; // frames left undrawn: the same draws as the frame before
-  std::uint64_t drawsCovered = 0;    // draws left out under an opaque image covering the canvas
+  std::uint64_t drawsCovered = 0;    // draws left out under an opaque image covering the rect redrawn
+  std::uint64_t pixelsRedrawn = 0;   // canvas pixels of every damaged rect drawn, all frames
+  std::int64_t lastDamagedPixels = 0;  // of the last frame drawn
   std::size_t cachedSpriteTextures = 0;
   std::size_t cachedTexts = 0;
   std::size_t textTextureBytes = 0;
+  std::size_t spriteTextureBytes = 0;
 };
 
 class SdlCanvas final : public Canvas2D {
@@ -57,14 +65,16 @@ class SdlCanvas final : public Canvas2D {
 
   // Starts a frame: fits the canvas to the current target size.
   void BeginFrame();
-  // Ends a frame: closes clips left open, draws the frame's list (the bars and canvas cleared
-  // first unless an opaque image covers them) and releases stale textures. False when the frame
-  // was the last one again and nothing was drawn: the target still holds it, and there is
-  // nothing new to present.
+  // Ends a frame: closes clips left open, redraws what changed since the last frame into the kept
+  // frame, puts that on the render target, and releases stale textures. False when the frame was
+  // the last one again and nothing was drawn: there is nothing new to present.
   bool EndFrame();
-  // The next frame is drawn even if it is the last one again: the target lost its pixels (a
-  // window exposed again) or someone reads them.
+  // The next frame is drawn whole, even if it is the last one again: the kept frame lost its
+  // pixels (a window exposed again, render targets reset).
   void Invalidate() { shownValid_ = false; }
+  // Reads the kept frame (the last frame drawn) as RGBA32 rows of `pitch` bytes; false, with
+  // SDL's error set, when it cannot be read.
+  bool ReadFrame(void* pixels, int pitch);
 
   // After a lost device (SDL_RENDER_DEVICE_RESET) every texture is void; they are made again on
   // the next draws.
@@ -84,28 +94,29 @@ class SdlCanvas final : public Canvas2D {
   void PopClip() override;
 
  private:
-  struct PixelRect {
-    int x = 0, y = 0, width = 0, height = 0;
-  };
-  // One renderer call of the frame, kept so the next frame can be compared with it.
+  // One renderer call of the frame, kept so the next frame can be matched against it.
   struct Command {
-    enum class Kind : std::uint8_t { Copy, Geometry, Clip };
+    enum class Kind : std::uint8_t { Copy, Geometry };
     Kind kind = Kind::Copy;
     bool blend = true;
     SDL_Texture* texture = nullptr;
+    std::uint64_t textureId = 0;  // what is drawn: the pointer of a freed texture comes back
     std::uint8_t r = 0, g = 0, b = 0, a = 0;  // Copy: the texture's colour and alpha modulation
-    float x = 0, y = 0, width = 0, height = 0;  // Copy: target; Clip: the rect
+    float x = 0, y = 0, width = 0, height = 0;  // Copy: target
     double angle = 0;
     bool flipVertical = false;
+    bool stretched = false;  // Copy: scaled, turned or mirrored on its way to the target
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
-    bool operator==(const Command&) const = default;
+    PixelRect clip;    // in force when it was drawn
+    PixelRect bounds;  // every pixel it can touch, inside the clip
   };
   struct DisplayList {
     std::vector<Command> commands;
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
     void Clear();
-    bool SameAs(const DisplayList& other) const;
+    // Whether command `i` of this list paints the same pixels as command `j` of `other`.
+    bool Same(std::size_t i, const DisplayList& other, std::size_t j) const;
   };
   struct PixelTexture {
     CachedTexture texture;
@@ -116,15 +127,25 @@ class SdlCanvas final : public Canvas2D {
   Vec2 ToPixels(const Affine& transform, Vec2 local) const { return mapping_.ToPixels(transform.Apply(local)); }
   void FitToTarget();
   bool ClippedAway() const;
-  void ApplyClip();
   void DrawTexture(const CachedTexture& texture, const Affine& transform, const Rect& localRect, Color tint);
-  void AddGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, std::size_t vertexCount, const int* indices,
+  void AddGeometry(const CachedTexture* texture, const SDL_Vertex* vertices, std::size_t vertexCount, const int* indices,
                    std::size_t indexCount);
-  // Whether `command` paints every pixel of the canvas with opaque pixels.
-  bool CoversCanvas(const Command& command) const;
-  void Execute(const DisplayList& list);
-  std::uint64_t TexturesMade() const;
   float HalfPixelIn(float x, float y) const;
+  // Adds a draw touching `bounds` under the clip in force; false when it touches no pixel.
+  bool PushCommand(Command command, PixelRect bounds);
+  // Marks what changed between the shown list and the frame's list; the whole canvas when the
+  // kept frame holds nothing to build on.
+  void FindDamage();
+  bool EnsureKeptFrame();
+  void DrawDamage(const DisplayList& list);
+  // The last opaque copy that paints every pixel of `area`, if one does.
+  static std::optional<std::size_t> CoveringCopy(const DisplayList& list, const PixelRect& area);
+  // The software renderer fits a stretched copy to its clip by moving where it samples the
+  // texture: a copy cut by an area's edge comes out a pixel off from the same copy drawn whole. An
+  // area there grows until no stretched copy it draws crosses its edge.
+  PixelRect SettleArea(const DisplayList& list, PixelRect area);
+  void DrawArea(const DisplayList& list, const PixelRect& area);
+  void Run(const DisplayList& list, const Command& command);
   void DrawWrapped(const CachedTexture& texture, const Affine& transform, const Rect& localRect, Color tint,
                    Vec2 uvOffset, Vec2 uvScale);
 
@@ -133,10 +154,17 @@ class SdlCanvas final : public Canvas2D {
   std::int64_t frame_ = 0;
   std::vector<PixelRect> clips_;  // the canvas viewport first, then every PushClip
   DisplayList frameList_, shownList_;
-  bool shownValid_ = false;          // the target holds shownList_'s pixels
+  bool shownValid_ = false;          // the kept frame holds shownList_'s pixels
   int shownWidth_ = 0, shownHeight_ = 0;
-  std::uint64_t texturesMadeAtBegin_ = 0;
-  std::uint64_t framesDrawn_ = 0, framesUnchanged_ = 0, drawsCovered_ = 0;
+  bool targetKeepsPixels_ = false;   // the software renderer: its own target is the kept frame
+  bool clipMovesStretchedCopies_ = false;  // the software renderer again, see SettleArea
+  SDL_Texture* keptFrame_ = nullptr;  // otherwise this, owned
+  int keptWidth_ = 0, keptHeight_ = 0;
+  bool keptFrameFailed_ = false;     // no target texture could be made: every frame is drawn whole
+  DamageRegion damage_;
+  std::vector<bool> oldMatched_, newMatched_;
+  std::uint64_t framesDrawn_ = 0, framesUnchanged_ = 0, drawsCovered_ = 0, pixelsRedrawn_ = 0;
+  std::int64_t lastDamagedPixels_ = 0;
   std::unique_ptr<SpriteTextures> sprites_;
   std::unique_ptr<TextRenderer> texts_;
   std::map<const PixelImage*, PixelTexture> pixels_;

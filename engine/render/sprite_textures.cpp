@@ -4,8 +4,10 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
+#include <limits>
 
 #include "engine/platform/log.h"
 #include "engine/render/image_header.h"
@@ -44,9 +46,18 @@ void LogRasterError(const Sprite& sprite, std::string_view reason) {
 
 }  // namespace
 
+std::uint64_t NewTextureId() {
+  static std::atomic<std::uint64_t> last{0};
+  return ++last;
+}
+
 void DestroyCachedTexture(CachedTexture& entry) {
   if (entry.texture) SDL_DestroyTexture(entry.texture);
   entry.texture = nullptr;
+}
+
+std::size_t TextureBytesOf(const CachedTexture& entry) {
+  return entry.texture ? static_cast<std::size_t>(entry.width) * static_cast<std::size_t>(entry.height) * 4 : 0;
 }
 
 int RasterBucket(float scale) {
@@ -70,11 +81,36 @@ SpriteTextures::~SpriteTextures() {
   }
 }
 
+bool SpriteTextures::FileTextures::AtRest(float scale, std::int64_t now) {
+  if (frame != now) {
+    if (frame == now - 1) {
+      scalesBefore.swap(scalesNow);
+    } else {
+      scalesBefore.clear();
+    }
+    scalesNow.clear();
+    frame = now;
+  }
+  const bool rest = std::find(scalesBefore.begin(), scalesBefore.end(), scale) != scalesBefore.end();
+  if (std::find(scalesNow.begin(), scalesNow.end(), scale) == scalesNow.end()) scalesNow.push_back(scale);
+  return rest;
+}
+
 const CachedTexture* SpriteTextures::Get(const Sprite& sprite, float scale, std::int64_t frame) {
-  const int bucket = ImageFormatOf(sprite.file) == ImageFormat::Svg ? RasterBucket(scale) : kNativeBucket;
-  auto& buckets = files_[sprite.file.native()].buckets;
+  const bool svg = ImageFormatOf(sprite.file) == ImageFormat::Svg;
+  const int bucket = svg ? RasterBucket(scale) : kNativeBucket;
+  FileTextures& file = files_[sprite.file.native()];
+  auto& buckets = file.buckets;
   auto found = buckets.find(bucket);
-  if (found == buckets.end()) found = buckets.emplace(bucket, Rasterise(sprite, bucket)).first;
+  const bool atRest = !svg || file.AtRest(scale, frame);
+  if (found == buckets.end() && !atRest) {
+    // Moving: a bucket one step smaller is at most a fifth short, and only for a few frames.
+    if (auto below = buckets.find(bucket - 1); below != buckets.end() && below->second.texture) found = below;
+  }
+  if (found == buckets.end()) {
+    found = buckets.emplace(bucket, Rasterise(sprite, bucket)).first;
+    textureBytes_ += TextureBytesOf(found->second);
+  }
   found->second.lastUsedFrame = frame;
   return found->second.texture ? &found->second : nullptr;
 }
@@ -117,6 +153,7 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
   }
   CachedTexture entry;
   entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.id = NewTextureId();
   entry.width = surface->w;
   entry.height = surface->h;
   entry.opaque = IsOpaque(surface);
@@ -132,9 +169,37 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
 
 void SpriteTextures::Evict(std::int64_t oldestKept) {
   for (auto it = files_.begin(); it != files_.end();) {
+    for (auto& [bucket, entry] : it->second.buckets) {
+      if (entry.lastUsedFrame < oldestKept) textureBytes_ -= TextureBytesOf(entry);
+    }
     EvictUnused(it->second.buckets, oldestKept, [](CachedTexture& entry) -> CachedTexture& { return entry; });
     it = it->second.buckets.empty() ? files_.erase(it) : std::next(it);
   }
+}
+
+void SpriteTextures::TrimToBudget(std::int64_t frame, std::size_t budget) {
+  if (textureBytes_ <= budget) return;
+  struct Candidate {
+    std::int64_t lastUsed;
+    std::size_t bytes;
+  };
+  std::vector<Candidate> candidates;
+  for (const auto& [file, textures] : files_) {
+    for (const auto& [bucket, entry] : textures.buckets) {
+      if (entry.lastUsedFrame < frame) candidates.push_back({entry.lastUsedFrame, TextureBytesOf(entry)});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end(),
+            [](const Candidate& a, const Candidate& b) { return a.lastUsed < b.lastUsed; });
+  // Whole frames go together: the oldest frames' textures until the rest fit.
+  std::size_t bytes = textureBytes_;
+  std::int64_t oldestKept = std::numeric_limits<std::int64_t>::min();
+  for (const Candidate& candidate : candidates) {
+    if (bytes <= budget) break;
+    bytes -= candidate.bytes;
+    oldestKept = candidate.lastUsed + 1;
+  }
+  Evict(oldestKept);
 }
 
 std::size_t SpriteTextures::CachedCount() const {

@@ -180,6 +180,7 @@ void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
     }
   }
   entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+  entry.texture.id = NewTextureId();
   entry.texture.width = surface->w;
   entry.texture.height = surface->h;
   SDL_FreeSurface(surface);
@@ -189,7 +190,7 @@ void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
   }
   SDL_SetTextureBlendMode(entry.texture.texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(entry.texture.texture, SDL_ScaleModeLinear);
-  textureBytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
+  textureBytes_ += TextureBytesOf(entry.texture);
 }
 
 std::u32string TextRenderer::MissingGlyphs(FontFace face, std::string_view text) {
@@ -216,7 +217,7 @@ void TextRenderer::CountTextureBytes() {
   textureBytes_ = 0;
   for (const auto& [key, entry] : entries_) {
     if (entry.texture.texture) {
-      textureBytes_ += static_cast<std::size_t>(entry.texture.width) * static_cast<std::size_t>(entry.texture.height) * 4;
+      textureBytes_ += TextureBytesOf(entry.texture);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Textures made on demand and dropped when a number of frames pass without a draw using them, so
 // a resize or a finished animation does not leave old rasterisations behind.
+#include <cstddef>
 #include <cstdint>
 
 struct SDL_Texture;
@@ -9,12 +10,19 @@ namespace engine {
 
 struct CachedTexture {
   SDL_Texture* texture = nullptr;  // owned; null when making it failed (so it is not retried)
+  // Names the pixels, for telling two frames apart: a texture made after another was freed may
+  // get its address, and new pixels in the same texture get a new id.
+  std::uint64_t id = 0;
   int width = 0, height = 0;
   std::int64_t lastUsedFrame = 0;
   bool opaque = false;  // every pixel has full alpha: it can be drawn without blending
 };
 
 void DestroyCachedTexture(CachedTexture& entry);
+// Its pixels' bytes, as the renderer holds them (none for a failed one).
+std::size_t TextureBytesOf(const CachedTexture& entry);
+// An id no texture had before, in this process.
+std::uint64_t NewTextureId();
 
 // Erases from a map of CachedTexture-bearing values every entry unused since `oldestKept`.
 template <typename Map, typename GetEntry>

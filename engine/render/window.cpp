@@ -240,7 +240,7 @@ bool Window::SaveScreenshot(const std::filesystem::path& path) {
 
   SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
   if (!shot) return fail(SDL_GetError());
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, shot->pixels, shot->pitch) != 0) {
+  if (!canvas_->ReadFrame(shot->pixels, shot->pitch)) {
     SDL_FreeSurface(shot);
     return fail(std::string("reading the frame: ") + SDL_GetError());
   }

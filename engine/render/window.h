@@ -43,9 +43,8 @@ class Window {
   // Everything that happened since the last call.
   std::vector<WindowEvent> PollEvents();
   void Present();
-  // Writes the frame in the back buffer as PNG. Call it after drawing a frame; in Offscreen and
-  // Surface modes the presented frame stays readable, so it also works after Present(). Creates
-  // missing parent folders; false, with the reason logged, on failure.
+  // Writes the canvas's last frame drawn as PNG: what the window shows once it is presented.
+  // Creates missing parent folders; false, with the reason logged, on failure.
   bool SaveScreenshot(const std::filesystem::path& path);
   // Offscreen and on-screen windows only (a surface keeps its size).
   void SetSize(int width, int height);

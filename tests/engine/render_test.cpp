@@ -18,12 +18,14 @@
 #include "engine/render/screen_quad.h"
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/sprite.h"
+#include "engine/render/sprite_textures.h"
 #include "engine/render/text_layout.h"
 #include "engine/render/text_renderer.h"
 #include "engine/render/uv_wrap.h"
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
+#include "support/frame_compare.h"
 #include "support/scratch_path.h"
 
 namespace engine {
@@ -455,6 +457,16 @@ class RenderWindowTest : public AssetsFolderTest, public ::testing::WithParamInt
     return image ? *image : PixelImage{};
   }
 
+  // A frame of one 100-unit sprite at `scale` pixels per native unit (200 design units at the
+  // canvas's half scale); the rasterisations made so far.
+  std::uint64_t FrameOfScaledDot(const Sprite& sprite, float scale) {
+    SdlCanvas& canvas = window->Canvas();
+    canvas.BeginFrame();
+    canvas.DrawSprite(sprite, Affine::Scale(scale, scale), {-100, -100, 200, 200}, {});
+    canvas.EndFrame();
+    return canvas.Stats().rasterisations;
+  }
+
   static Rgb At(const PixelImage& image, int x, int y) {
     if (x < 0 || y < 0 || x >= image.width || y >= image.height) return {-1, -1, -1};
     const std::size_t at = (static_cast<std::size_t>(y) * image.width + x) * 4;
@@ -580,12 +592,7 @@ TEST_P(RenderWindowTest, SpritesRasteriseOncePerSizeBucket) {
   const SpritePtr sprite = Svg("Dot", R"(<circle cx="50" cy="50" r="50" fill="#ff00ff"/>)");
   ASSERT_TRUE(sprite);
   SdlCanvas& canvas = window->Canvas();
-  // 200 design units at half scale: 100 pixels for 100 native units, a scale of 1.
-  const auto frameAt = [&](float scale) {
-    canvas.BeginFrame();
-    canvas.DrawSprite(*sprite, Affine::Scale(scale, scale), {-100, -100, 200, 200}, {});
-    canvas.EndFrame();
-  };
+  const auto frameAt = [&](float scale) { return FrameOfScaledDot(*sprite, scale); };
   frameAt(1.0f);
   frameAt(0.9f);
   frameAt(0.95f);
@@ -609,6 +616,54 @@ TEST_P(RenderWindowTest, SpritesRasteriseOncePerSizeBucket) {
     canvas.EndFrame();
   }
   EXPECT_EQ(canvas.Stats().cachedSpriteTextures, 0u) << "sprites not drawn for a while are released";
+}
+
+// A pop-up growing in from 0.7 past 1.04 to rest at 1 crosses four buckets; it is rasterised at
+// two sizes, never above the one it rests at, and a scale that then holds gets its own bucket.
+TEST_P(RenderWindowTest, AGrowingSpritePassesOverBucketsItOnlyCrosses) {
+  const SpritePtr sprite = Svg("Dot", R"(<circle cx="50" cy="50" r="50" fill="#ff00ff"/>)");
+  ASSERT_TRUE(sprite);
+  const auto frameAt = [&](float scale) { return FrameOfScaledDot(*sprite, scale); };
+  for (int i = 0; i <= 20; ++i) frameAt(0.7f + 0.34f * static_cast<float>(i) / 20);
+  EXPECT_EQ(frameAt(1.0f), 2u) << "0.707 and 1: the 0.84 and 1.19 buckets were only crossed";
+  EXPECT_EQ(frameAt(1.0f), 2u);
+  EXPECT_EQ(frameAt(1.1f), 2u) << "moving again";
+  EXPECT_EQ(frameAt(1.1f), 3u) << "held at 1.1: drawn from its own bucket, never enlarged";
+}
+
+// Screens shown one after another: past the byte budget the textures drawn longest ago go, the
+// ones of the frame at hand stay, and a screen shown again gets its textures back.
+TEST_P(RenderWindowTest, SpriteTexturesKeepToAByteBudgetOldestFirst) {
+  std::vector<SpritePtr> screens;
+  for (int i = 0; i < 4; ++i) {
+    screens.push_back(Svg("Screen" + std::to_string(i), R"(<rect width="200" height="200" fill="#00ff00"/>)", 200, 200));
+    ASSERT_TRUE(screens.back());
+  }
+  const std::size_t oneScreen = 200u * 200u * 4u;
+  SpriteTextures textures(window->Renderer(), 4096);
+  std::int64_t frame = 0;
+  const auto show = [&](int screen) {
+    ++frame;
+    EXPECT_TRUE(textures.Get(*screens[static_cast<std::size_t>(screen)], 1.0f, frame));
+    textures.TrimToBudget(frame, 2 * oneScreen);
+  };
+  show(0);
+  show(1);
+  EXPECT_EQ(textures.TextureBytes(), 2 * oneScreen);
+  show(2);
+  EXPECT_EQ(textures.TextureBytes(), 2 * oneScreen) << "the first screen's texture went";
+  EXPECT_EQ(textures.Rasterisations(), 3u);
+  show(1);
+  show(3);
+  EXPECT_EQ(textures.Rasterisations(), 4u) << "screen 1 was kept: drawn more recently than screen 2";
+  show(0);
+  EXPECT_EQ(textures.Rasterisations(), 5u) << "shown again, made again";
+  EXPECT_EQ(textures.CachedCount(), 2u);
+  // One frame that needs more than the budget keeps all it draws.
+  ++frame;
+  for (const SpritePtr& screen : screens) EXPECT_TRUE(textures.Get(*screen, 1.0f, frame));
+  textures.TrimToBudget(frame, oneScreen);
+  EXPECT_EQ(textures.CachedCount(), 4u);
 }
 
 TEST_P(RenderWindowTest, PixelsUploadOnlyWhenTheirRevisionChanges) {
@@ -673,6 +728,63 @@ TEST_P(RenderWindowTest, DrawsOnlyWhatCanBeSeen) {
   ExpectColor(image, 32, 2, {0, 0, 128}, "half the backdrop over the canvas fill");
   ExpectColor(image, 300, 480, {0, 128, 128}, "the first dot through the half backdrop");
   EXPECT_EQ(canvas.Stats().framesDrawn, 3u);
+}
+
+// A frame built from the last one by redrawing only its damaged rects holds the same pixels as
+// the same scene drawn whole, whatever moved, turned, faded, scrolled, came, went or changed
+// order; a frame where nothing changed is not drawn, and a small move redraws a small area.
+TEST_P(RenderWindowTest, PartialRedrawsBuildTheFrameAFullRedrawDraws) {
+  auto whole = Window::Open({"Tavrin", 600, 960, GetParam(), false});
+  ASSERT_TRUE(whole);
+  const SpritePtr backdrop = Svg("Backdrop", R"(<rect width="1080" height="1920" fill="#204060"/>)", 1080, 1920);
+  const SpritePtr panel = Svg("Panel", R"(<rect width="400" height="300" fill="#c0a040"/>)", 400, 300);
+  const SpritePtr dot = Svg("Dot", R"(<circle cx="50" cy="50" r="45" fill="#40ff80"/>)");
+  const SpritePtr halves = Svg("Halves", R"(<rect width="100" height="100" fill="#ff0000"/>)"
+                                         R"(<rect x="100" width="100" height="100" fill="#0000ff"/>)", 200, 100);
+  ASSERT_TRUE(backdrop && panel && dot && halves);
+  const auto scene = [&](SdlCanvas& canvas, int frame) {
+    canvas.BeginFrame();
+    if (frame < 40 || frame >= 50) canvas.DrawSprite(*backdrop, {}, {-540, -960, 1080, 1920}, {});
+    const float t = static_cast<float>(frame);
+    canvas.DrawSprite(*dot, Affine::Translate(-300 + 7.3f * t, -500), {-60, -60, 120, 120}, {});  // moves
+    canvas.DrawSprite(*halves, Affine::Translate(250, 500) * Affine::RotateDegrees(9 * t), {-100, -50, 200, 100}, {});
+    canvas.DrawSprite(*dot, Affine::Translate(0, 200), {-80, -80, 160, 160}, {1, 1, 1, 0.5f + 0.5f * std::sin(t)});
+    canvas.PushClip({-400, -300, 300, 300});  // a scroll view
+    canvas.DrawSprite(*halves, Affine::Translate(-250, -150), {-200, -100, 400, 200}, {}, {0.013f * t, 0});
+    canvas.PopClip();
+    if (frame % 17 < 9) canvas.DrawSprite(*panel, Affine::Translate(-100 + t, 100), {-200, -150, 400, 300}, {});
+    // Brought in front of the moving dot, and back.
+    const Affine front = Affine::Translate(-250, -500) * Affine::Scale(1 + 0.01f * t, 1);
+    if (frame % 10 < 5) canvas.FillRect(front, {-50, -50, 100, 100}, {1, 0, 1, 0.7f});
+    if (frame >= 60 && frame < 70) canvas.DrawSprite(*panel, {}, {-540, -960, 1080, 1920}, {});  // a full-screen page
+    canvas.FillRect({}, {300, -900, 100, 60}, {frame % 3 / 2.0f, 0.5f, 0.2f, 1});  // a counter that changes
+  };
+  SdlCanvas& partial = window->Canvas();
+  for (int frame = 0; frame < 90; ++frame) {
+    scene(partial, frame);
+    ASSERT_TRUE(partial.EndFrame()) << "frame " << frame << " changed";
+    whole->Canvas().Invalidate();
+    scene(whole->Canvas(), frame);
+    whole->Canvas().EndFrame();
+    const tavrin::test_support::FrameDifference difference = tavrin::test_support::CompareFrames(
+        tavrin::test_support::ReadCanvasFrame(partial), tavrin::test_support::ReadCanvasFrame(whole->Canvas()), 0);
+    ASSERT_EQ(difference.pixels, 0) << "frame " << frame << ": " << difference;
+  }
+  EXPECT_LT(partial.Stats().pixelsRedrawn, whole->Canvas().Stats().pixelsRedrawn / 2);
+
+  // Only the counter changes: a frame redraws its rect and little else.
+  const auto counterOnly = [&](float red) {
+    partial.BeginFrame();
+    partial.DrawSprite(*backdrop, {}, {-540, -960, 1080, 1920}, {});
+    partial.FillRect({}, {300, -900, 100, 60}, {red, 0.5f, 0.2f, 1});
+    return partial.EndFrame();
+  };
+  counterOnly(0);
+  EXPECT_TRUE(counterOnly(1));
+  EXPECT_LT(partial.Stats().lastDamagedPixels, 4 * 55 * 35) << "the counter is 50 x 30 pixels";
+  const std::uint64_t drawn = partial.Stats().framesDrawn;
+  EXPECT_FALSE(counterOnly(1)) << "nothing changed";
+  EXPECT_EQ(partial.Stats().framesDrawn, drawn);
 }
 
 // A large SVG's pixels come back from the disk cache on the next run (shown by an entry painted

@@ -1,0 +1,154 @@
+// The classic fault of drawing only what changed is a stale region: a place where something was,
+// or changed, that no redraw reached. This plays the real game through its loading screen, rolls,
+// side games, pop-ups opening and closing and the lucky draw, drawing every frame by partial
+// redraws as a window does, and holds the kept frame against the same scene drawn whole.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <initializer_list>
+#include <memory>
+#include <string>
+
+#include "engine/render/sdl_canvas.h"
+#include "engine/render/window.h"
+#include "engine/ui/scene_draw.h"
+#include "game/core/panel_types.h"
+#include "game/core/savers/sdk_saver.h"
+#include "game/ui/ui_manager.h"
+#include "support/frame_compare.h"
+#include "support/game_fixture.h"
+
+namespace tavrin {
+namespace {
+
+using test_support::GameFixture;
+
+class PartialRedrawPlayTest : public GameFixture {
+ protected:
+  void Prepare(engine::PrefsStore& store) override {
+    ThroughSavers(store, [] {
+      StoreAPlayerPastTheGuides();
+      SDKSaver::PackB(true);  // the lucky draw is package B's
+    });
+  }
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    partial = engine::Window::Open({"Tavrin", 540, 960, engine::WindowMode::Surface, false});
+    whole = engine::Window::Open({"Tavrin", 540, 960, engine::WindowMode::Surface, false});
+    ASSERT_TRUE(partial && whole) << "no software renderer";
+  }
+
+  void TearDown() override {
+    partial.reset();
+    whole.reset();
+    GameFixture::TearDown();
+  }
+
+  // Frames as the window runs them. The reference canvas draws every frame too, so that it picks
+  // the same textures (a sprite's rasterised size follows its recent frames); every `checkEvery`th
+  // frame it draws whole and the two are compared.
+  void Play(int frames, int checkEvery = 3) {
+    for (int i = 0; i < frames && !HasFatalFailure(); ++i) {
+      session->Tick(kFrame);
+      const bool check = ++frame % checkEvery == 0;
+      if (check) whole->Canvas().Invalidate();
+      for (engine::Window* window : {partial.get(), whole.get()}) {
+        window->Canvas().BeginFrame();
+        engine::DrawScene(session->Scene(), window->Canvas());
+        window->Canvas().EndFrame();
+      }
+      if (check) Compare();
+    }
+  }
+
+  void Compare() {
+    engine::SdlCanvas& reference = whole->Canvas();
+    const test_support::FrameDifference difference = test_support::CompareFrames(
+        test_support::ReadCanvasFrame(partial->Canvas()), test_support::ReadCanvasFrame(reference), 0);
+    ++compared;
+    if (difference.pixels == 0) return;
+    // Both pictures, to look at.
+    const std::filesystem::path shots = test_support::TestScratchPath("tavrin-partial-redraw");
+    partial->SaveScreenshot(shots / "partial.png");
+    whole->SaveScreenshot(shots / "whole.png");
+    FAIL() << "frame " << frame << " (" << step << "): " << difference << "; see " << shots.string();
+  }
+
+  // Taps the first of `paths` that a finger can reach now; the play goes on without it otherwise.
+  void TapAny(std::initializer_list<const char*> paths) {
+    for (const char* path : paths) {
+      engine::Node* node = Find(path);
+      if (node && node->IsShownInHierarchy() && session->Input().IsReachable(*node)) {
+        session->Input().Tap(node->WorldBounds().Center());
+        return;
+      }
+    }
+  }
+
+  void CloseEveryPopUp() {
+    for (int i = 0; i < 20 && !UIManager::Instance->PopStack().empty(); ++i) {
+      UIManager::Instance->CloseTopPopPanelAsync();
+      Play(40);
+    }
+  }
+
+  std::unique_ptr<engine::Window> partial, whole;
+  int frame = 0, compared = 0;
+  std::string step = "loading";
+};
+
+TEST_F(PartialRedrawPlayTest, EveryFrameOfRealPlayEqualsAWholeRedraw) {
+  for (int i = 0; i < 2000 && !TavrinManager::Instance->LoadEnd() && !HasFatalFailure(); ++i) Play(1, 7);
+  ASSERT_TRUE(TavrinManager::Instance->LoadEnd());
+  step = "board";
+  Play(60);
+  CloseEveryPopUp();
+  for (int roll = 0; roll < 2; ++roll) {
+    step = "roll " + std::to_string(roll);
+    DiceSaver::DiceLife(20);
+    TapAny({"BtnRoll"});
+    Play(240);
+    CloseEveryPopUp();
+  }
+  const struct {
+    GamePanelType panel;
+    const char* name;
+    const char* control;
+  } games[] = {{GamePanelType::ScratchPanel, "scratch", "btn_Scratch"},
+               {GamePanelType::SlotsPanel, "slots", "btn_Spin"},
+               {GamePanelType::WheelPanel, "wheel", "btn_Speedup"}};
+  for (const auto& game : games) {
+    step = game.name;
+    ASSERT_TRUE(UIManager::Instance->ShowGamePanel(game.panel));
+    Play(60);
+    if (game.panel == GamePanelType::ScratchPanel) {
+      session->Input().Drag({-300, 0}, {300, 150}, 0.5f);
+      Play(60);
+    }
+    TapAny({game.control});
+    Play(180);
+    CloseEveryPopUp();
+  }
+  ASSERT_TRUE(UIManager::Instance->ShowGamePanel(GamePanelType::DicePanel));
+  for (const PopPanelType popUp : {PopPanelType::SettingPanel, PopPanelType::SignPanel, PopPanelType::ExchangePanel,
+                                   PopPanelType::LD_Main}) {
+    step = "pop-up " + std::to_string(static_cast<int>(popUp));
+    UIManager::Instance->ShowPopPanelAsync(popUp);
+    Play(90);
+    if (popUp == PopPanelType::LD_Main) {
+      TapAny({"btn_start"});
+      Play(240);
+    }
+    step += " closing";
+    CloseEveryPopUp();
+    Play(30);
+  }
+  EXPECT_GT(compared, 400);
+  const engine::CanvasStats stats = partial->Canvas().Stats();
+  // Drawing only what changed: a frame of this tour redraws a fraction of the canvas.
+  EXPECT_LT(double(stats.pixelsRedrawn) / double(stats.framesDrawn), 0.3 * 540 * 960);
+}
+
+}  // namespace
+}  // namespace tavrin
