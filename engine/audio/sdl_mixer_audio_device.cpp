@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/audio_driver.h"
 #include "engine/audio/mixer_library.h"
 #include "engine/platform/log.h"
 
@@ -35,6 +36,15 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
 
 void SdlMixerAudioDevice::OpenOutput() {
   std::string error;
+#ifndef __EMSCRIPTEN__
+  const AudioDriverChoice choice = ChooseAudioDriver(AudioHost::FromEnvironment());
+  if (choice.none) {
+    openError_ = choice.reason;
+    openState_.store(OpenState::Failed, std::memory_order_release);
+    return;
+  }
+  if (!choice.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, choice.driver.c_str());
+#endif
   mix_ = LoadMixer(error);
   if (mix_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();
