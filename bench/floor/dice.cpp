@@ -1,5 +1,5 @@
-// The dice board's busiest moments against the bare SDL floor, in one run: a frame (update and
-// draw) while the bee hops, and a frame while the dice slots reels spin. Offscreen, real assets; only
+// The dice board against the bare SDL floor, in one run: a frame (update and draw) at rest, while
+// the bee hops, and a frame while the dice slots reels spin. Offscreen, real assets; only
 // the frames of those moments are timed, the roll or the pop-up that leads to them is not.
 #include <benchmark/benchmark.h>
 
@@ -12,6 +12,14 @@
 #include "game/ui/ui_manager.h"
 
 namespace {
+
+// The board with nothing to do: the bee at rest, no pop-up, only the board's own idle animations.
+void BM_DiceBoard_IdleFrame(benchmark::State& state) {
+  bench_support::PlayedGame game("dice-bench");
+  if (!game.Start(state)) return;
+  game.ClearPopUps();
+  for (auto _ : state) game.Frame();
+}
 
 void BM_DiceBoard_HopFrame(benchmark::State& state) {
   bench_support::PlayedGame game("dice-bench");
@@ -56,5 +64,6 @@ void BM_DiceSlots_SpinFrame(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_DiceBoard_IdleFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiceBoard_HopFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DiceSlots_SpinFrame)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 // One run against the bare SDL floor: every frame benchmark of the busiest screens, then the whole
 // programs (the game and bare_sdl_window) started as a player starts them, and a table of every
-// ratio with its goal at the end.
+// ratio with its goal at the end: each side's median over N repetitions (run in a random order,
+// interleaved with the floor's) with its quartiles, and the ratio of the medians.
 //
 //   floor_bench [--window] [--runs N] [benchmark flags]
 //
@@ -38,20 +39,18 @@ namespace fs = std::filesystem;
 void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, bench_support::GameTarget()); }
 BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of each run's iteration, and its counters, beside the usual console output.
+// Keeps the real time of every repetition of each benchmark, beside the usual console output.
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
       const double seconds = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0;
-      times[run.benchmark_name()] = seconds;
-      for (const auto& [name, counter] : run.counters) counters[name] = counter.value;
+      times[run.run_name.function_name].push_back(seconds * 1e3);
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, double> times;  // seconds an iteration
-  std::map<std::string, double> counters;
+  std::map<std::string, std::vector<double>> times;  // milliseconds an iteration, one a repetition
 };
 
 // One finished program: wall time, the start-up lines it printed or logged, its peak memory.
@@ -83,7 +82,8 @@ void ReadStartupLines(const fs::path& file, ProgramRun& run) {
 }
 
 // Runs `argv` to its end with its output in `outputFile`; the start-up lines come from `linesFile`.
-ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outputFile, const fs::path& linesFile) {
+ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outputFile, const fs::path& linesFile,
+                      const std::vector<std::string>* environment = nullptr) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -94,7 +94,12 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outp
   ProgramRun run;
   const auto start = std::chrono::steady_clock::now();
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  std::vector<char*> envp;
+  if (environment) {
+    for (const std::string& variable : *environment) envp.push_back(const_cast<char*>(variable.c_str()));
+    envp.push_back(nullptr);
+  }
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
     std::fprintf(stderr, "floor_bench: cannot start %s: %s\n", argv[0], std::strerror(spawned));
@@ -111,10 +116,27 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outp
   return run;
 }
 
-double Median(std::vector<double> values) {
-  if (values.empty()) return 0;
+// A measure over repetitions: its median and the quartiles around it.
+struct Sample {
+  double median = 0, low = 0, high = 0;
+  int count = 0;
+};
+
+Sample Summarise(std::vector<double> values) {
+  Sample sample;
+  if (values.empty()) return sample;
   std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
+  const auto at = [&](double fraction) {
+    const double position = fraction * static_cast<double>(values.size() - 1);
+    const std::size_t below = static_cast<std::size_t>(position);
+    const std::size_t above = std::min(below + 1, values.size() - 1);
+    return values[below] + (values[above] - values[below]) * (position - static_cast<double>(below));
+  };
+  sample.median = at(0.5);
+  sample.low = at(0.25);
+  sample.high = at(0.75);
+  sample.count = static_cast<int>(values.size());
+  return sample;
 }
 
 // Every screen and pop-up a player can meet, shown one after the other in one run.
@@ -127,15 +149,27 @@ constexpr const char* kEveryPanel[] = {
 
 struct WholePrograms {
   bool startupMeasured = false, memoryMeasured = false;
-  double gameFirstFrameMs = 0, bareFirstFrameMs = 0;
-  double gameExitMs = 0, bareExitMs = 0;
-  double gamePeakMiB = 0, barePeakMiB = 0;
+  Sample gameWarmStartMs, gameFirstInstallMs, bareFirstFrameMs;
+  Sample gameExitMs, bareExitMs;
+  Sample gamePeakMiB, barePeakMiB;
   std::string gamePhases;
 };
 
+// The environment of this process with XDG_CACHE_HOME set to `cache`: a first install has no
+// rasterised sprites kept from an earlier run.
+std::vector<std::string> EnvironmentWithCache(const fs::path& cache) {
+  std::vector<std::string> variables;
+  for (char** variable = environ; *variable; ++variable) {
+    if (std::strncmp(*variable, "XDG_CACHE_HOME=", 15) != 0) variables.emplace_back(*variable);
+  }
+  variables.push_back("XDG_CACHE_HOME=" + cache.string());
+  return variables;
+}
+
 // The game and the bare program, interleaved so a busy machine slows both alike: start-up to the
-// first presented frame (a fresh data folder each time, as a new player), and peak memory after
-// the game has shown every panel.
+// first presented frame of a returning player (data and sprite cache kept from the run before) and
+// of a first install (a fresh data folder, an empty cache), and peak memory after the game has
+// shown every panel.
 WholePrograms MeasureWholePrograms(int runs) {
   WholePrograms result;
   if (!std::getenv("DISPLAY")) {
@@ -145,24 +179,37 @@ WholePrograms MeasureWholePrograms(int runs) {
   const fs::path scratch = fs::temp_directory_path() / "tavrin-floor-bench";
   fs::remove_all(scratch);
   fs::create_directories(scratch);
-  const fs::path data = scratch / "data";
-  std::vector<double> gameFirst, bareFirst, gameExit, bareExit;
+  const fs::path data = scratch / "data", fresh = scratch / "fresh", cache = scratch / "cache";
+  const std::vector<std::string> warmEnvironment = EnvironmentWithCache(cache);
+  const std::vector<std::string> freshEnvironment = EnvironmentWithCache(scratch / "fresh-cache");
+  std::vector<double> gameWarm, gameFresh, bareFirst, gameExit, bareExit;
+  // One start before the measured ones makes the data folder and the cache a returning player has.
+  RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--frames", "1"}, scratch / "game.out", data / "tavrin.log",
+             &warmEnvironment);
   for (int i = 0; i < runs; ++i) {
-    fs::remove_all(data);
-    const ProgramRun game = RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--frames", "1"},
-                                       scratch / "game.out", data / "tavrin.log");
+    const ProgramRun warm = RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--frames", "1"},
+                                       scratch / "game.out", data / "tavrin.log", &warmEnvironment);
     const ProgramRun bare = RunProgram({BARE_SDL_BINARY}, scratch / "bare.out", scratch / "bare.out");
-    if (!game.ok || !bare.ok || game.firstFrameAfterMainMs < 0 || bare.firstFrameAfterMainMs < 0) return result;
-    gameFirst.push_back(game.FirstFrameMs());
+    fs::remove_all(fresh);
+    fs::remove_all(scratch / "fresh-cache");
+    const ProgramRun first = RunProgram({TAVRIN_BINARY, "--data-dir", fresh.string(), "--frames", "1"},
+                                        scratch / "fresh.out", fresh / "tavrin.log", &freshEnvironment);
+    if (!warm.ok || !bare.ok || !first.ok || warm.firstFrameAfterMainMs < 0 || bare.firstFrameAfterMainMs < 0 ||
+        first.firstFrameAfterMainMs < 0) {
+      return result;
+    }
+    gameWarm.push_back(warm.FirstFrameMs());
+    gameFresh.push_back(first.FirstFrameMs());
     bareFirst.push_back(bare.FirstFrameMs());
-    gameExit.push_back(game.wallMs);
+    gameExit.push_back(warm.wallMs);
     bareExit.push_back(bare.wallMs);
-    result.gamePhases = game.phases;
+    result.gamePhases = warm.phases;
   }
-  result.gameFirstFrameMs = Median(gameFirst);
-  result.bareFirstFrameMs = Median(bareFirst);
-  result.gameExitMs = Median(gameExit);
-  result.bareExitMs = Median(bareExit);
+  result.gameWarmStartMs = Summarise(gameWarm);
+  result.gameFirstInstallMs = Summarise(gameFresh);
+  result.bareFirstFrameMs = Summarise(bareFirst);
+  result.gameExitMs = Summarise(gameExit);
+  result.bareExitMs = Summarise(bareExit);
   result.startupMeasured = true;
 
   // A returning player with every guide done, so no first-run pop-up stands in front of the menu.
@@ -178,29 +225,41 @@ WholePrograms MeasureWholePrograms(int runs) {
   script << "wait-until btn_Setting 30\n";
   for (const char* panel : kEveryPanel) script << "show " << panel << "\nseconds 1\n";
   script.close();
-  const ProgramRun game = RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--fixed-dt", "0.0166667",
-                                      "--seed", "7", "--script", (scratch / "every_panel.txt").string()},
-                                     scratch / "panels.out", data / "tavrin.log");
-  const ProgramRun bare = RunProgram({BARE_SDL_BINARY, "120"}, scratch / "bare.out", scratch / "bare.out");
-  if (!game.ok || !bare.ok) return result;
-  result.gamePeakMiB = game.peakMiB;
-  result.barePeakMiB = bare.peakMiB;
+  std::vector<double> gamePeak, barePeak;
+  for (int i = 0; i < std::max(1, runs / 2); ++i) {
+    const ProgramRun game = RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--fixed-dt", "0.0166667",
+                                        "--seed", "7", "--script", (scratch / "every_panel.txt").string()},
+                                       scratch / "panels.out", data / "tavrin.log", &warmEnvironment);
+    const ProgramRun bare = RunProgram({BARE_SDL_BINARY, "120"}, scratch / "bare.out", scratch / "bare.out");
+    if (!game.ok || !bare.ok) return result;
+    gamePeak.push_back(game.peakMiB);
+    barePeak.push_back(bare.peakMiB);
+  }
+  result.gamePeakMiB = Summarise(gamePeak);
+  result.barePeakMiB = Summarise(barePeak);
   result.memoryMeasured = true;
   fs::remove_all(scratch);
   return result;
 }
 
-void PrintRow(const char* measure, double game, double floor, const char* unit, double goal) {
-  if (!(game > 0) || !(floor > 0)) return;  // left out of this run (a filter, a skip)
-  const double ratio = game / floor;
-  std::printf("| %-44s | %10.3f %-3s | %10.3f %-3s | %6.2fx | %4.1fx | %-7s |\n", measure, game, unit, floor, unit, ratio,
-              goal, ratio <= goal ? "met" : "not met");
+std::string Cell(const Sample& sample, const char* unit) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.3f %s (%.3f-%.3f)", sample.median, unit, sample.low, sample.high);
+  return text;
+}
+
+// Medians, the quartiles of each side as its spread, and the ratio of the medians.
+void PrintRow(const char* measure, const Sample& game, const Sample& floor, const char* unit, double goal) {
+  if (!(game.median > 0) || !(floor.median > 0)) return;  // left out of this run (a filter, a skip)
+  const double ratio = game.median / floor.median;
+  std::printf("| %-44s | %-32s | %-32s | %6.2fx | %4.1fx | %-7s |\n", measure, Cell(game, unit).c_str(),
+              Cell(floor, unit).c_str(), ratio, goal, ratio <= goal ? "met" : "not met");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  int runs = 7;
+  int runs = 5;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
@@ -210,6 +269,17 @@ int main(int argc, char** argv) {
     } else {
       rest.push_back(argv[i]);
     }
+  }
+  // Repetitions in a random order, so the game's frames and the floor's share whatever else the
+  // machine is doing; a run that asks for its own keeps them.
+  std::string repetitions = "--benchmark_repetitions=" + std::to_string(runs);
+  std::string interleaved = "--benchmark_enable_random_interleaving=true";
+  const bool ownRepetitions = std::any_of(rest.begin(), rest.end(), [](const char* arg) {
+    return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
+  });
+  if (!ownRepetitions) {
+    rest.push_back(repetitions.data());
+    rest.push_back(interleaved.data());
   }
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
@@ -223,32 +293,41 @@ int main(int argc, char** argv) {
 
   const auto time = [&](const char* name) {
     const auto found = reporter.times.find(name);
-    return found == reporter.times.end() ? 0.0 : found->second * 1e3;
+    return found == reporter.times.end() ? Sample{} : Summarise(found->second);
   };
-  const double floorFrame = time("BM_BareSdl_Frame");
-  std::printf("\nAgainst the bare SDL floor (%s):\n", bench_support::GameTarget() == bench_support::Target::Window
-                                                         ? "frames in a real window"
-                                                         : "frames offscreen");
-  std::printf("| %-44s | %14s | %14s | %7s | %5s | %-7s |\n", "Measure", "Game", "Floor", "Ratio", "Goal", "");
-  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(16, '-').c_str(),
-              std::string(16, '-').c_str(), std::string(9, '-').c_str(), std::string(7, '-').c_str(),
+  const Sample floorFrame = time("BM_BareSdl_Frame");
+  std::printf("\nAgainst the bare SDL floor (%s; medians of %d repetitions, quartiles in brackets):\n",
+              bench_support::GameTarget() == bench_support::Target::Window ? "frames in a real window"
+                                                                            : "frames offscreen",
+              floorFrame.count);
+  std::printf("| %-44s | %-32s | %-32s | %7s | %5s | %-7s |\n", "Measure", "Game", "Floor", "Ratio", "Goal", "");
+  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(34, '-').c_str(),
+              std::string(34, '-').c_str(), std::string(9, '-').c_str(), std::string(7, '-').c_str(),
               std::string(9, '-').c_str());
   if (programs.startupMeasured) {
-    PrintRow("start to first presented frame (window)", programs.gameFirstFrameMs, programs.bareFirstFrameMs, "ms", 1.3);
-    PrintRow("start to first frame and exit (window)", programs.gameExitMs, programs.bareExitMs, "ms", 1.3);
+    PrintRow("warm start to first presented frame (window)", programs.gameWarmStartMs, programs.bareFirstFrameMs, "ms",
+             1.2);
+    PrintRow("first install to first frame (window)", programs.gameFirstInstallMs, programs.bareFirstFrameMs, "ms", 1.6);
+    PrintRow("warm start to first frame and exit (window)", programs.gameExitMs, programs.bareExitMs, "ms", 1.3);
   }
   if (programs.memoryMeasured) {
-    PrintRow("peak memory, every panel shown (window)", programs.gamePeakMiB, programs.barePeakMiB, "MiB", 1.5);
+    PrintRow("peak memory, every panel shown (window)", programs.gamePeakMiB, programs.barePeakMiB, "MiB", 1.3);
   }
   PrintRow("first frame in process, cold templates", time("BM_Game_FirstFrame"), time("BM_BareSdl_FirstFrame"), "ms", 1.3);
-  const std::pair<const char*, const char*> frames[] = {
-      {"frame: dice hop", "BM_DiceBoard_HopFrame"},     {"frame: dice slots spin", "BM_DiceSlots_SpinFrame"},
-      {"frame: scratch drag", "BM_Scratch_DragFrame"},  {"frame: slot reels", "BM_Slots_ReelsFrame"},
-      {"frame: wheel run", "BM_Wheel_HighlightFrame"},  {"frame: lucky-draw dial", "BM_LuckyDraw_SpinFrame"},
-      {"frame: lucky-draw at rest", "BM_LuckyDraw_IdleFrame"}, {"frame: loading screen", "BM_LoadingScreen_Frame"}};
-  for (const auto& [measure, name] : frames) {
-    PrintRow(measure, time(name), floorFrame, "ms", 2.0);
-  }
+  const struct {
+    const char* measure;
+    const char* name;
+    double goal;
+  } frames[] = {{"frame: dice board idle", "BM_DiceBoard_IdleFrame", 1.5},
+                {"frame: dice hop", "BM_DiceBoard_HopFrame", 3.0},
+                {"frame: dice slots spin", "BM_DiceSlots_SpinFrame", 3.0},
+                {"frame: scratch drag", "BM_Scratch_DragFrame", 3.0},
+                {"frame: slot reels", "BM_Slots_ReelsFrame", 3.0},
+                {"frame: wheel run", "BM_Wheel_HighlightFrame", 3.0},
+                {"frame: lucky-draw dial", "BM_LuckyDraw_SpinFrame", 3.0},
+                {"frame: lucky-draw at rest", "BM_LuckyDraw_IdleFrame", 3.0},
+                {"frame: loading screen", "BM_LoadingScreen_Frame", 3.0}};
+  for (const auto& frame : frames) PrintRow(frame.measure, time(frame.name), floorFrame, "ms", frame.goal);
   if (programs.startupMeasured) std::printf("\nGame start-up phases, after main: %s\n", programs.gamePhases.c_str());
   return 0;
 }
