@@ -44,9 +44,25 @@ int MaxTextureSize(SDL_Renderer* renderer) {
   return std::min(limit, kMaxTextureSize);
 }
 
-bool RendererKeepsTarget(SDL_Renderer* renderer) {
+bool IsSoftwareRenderer(SDL_Renderer* renderer) {
   SDL_RendererInfo info{};
   return SDL_GetRendererInfo(renderer, &info) == 0 && info.name && std::strcmp(info.name, "software") == 0;
+}
+
+// Mesa's software rasterisers present by copying the back buffer out (to the X server, or to
+// nothing offscreen) and leave it as it was, where a GPU's driver may hand back any buffer. The
+// renderer's GL context is current once the renderer is made.
+bool IsSoftwareGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name || std::strncmp(info.name, "opengl", 6) != 0) return false;
+  using GetString = const unsigned char* (*)(unsigned int);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string text(reinterpret_cast<const char*>(name));
+  return text.find("llvmpipe") != std::string::npos || text.find("softpipe") != std::string::npos ||
+         text.find("swrast") != std::string::npos;
 }
 
 SDL_Rect ToSdl(const PixelRect& rect) { return {rect.x, rect.y, rect.width, rect.height}; }
@@ -70,8 +86,10 @@ PixelRect PixelBounds(float left, float top, float right, float bottom) {
 
 SdlCanvas::SdlCanvas(SDL_Renderer* renderer)
     : renderer_(renderer),
-      targetKeepsPixels_(RendererKeepsTarget(renderer)),
-      clipMovesStretchedCopies_(targetKeepsPixels_),
+      targetKeepsPixels_(IsSoftwareRenderer(renderer) || IsSoftwareGl(renderer)),
+      clipMovesStretchedCopies_(IsSoftwareRenderer(renderer)),
+      backBufferProbe_(targetKeepsPixels_ && !IsSoftwareRenderer(renderer) ? BackBufferProbe::Arm
+                                                                            : BackBufferProbe::Done),
       sprites_(std::make_unique<SpriteTextures>(renderer, MaxTextureSize(renderer))),
       texts_(std::make_unique<TextRenderer>(renderer)) {
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
@@ -289,12 +307,16 @@ bool SdlCanvas::EndFrame() {
     Log::Warning("Canvas EndFrame Error : " + std::to_string(clips_.size() - 1) + " clip(s) pushed and not popped.");
     clips_.resize(1);
   }
+  CheckBackBuffer();
   // Without a kept frame every frame is drawn whole.
   if (!EnsureKeptFrame()) shownValid_ = false;
   FindDamage();
   const bool changed = !damage_.Empty();
   if (changed) {
     DrawDamage(frameList_);
+    if (backBufferProbe_ == BackBufferProbe::Arm && ReadProbePixel(backBufferProbeValue_)) {
+      backBufferProbe_ = BackBufferProbe::Check;
+    }
     std::swap(frameList_, shownList_);
     shownValid_ = true;
     ++framesDrawn_;
@@ -312,6 +334,29 @@ bool SdlCanvas::EndFrame() {
     EvictUnused(pixels_, oldestKept, [](PixelTexture& entry) -> CachedTexture& { return entry.texture; });
   }
   return changed;
+}
+
+bool SdlCanvas::ReadProbePixel(std::uint32_t& value) {
+  const PixelRect& canvas = clips_.front();
+  const SDL_Rect pixel{canvas.x + canvas.width / 2, canvas.y + canvas.height / 2, 1, 1};
+  return !canvas.Empty() && SDL_RenderReadPixels(renderer_, &pixel, SDL_PIXELFORMAT_RGBA32, &value, 4) == 0;
+}
+
+void SdlCanvas::CheckBackBuffer() {
+  if (backBufferProbe_ != BackBufferProbe::Check) return;
+  backBufferProbe_ = BackBufferProbe::Done;
+  std::uint32_t value = 0;
+  if (ReadProbePixel(value) && value == backBufferProbeValue_) return;
+  // Presenting took the pixels away: keep the frame in a texture of its own from now on.
+  Log::Info("Canvas: the back buffer does not keep its pixels; keeping the frame in a texture.");
+  KeepFrameInTexture();
+}
+
+void SdlCanvas::KeepFrameInTexture() {
+  if (IsSoftwareRenderer(renderer_)) return;  // it draws on a surface, and it keeps it
+  targetKeepsPixels_ = false;
+  backBufferProbe_ = BackBufferProbe::Done;
+  shownValid_ = false;
 }
 
 bool SdlCanvas::ReadFrame(void* pixels, int pitch) {

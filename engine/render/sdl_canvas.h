@@ -11,8 +11,10 @@
 // (what lies under it is never touched) or from the canvas fill, and opaque images are copied
 // without blending: the software renderer spends most of a frame on the pixels it blends.
 //
-// The kept frame is the software renderer's own target, which keeps its pixels between frames, or
-// else a target texture: a GPU's back buffer holds nothing defined after a present.
+// The kept frame is the render target itself where it keeps its pixels between frames (the
+// software renderer's surface; the back buffer of Mesa's software GL, checked once on the second
+// frame), else a target texture copied to the target whole each frame drawn: a GPU's back buffer
+// holds nothing defined after a present. In software GL that copy would cost three bare frames.
 //
 // Texture coordinates for uvOffset/uvScale follow the usual material convention: (0, 0) is the
 // bottom-left of the image and v grows upwards, so a positive uvOffset.y moves the image down.
@@ -72,6 +74,9 @@ class SdlCanvas final : public Canvas2D {
   // The next frame is drawn whole, even if it is the last one again: the kept frame lost its
   // pixels (a window exposed again, render targets reset).
   void Invalidate() { shownValid_ = false; }
+  // Keeps the frame in a texture of its own even where the back buffer would keep it (GPU
+  // renderers only): what a back buffer that loses its pixels on present falls back to.
+  void KeepFrameInTexture();
   // Reads the kept frame (the last frame drawn) as RGBA32 rows of `pitch` bytes; false, with
   // SDL's error set, when it cannot be read.
   bool ReadFrame(void* pixels, int pitch);
@@ -137,6 +142,10 @@ class SdlCanvas final : public Canvas2D {
   // kept frame holds nothing to build on.
   void FindDamage();
   bool EnsureKeptFrame();
+  // The pixel at the canvas centre, read from the target.
+  bool ReadProbePixel(std::uint32_t& value);
+  // On the frame after the first one drawn: whether the back buffer still holds that pixel.
+  void CheckBackBuffer();
   void DrawDamage(const DisplayList& list);
   // The last opaque copy that paints every pixel of `area`, if one does.
   static std::optional<std::size_t> CoveringCopy(const DisplayList& list, const PixelRect& area);
@@ -156,8 +165,11 @@ class SdlCanvas final : public Canvas2D {
   DisplayList frameList_, shownList_;
   bool shownValid_ = false;          // the kept frame holds shownList_'s pixels
   int shownWidth_ = 0, shownHeight_ = 0;
-  bool targetKeepsPixels_ = false;   // the software renderer: its own target is the kept frame
+  bool targetKeepsPixels_ = false;   // the target itself is the kept frame
   bool clipMovesStretchedCopies_ = false;  // the software renderer again, see SettleArea
+  enum class BackBufferProbe : std::uint8_t { Arm, Check, Done };
+  BackBufferProbe backBufferProbe_ = BackBufferProbe::Done;
+  std::uint32_t backBufferProbeValue_ = 0;
   SDL_Texture* keptFrame_ = nullptr;  // otherwise this, owned
   int keptWidth_ = 0, keptHeight_ = 0;
   bool keptFrameFailed_ = false;     // no target texture could be made: every frame is drawn whole

@@ -760,6 +760,7 @@ TEST_P(RenderWindowTest, PartialRedrawsBuildTheFrameAFullRedrawDraws) {
     canvas.FillRect({}, {300, -900, 100, 60}, {frame % 3 / 2.0f, 0.5f, 0.2f, 1});  // a counter that changes
   };
   SdlCanvas& partial = window->Canvas();
+  if (GetParam() == WindowMode::Offscreen) partial.KeepFrameInTexture();  // the other kind of kept frame
   for (int frame = 0; frame < 90; ++frame) {
     scene(partial, frame);
     ASSERT_TRUE(partial.EndFrame()) << "frame " << frame << " changed";

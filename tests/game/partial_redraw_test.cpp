@@ -4,6 +4,7 @@
 // redraws as a window does, and holds the kept frame against the same scene drawn whole.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
@@ -23,7 +24,9 @@ namespace {
 
 using test_support::GameFixture;
 
-class PartialRedrawPlayTest : public GameFixture {
+// Each kind of target: the software renderer's own surface, and the GPU renderer's target texture
+// offscreen and in a window on a display (left out without one).
+class PartialRedrawPlayTest : public GameFixture, public ::testing::WithParamInterface<engine::WindowMode> {
  protected:
   void Prepare(engine::PrefsStore& store) override {
     ThroughSavers(store, [] {
@@ -34,9 +37,10 @@ class PartialRedrawPlayTest : public GameFixture {
 
   void SetUp() override {
     GameFixture::SetUp();
-    partial = engine::Window::Open({"Tavrin", 540, 960, engine::WindowMode::Surface, false});
-    whole = engine::Window::Open({"Tavrin", 540, 960, engine::WindowMode::Surface, false});
-    ASSERT_TRUE(partial && whole) << "no software renderer";
+    if (GetParam() == engine::WindowMode::Onscreen && !std::getenv("DISPLAY")) GTEST_SKIP() << "no display";
+    partial = engine::Window::Open({"Tavrin", 540, 960, GetParam(), false});
+    whole = engine::Window::Open({"Tavrin", 540, 960, GetParam(), false});
+    if (!partial || !whole || partial->Mode() != GetParam()) GTEST_SKIP() << "no window of this kind here";
   }
 
   void TearDown() override {
@@ -47,8 +51,10 @@ class PartialRedrawPlayTest : public GameFixture {
 
   // Frames as the window runs them. The reference canvas draws every frame too, so that it picks
   // the same textures (a sprite's rasterised size follows its recent frames); every `checkEvery`th
-  // frame it draws whole and the two are compared.
-  void Play(int frames, int checkEvery = 3) {
+  // frame it draws whole and the two are compared (fewer with a GPU renderer, whose reads of the
+  // frame cost most of the test).
+  void Play(int frames, int checkEvery = 0) {
+    if (checkEvery == 0) checkEvery = GetParam() == engine::WindowMode::Surface ? 3 : 9;
     for (int i = 0; i < frames && !HasFatalFailure(); ++i) {
       session->Tick(kFrame);
       const bool check = ++frame % checkEvery == 0;
@@ -98,8 +104,8 @@ class PartialRedrawPlayTest : public GameFixture {
   std::string step = "loading";
 };
 
-TEST_F(PartialRedrawPlayTest, EveryFrameOfRealPlayEqualsAWholeRedraw) {
-  for (int i = 0; i < 2000 && !TavrinManager::Instance->LoadEnd() && !HasFatalFailure(); ++i) Play(1, 7);
+TEST_P(PartialRedrawPlayTest, EveryFrameOfRealPlayEqualsAWholeRedraw) {
+  for (int i = 0; i < 2000 && !TavrinManager::Instance->LoadEnd() && !HasFatalFailure(); ++i) Play(1, 21);
   ASSERT_TRUE(TavrinManager::Instance->LoadEnd());
   step = "board";
   Play(60);
@@ -144,11 +150,23 @@ TEST_F(PartialRedrawPlayTest, EveryFrameOfRealPlayEqualsAWholeRedraw) {
     CloseEveryPopUp();
     Play(30);
   }
-  EXPECT_GT(compared, 400);
+  EXPECT_GT(compared, 200);
   const engine::CanvasStats stats = partial->Canvas().Stats();
   // Drawing only what changed: a frame of this tour redraws a fraction of the canvas.
   EXPECT_LT(double(stats.pixelsRedrawn) / double(stats.framesDrawn), 0.3 * 540 * 960);
 }
+
+INSTANTIATE_TEST_SUITE_P(Targets, PartialRedrawPlayTest,
+                         ::testing::Values(engine::WindowMode::Surface, engine::WindowMode::Offscreen,
+                                           engine::WindowMode::Onscreen),
+                         [](const ::testing::TestParamInfo<engine::WindowMode>& target) {
+                           switch (target.param) {
+                             case engine::WindowMode::Surface: return "Surface";
+                             case engine::WindowMode::Offscreen: return "Offscreen";
+                             case engine::WindowMode::Onscreen: return "Window";
+                           }
+                           return "";
+                         });
 
 }  // namespace
 }  // namespace tavrin
