@@ -290,9 +290,16 @@ void SdlCanvas::DrawDamage(const DisplayList& list) {
     SetDrawColor(renderer_, kBarColor);
     SDL_RenderClear(renderer_);
   }
-  if (clipMovesStretchedCopies_) {
+  // Joining settled areas can make one that cuts another draw: settle until none does.
+  for (bool moved = clipMovesStretchedCopies_; moved;) {
     DamageRegion settled;
-    for (const PixelRect& area : damage_.Rects()) settled.Add(SettleArea(list, area));
+    moved = false;
+    for (const PixelRect& area : damage_.Rects()) {
+      const PixelRect grown = SettleArea(list, area);
+      moved = moved || !(grown == area);
+      settled.Add(grown);
+    }
+    moved = moved || settled.Rects() != damage_.Rects();
     damage_ = settled;
   }
   for (const PixelRect& area : damage_.Rects()) DrawArea(list, area);
@@ -426,6 +433,7 @@ void SdlCanvas::AddGeometry(const CachedTexture* texture, const SDL_Vertex* vert
   command.vertexCount = static_cast<std::uint32_t>(vertexCount);
   command.firstIndex = static_cast<std::uint32_t>(frameList_.indices.size());
   command.indexCount = static_cast<std::uint32_t>(indexCount);
+  command.stretched = true;  // the software renderer's triangles start their rounding at the clip
   if (!PushCommand(command, PixelBounds(left, top, right, bottom))) return;
   frameList_.vertices.insert(frameList_.vertices.end(), vertices, vertices + vertexCount);
   frameList_.indices.insert(frameList_.indices.end(), indices, indices + indexCount);

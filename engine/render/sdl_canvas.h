@@ -110,7 +110,7 @@ class SdlCanvas final : public Canvas2D {
     float x = 0, y = 0, width = 0, height = 0;  // Copy: target
     double angle = 0;
     bool flipVertical = false;
-    bool stretched = false;  // Copy: scaled, turned or mirrored on its way to the target
+    bool stretched = false;  // a clip moves its pixels in software: scaled, turned, mirrored, triangles
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
     PixelRect clip;    // in force when it was drawn
     PixelRect bounds;  // every pixel it can touch, inside the clip
@@ -150,8 +150,8 @@ class SdlCanvas final : public Canvas2D {
   // The last opaque copy that paints every pixel of `area`, if one does.
   static std::optional<std::size_t> CoveringCopy(const DisplayList& list, const PixelRect& area);
   // The software renderer fits a stretched copy to its clip by moving where it samples the
-  // texture: a copy cut by an area's edge comes out a pixel off from the same copy drawn whole. An
-  // area there grows until no stretched copy it draws crosses its edge.
+  // texture, and starts a triangle's rounding at the clip: a draw cut by an area's edge comes out a
+  // little off from the same draw made whole. An area there grows until no such draw crosses it.
   PixelRect SettleArea(const DisplayList& list, PixelRect area);
   void DrawArea(const DisplayList& list, const PixelRect& area);
   void Run(const DisplayList& list, const Command& command);
