@@ -320,6 +320,7 @@ class GameRun {
 
   GameOptions options_;
   StartupPhases startup_;
+  std::unique_ptr<engine::FolderLock> folderLock_;
   std::optional<LogSinks> logs_;
   std::unique_ptr<engine::Window> window_;
   Collector collector_;
@@ -346,11 +347,13 @@ int GameRun::Start(const char* argv0) {
   }
   // Two games on one folder would each write back their own balances over the other's. A folder that
   // cannot be locked cannot be written either: the store then plays in memory and says so.
-  const engine::FolderLock::Result lock = engine::FolderLock::Acquire(dataDir);
+  // The lock is the run's: held until the process ends, restarts of a script included.
+  engine::FolderLock::Result lock = engine::FolderLock::Acquire(dataDir);
   if (lock.held) {
     std::cerr << "tavrin: " << lock.error << "; close it first, or play on another --data-dir\n";
     return kExitFailure;
   }
+  folderLock_ = std::move(lock.lock);
   logs_.emplace(dataDir);
 
   std::optional<Script> script;

@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace engine {
 
@@ -18,6 +20,17 @@ pid_t ReadHolder(int fd) {
   return static_cast<pid_t>(std::strtol(text, nullptr, 10));
 }
 
+// The holder writes its id just after it takes the lock: a second process that comes in between
+// finds the file still empty, and waits a moment for the id rather than name no one.
+pid_t AwaitHolder(int fd) {
+  pid_t holder = ReadHolder(fd);
+  for (int attempt = 0; holder <= 0 && attempt < 50; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    holder = ReadHolder(fd);
+  }
+  return holder;
+}
+
 }  // namespace
 
 FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder, const std::string& name) {
@@ -28,7 +41,7 @@ FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder, cons
     const int error = errno;
     Result result{nullptr, 0, {}, error == EWOULDBLOCK};
     if (result.held) {
-      result.holder = ReadHolder(fd);
+      result.holder = AwaitHolder(fd);
       result.error = folder.string() + " is in use by another running game" +
                      (result.holder > 0 ? " (process " + std::to_string(result.holder) + ")" : std::string());
     } else {
@@ -39,7 +52,8 @@ FolderLock::Result FolderLock::Acquire(const std::filesystem::path& folder, cons
   }
   // Without the id the lock holds all the same; a second game then only cannot name this process.
   const std::string pid = std::to_string(getpid()) + "\n";
-  const bool named = ftruncate(fd, 0) == 0 && pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
+  const bool named = pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size()) &&
+                     ftruncate(fd, static_cast<off_t>(pid.size())) == 0;
   (void)named;
   return {std::unique_ptr<FolderLock>(new FolderLock(fd)), 0, {}, false};
 }
