@@ -39,7 +39,9 @@
 #include "engine/ui/text_label.h"
 #include "game/game_session.h"
 #include "game/core/setting.h"
+#include "game/core/localization_config.h"
 #include "game/core/tavrin_manager.h"
+#include "game/services/localizations.h"
 #include "game/ui/ui_manager.h"
 
 #ifdef __EMSCRIPTEN__
@@ -66,6 +68,9 @@ using PlatformDevice = engine::DesktopDevice;
 #endif
 
 volatile std::sig_atomic_t g_stopRequested = 0;
+
+// How long the notice that nothing is kept stays in front of the player.
+constexpr float kStoreNoticeSeconds = 6.0f;
 
 // Far more than any script a tester writes or a test generates (a few hundred KiB).
 constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
@@ -526,6 +531,7 @@ bool GameRun::Frame(float frameSeconds) {
   if (window_) {
     for (const engine::WindowEvent& event : window_->PollEvents()) {
       if (event.type == engine::WindowEventType::Quit) g_stopRequested = 1;
+      if (event.type == engine::WindowEventType::Paused) session_->Pause();
       session_->Input().HandleWindowEvent(event);
     }
   }
@@ -536,6 +542,11 @@ bool GameRun::Frame(float frameSeconds) {
   if (!loggedLoadEnd_ && TavrinManager::Instance && TavrinManager::Instance->LoadEnd()) {
     loggedLoadEnd_ = true;
     engine::Log::Info("Loading finished at frame " + std::to_string(session_->FrameCount()));
+    // A store that could not be written plays on in memory: the log says why, the player must
+    // hear it too, before playing for anything.
+    if (session_->Store().InMemory()) {
+      TavrinManager::Instance->Show_PopTipsPanel(Localizations::GetTXT(TXT::StoreNotKept), kStoreNoticeSeconds);
+    }
     if (!window_ && !options_.quiet) {
       std::cout << "tavrin: loading finished after " << session_->FrameCount() << " frames\n";
     }

@@ -4,6 +4,7 @@
 //          [--clock "YYYY-MM-DD HH:MM:SS"] [--fixed-dt SECONDS] [--frames N] [--script FILE]
 //          [--screenshot FILE] [--window WxH]
 //   tavrin prefs dump --data-dir DIR
+//   tavrin prefs journal --data-dir DIR
 //   tavrin prefs set --data-dir DIR KEY int|text VALUE
 //   tavrin config check [--assets DIR]
 //   tavrin devserver [--port N] [--state FILE] [--host ADDRESS]
@@ -102,6 +103,9 @@ int main(int argc, char** argv) {
   std::filesystem::path prefsDataDir;
   CLI::App* dump = prefs->add_subcommand("dump", "Print every stored key and value, \"key<TAB>value\", sorted");
   dump->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
+  CLI::App* journal = prefs->add_subcommand(
+      "journal", "Print the store's journal of balance changes, \"name<TAB>change<TAB>after\", oldest first");
+  journal->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
   CLI::App* set = prefs->add_subcommand("set", "Write one value and save it (to set up a state to test)");
   std::string key, kind, value;
   set->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
@@ -193,6 +197,7 @@ int main(int argc, char** argv) {
   }
 
   if (dump->parsed()) return RunPrefsDump(ResolveDataDir(prefsDataDir));
+  if (journal->parsed()) return RunPrefsJournal(ResolveDataDir(prefsDataDir));
   if (set->parsed()) return RunPrefsSet(ResolveDataDir(prefsDataDir), key, kind, value);
   if (devserver->parsed()) {
     return ExecDevServer(argv[0], devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);

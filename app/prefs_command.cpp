@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <iostream>
 
 #include "app/options.h"
@@ -32,29 +33,50 @@ std::string EscapeForLine(const std::string& text) {
 
 }  // namespace
 
-int RunPrefsDump(const std::filesystem::path& dataDir) {
+namespace {
+
+// Lists what `line` makes of the store in `dataDir`: exit 1 when there is none, when the listing
+// cannot be written, or when the store is damaged (what still reads is listed first).
+int ListStore(const std::filesystem::path& dataDir, const char* command,
+              const std::function<void(const engine::SqlitePrefsStore::Inspection&)>& list) {
   const std::filesystem::path file = PrefsFile(dataDir);
   const engine::SqlitePrefsStore::Inspection store = engine::SqlitePrefsStore::Inspect(file);
   if (!store.found) {
-    std::cerr << "prefs dump: there is no store in " << dataDir.string() << " (no " << file.filename().string()
+    std::cerr << command << ": there is no store in " << dataDir.string() << " (no " << file.filename().string()
               << ")\n";
     return kExitFailure;
   }
-  for (const auto& entry : store.entries) {
-    std::cout << entry.key << '\t' << (entry.isInt ? std::to_string(entry.intValue) : EscapeForLine(entry.textValue))
-              << '\n';
-  }
+  list(store);
   std::cout.flush();
   if (!std::cout) {
-    std::cerr << "prefs dump: cannot write the listing (" << std::strerror(errno) << ")\n";
+    std::cerr << command << ": cannot write the listing (" << std::strerror(errno) << ")\n";
     return kExitFailure;
   }
   if (!store.fault.empty()) {
-    std::cerr << "prefs dump: " << file.string() << " " << store.fault << "; the " << store.entries.size()
+    std::cerr << command << ": " << file.string() << " " << store.fault << "; the " << store.entries.size()
               << " values above are those that still read.\n";
     return kExitFailure;
   }
   return kExitOk;
+}
+
+}  // namespace
+
+int RunPrefsDump(const std::filesystem::path& dataDir) {
+  return ListStore(dataDir, "prefs dump", [](const engine::SqlitePrefsStore::Inspection& store) {
+    for (const auto& entry : store.entries) {
+      std::cout << entry.key << '\t' << (entry.isInt ? std::to_string(entry.intValue) : EscapeForLine(entry.textValue))
+                << '\n';
+    }
+  });
+}
+
+int RunPrefsJournal(const std::filesystem::path& dataDir) {
+  return ListStore(dataDir, "prefs journal", [](const engine::SqlitePrefsStore::Inspection& store) {
+    for (const auto& record : store.journal) {
+      std::cout << EscapeForLine(record.name) << '\t' << record.change << '\t' << record.after << '\n';
+    }
+  });
 }
 
 int RunPrefsSet(const std::filesystem::path& dataDir, const std::string& key, const std::string& kind,

@@ -6,6 +6,8 @@ namespace tavrin::app {
 
 // "key<TAB>value" for every stored key, sorted by key.
 int RunPrefsDump(const std::filesystem::path& dataDir);
+// "name<TAB>change<TAB>after" for every record the store's journal keeps, oldest first.
+int RunPrefsJournal(const std::filesystem::path& dataDir);
 // Writes one value and saves; kind is "int" or "text".
 int RunPrefsSet(const std::filesystem::path& dataDir, const std::string& key, const std::string& kind,
                 const std::string& value);

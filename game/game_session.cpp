@@ -20,6 +20,9 @@ namespace tavrin {
 
 namespace {
 
+// A journal file removed beside the store loses at most this much play.
+constexpr float kSecondsBetweenCheckpoints = 60.0f;
+
 void RegisterComponentsOnce() {
   static const bool registered = [] {
     engine::RegisterUiComponents();
@@ -88,6 +91,13 @@ void GameSession::Tick(float seconds) {
   scene_.Tick(seconds);
   store_->ReleaseSaves();
   ++frames_;
+  secondsSinceCheckpoint_ += seconds;
+  if (secondsSinceCheckpoint_ >= kSecondsBetweenCheckpoints) Pause();
+}
+
+void GameSession::Pause() {
+  secondsSinceCheckpoint_ = 0;
+  store_->Checkpoint();
 }
 
 bool GameSession::JumpClock(double seconds) {

@@ -38,6 +38,9 @@ class GameSession {
 
   // One frame of `seconds` real time: platform answers, then the scene's frame.
   void Tick(float seconds);
+  // The player turned away: what the store's journal file holds is folded into the store, so a
+  // journal file lost from then on costs nothing. Play also does this once a minute.
+  void Pause();
   // Moves a manual wall clock ahead (a script's "clock +SECONDS"); false with the system clock.
   bool JumpClock(double seconds);
 
@@ -54,6 +57,7 @@ class GameSession {
   engine::Scene scene_;
   std::unique_ptr<engine::InputRouter> input_;
   std::int64_t frames_ = 0;
+  float secondsSinceCheckpoint_ = 0;
 };
 
 }  // namespace tavrin

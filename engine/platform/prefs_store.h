@@ -28,6 +28,17 @@ class PrefsStore {
   // save that lands them. A log line that vouches for a stored value waits for it this way.
   virtual void WhenSaved(std::function<void()> then) = 0;
 
+  // A line of the store's journal: the value named `name` changed by `change` to `after`.
+  struct JournalRecord {
+    std::string name;
+    std::int64_t change = 0;
+    std::int64_t after = 0;
+    bool operator==(const JournalRecord&) const = default;
+  };
+  // Adds a record to the store's journal. It reaches disk in the same commit as every write made
+  // before it, so however a run ends, the journal on disk tells how the values on disk came to be.
+  virtual void Journal(JournalRecord record) = 0;
+
   struct Entry {
     std::string key;
     bool isInt = false;

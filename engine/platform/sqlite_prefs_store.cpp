@@ -51,8 +51,12 @@ SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::filesystem::path path, bool
     : db_(db), path_(std::move(path)), inMemory_(inMemory) {}
 
 bool SqlitePrefsStore::Prepare() {
-  // Another connection (the prefs tool) holds the write lock only for its own short commit.
-  sqlite3_busy_timeout(db_, 1000);
+  if (sqlite3_exec(db_,
+                   "CREATE TABLE IF NOT EXISTS journal (seq INTEGER PRIMARY KEY, name TEXT NOT NULL, "
+                   "change INTEGER NOT NULL, after INTEGER NOT NULL);",
+                   nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return false;
+  }
   const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
   };
@@ -62,7 +66,9 @@ bool SqlitePrefsStore::Prepare() {
                 &upsert_) &&
         prepare("DELETE FROM prefs WHERE key = ?1", &remove_) && prepare("BEGIN IMMEDIATE", &begin_) &&
         prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_) &&
-        prepare("PRAGMA data_version", &dataVersion_))) {
+        prepare("PRAGMA data_version", &dataVersion_) &&
+        prepare("INSERT INTO journal (name, change, after) VALUES (?1, ?2, ?3)", &appendJournal_) &&
+        prepare("DELETE FROM journal WHERE seq <= ?1", &trimJournal_))) {
     return false;
   }
   ForgetOthersChanges();
@@ -73,7 +79,11 @@ SqlitePrefsStore::~SqlitePrefsStore() {
   if (PrefsStore::HasCurrent() && &PrefsStore::Current() == this) PrefsStore::SetCurrent(nullptr);
   holds_ = 0;
   Save();
-  for (sqlite3_stmt* statement : {select_, upsert_, remove_, begin_, commit_, rollback_, dataVersion_}) {
+  // The last connection to close folds the journal file in by itself; one that another program
+  // still reads would leave it beside the store.
+  if (!inMemory_) Checkpoint();
+  for (sqlite3_stmt* statement :
+       {select_, upsert_, remove_, begin_, commit_, rollback_, dataVersion_, appendJournal_, trimJournal_}) {
     sqlite3_finalize(statement);
   }
   sqlite3_close(db_);
@@ -167,6 +177,20 @@ void SqlitePrefsStore::DropUnsaved() {
   std::erase_if(slots_, [](const auto& entry) { return entry.second.unsaved; });
   unsaved_ = 0;
   whenSaved_.clear();
+  journal_.clear();
+}
+
+void SqlitePrefsStore::Journal(JournalRecord record) { journal_.push_back(std::move(record)); }
+
+bool SqlitePrefsStore::Checkpoint() {
+  int logFrames = 0, checkpointed = 0;
+  // Passive: readers are not waited for; what they still need is folded in at the next checkpoint.
+  if (sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, &checkpointed) == SQLITE_OK) {
+    return true;
+  }
+  Log::Warning("Checkpoint PrefsStore : " + std::string(sqlite3_errmsg(db_)) + " (" + path_.string() +
+               "); tried again at the next checkpoint.");
+  return false;
 }
 
 bool SqlitePrefsStore::Commit() {
@@ -180,6 +204,18 @@ bool SqlitePrefsStore::Commit() {
     if (slot.kind == Slot::Kind::Text) statement.BindText(2, slot.text);
     if (statement.Step() != SQLITE_DONE) return false;
   }
+  for (const JournalRecord& record : journal_) {
+    Statement statement(appendJournal_);
+    statement.BindText(1, record.name);
+    sqlite3_bind_int64(statement.get(), 2, record.change);
+    sqlite3_bind_int64(statement.get(), 3, record.after);
+    if (statement.Step() != SQLITE_DONE) return false;
+  }
+  if (!journal_.empty()) {
+    Statement statement(trimJournal_);
+    sqlite3_bind_int64(statement.get(), 1, sqlite3_last_insert_rowid(db_) - kJournalRecords);
+    if (statement.Step() != SQLITE_DONE) return false;
+  }
   return Statement(commit_).Step() == SQLITE_DONE;
 }
 
@@ -188,7 +224,8 @@ void SqlitePrefsStore::ReleaseSaves() {
 }
 
 void SqlitePrefsStore::WhenSaved(std::function<void()> then) {
-  if (unsaved_ == 0) {
+  if (inMemory_) return;
+  if (unsaved_ == 0 && journal_.empty()) {
     then();
   } else {
     whenSaved_.push_back(std::move(then));
@@ -201,12 +238,13 @@ bool SqlitePrefsStore::Save() {
     return saveFailure_.empty();
   }
   saveWanted_ = false;
-  if (unsaved_ == 0) return true;
+  if (unsaved_ == 0 && journal_.empty()) return true;
   ForgetOthersChanges();
   if (Commit()) {
     ++commits_;
     for (auto& [key, slot] : slots_) slot.unsaved = false;
     unsaved_ = 0;
+    journal_.clear();
 #ifdef __EMSCRIPTEN__
     // In a page the committed file is still only in memory: every save carries it on to the browser's
     // storage, so a tab closed after a save keeps it.

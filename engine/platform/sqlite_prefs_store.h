@@ -7,6 +7,9 @@
 // the hold ends. A save that fails keeps its writes and tries them again at the next save; the
 // failure is logged once, with its cause, until a save succeeds. Closing the store saves.
 //
+// Beside the values the file keeps a journal (the table "journal"): each record lands in the commit
+// of the writes made before it, and the newest kJournalRecords are kept.
+//
 // Opening checks the file. A file that fails the check is moved aside whole, under a dated name
 // beside it, and every row that still reads is copied into a fresh store. A store that cannot be
 // written (a read-only folder) is copied into memory: the run plays on and keeps nothing.
@@ -32,6 +35,11 @@ class SqlitePrefsStore final : public PrefsStore {
   // A stored text longer than this was not written by the game (its largest record is a few KiB):
   // it reads as damaged rather than costing every read the time to copy it.
   static constexpr std::size_t kMaxTextBytes = 256 * 1024;
+  // Enough for days of play; older records are dropped as new ones land.
+  static constexpr std::int64_t kJournalRecords = 20000;
+  // How long a connection waits on another that holds the file (a reader, a recovery after a kill)
+  // before it gives up, at open as at save.
+  static constexpr int kBusyMilliseconds = 1000;
 
   struct OpenResult {
     std::unique_ptr<SqlitePrefsStore> store;
@@ -45,6 +53,7 @@ class SqlitePrefsStore final : public PrefsStore {
     bool found = false;     // false: no store at the path
     std::vector<Entry> entries;  // every row that reads
     std::string fault;      // set when the file fails its check or cannot be read: "is damaged (...)"
+    std::vector<JournalRecord> journal;  // the kept journal, oldest first
   };
   // Reads a store without creating, mending or writing anything (the prefs tool's dump).
   static Inspection Inspect(const std::filesystem::path& path);
@@ -60,8 +69,13 @@ class SqlitePrefsStore final : public PrefsStore {
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
   bool Save() override;
+  // A store in memory never makes anything durable: what waits for that is dropped.
   void WhenSaved(std::function<void()> then) override;
+  void Journal(JournalRecord record) override;
   std::vector<Entry> Entries() const override;
+  // Copies what the journal file holds into the store file, so a journal lost or removed beside it
+  // costs only what came since. False when it could not (the cause is logged).
+  bool Checkpoint();
 
   // Between these, Save() only notes that a save is wanted; the last release makes it one commit.
   // A frame is held so that however many values it changes, it costs one commit at most.
@@ -110,6 +124,8 @@ class SqlitePrefsStore final : public PrefsStore {
   sqlite3_stmt* commit_ = nullptr;
   sqlite3_stmt* rollback_ = nullptr;
   sqlite3_stmt* dataVersion_ = nullptr;
+  sqlite3_stmt* appendJournal_ = nullptr;
+  sqlite3_stmt* trimJournal_ = nullptr;
   std::int64_t seenVersion_ = 0;
   mutable std::map<std::string, Slot, std::less<>> slots_;
   std::size_t unsaved_ = 0;
@@ -117,6 +133,7 @@ class SqlitePrefsStore final : public PrefsStore {
   bool saveWanted_ = false;
   std::int64_t commits_ = 0;
   std::vector<std::function<void()>> whenSaved_;
+  std::vector<JournalRecord> journal_;  // records no commit has taken yet
   std::string saveFailure_;
   mutable std::set<std::string, std::less<>> damagedKeys_;
 };

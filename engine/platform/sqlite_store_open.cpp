@@ -25,6 +25,16 @@ struct Connection {
   sqlite3* Release() { return std::exchange(db, nullptr); }
 };
 
+// Opens `path` with the busy time-out set before anything reads it: another program may hold the
+// file for a moment (a reader, or the recovery of a journal that a killed run left), and the check
+// and the pragmas that follow must wait for it as a save does, not take it for a store that cannot
+// be written.
+int OpenWaiting(const char* path, int flags, sqlite3** db) {
+  const int rc = sqlite3_open_v2(path, db, flags, nullptr);
+  if (*db) sqlite3_busy_timeout(*db, SqlitePrefsStore::kBusyMilliseconds);
+  return rc;
+}
+
 // The first finding of an integrity report, past its "*** in database main ***" heading.
 std::string FirstFinding(std::string text) {
   if (text.rfind("***", 0) == 0 && text.find('\n') != std::string::npos) text.erase(0, text.find('\n') + 1);
@@ -141,8 +151,7 @@ bool CreateStore(const std::filesystem::path& path, const std::vector<PrefsStore
   for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(WithSuffix(fresh, suffix), ec);
   {
     Connection connection;
-    if (sqlite3_open_v2(fresh.c_str(), &connection.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-            SQLITE_OK ||
+    if (OpenWaiting(fresh.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &connection.db) != SQLITE_OK ||
         sqlite3_exec(connection.db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(connection.db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK ||
         sqlite3_exec(connection.db, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK ||
@@ -191,8 +200,8 @@ class Reader {
 
  private:
   bool OpenAt(const std::filesystem::path& path) {
-    if (sqlite3_open_v2(("file:" + path.string() + "?mode=ro").c_str(), &db_.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                        nullptr) != SQLITE_OK) {
+    if (OpenWaiting(("file:" + path.string() + "?mode=ro").c_str(), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_.db) !=
+        SQLITE_OK) {
       return false;
     }
     // Opening is lazy: the first read finds whether the journal can be reached.
@@ -203,6 +212,22 @@ class Reader {
   std::filesystem::path copy_;
   std::string fault_;
 };
+
+// The kept journal, oldest first; none in a store made before the game kept one.
+std::vector<PrefsStore::JournalRecord> ReadJournal(sqlite3* db) {
+  std::vector<PrefsStore::JournalRecord> records;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT name, change, after FROM journal ORDER BY seq", -1, &statement, nullptr) !=
+      SQLITE_OK) {
+    return records;
+  }
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    records.push_back({name ? name : "", sqlite3_column_int64(statement, 1), sqlite3_column_int64(statement, 2)});
+  }
+  sqlite3_finalize(statement);
+  return records;
+}
 
 std::string Count(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
 
@@ -237,7 +262,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::filesystem::path&
     }
   }
   Connection connection;
-  int rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE, nullptr);
+  int rc = OpenWaiting(path.c_str(), SQLITE_OPEN_READWRITE, &connection.db);
   std::string fault = rc == SQLITE_OK ? CheckStore(connection.db) : sqlite3_errstr(rc);
   if (rc == SQLITE_OK && !fault.empty()) rc = LastCode(connection.db);
   const bool damaged = !fault.empty() && (IsDamage(rc) || fault.rfind("integrity check", 0) == 0 ||
@@ -260,7 +285,7 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::filesystem::path&
     }
     notice = "Open PrefsStore Error : " + where + " is damaged (" + fault + "); moved aside as " + aside.string() +
              ", and the " + Count(rows.size()) + " that still read copied into a fresh store.";
-    rc = sqlite3_open_v2(path.c_str(), &connection.db, SQLITE_OPEN_READWRITE, nullptr);
+    rc = OpenWaiting(path.c_str(), SQLITE_OPEN_READWRITE, &connection.db);
     fault = rc == SQLITE_OK ? CheckStore(connection.db) : sqlite3_errstr(rc);
   }
   if (fault.empty()) {
@@ -303,6 +328,7 @@ SqlitePrefsStore::Inspection SqlitePrefsStore::Inspect(const std::filesystem::pa
   if (const std::string damage = CheckStore(reader.Db()); !damage.empty()) inspection.fault = "is damaged (" + damage + ")";
   bool complete = false;
   inspection.entries = SalvageRows(reader.Db(), complete);
+  inspection.journal = ReadJournal(reader.Db());
   if (inspection.fault.empty() && !complete) inspection.fault = "is damaged (" + std::string(sqlite3_errmsg(reader.Db())) + ")";
   return inspection;
 }

@@ -198,10 +198,18 @@ std::vector<WindowEvent> Window::PollEvents() {
       case SDL_WINDOWEVENT:
         // Uncovered again: what the window showed may be gone, so the next frame is drawn whole.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) canvas_->Invalidate();
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+          out.type = WindowEventType::Paused;
+          break;
+        }
         if (event.window.event != SDL_WINDOWEVENT_SIZE_CHANGED) continue;
         out.type = WindowEventType::Resized;
         out.pixelWidth = PixelWidth();
         out.pixelHeight = PixelHeight();
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        out.type = WindowEventType::Paused;
         break;
       case SDL_RENDER_DEVICE_RESET:
         canvas_->ReleaseTextures();

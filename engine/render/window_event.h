@@ -5,7 +5,9 @@
 
 namespace engine {
 
-enum class WindowEventType { Quit, PointerDown, PointerMove, PointerUp, KeyDown, Resized };
+// Paused: the player turned away (the window lost focus or was hidden, the app went to the
+// background); the game may be ended from there without another word.
+enum class WindowEventType { Quit, PointerDown, PointerMove, PointerUp, KeyDown, Resized, Paused };
 
 // The few keys the game reacts to (debug toggles, back); everything else is Other.
 enum class Key { Other, Escape, Back, Backquote, Space, Enter, F1, F2, F3, F12 };

@@ -56,7 +56,8 @@ namespace tavrin {
   X(ExchangeTask2, "the active-day target (7)")                                \
   X(ExchangeTaskTips, nullptr)                                                 \
   X(ExtraRewardTips, nullptr)                                                  \
-  X(Day, "the sign-in day number")
+  X(Day, "the sign-in day number")                                             \
+  X(StoreNotKept, nullptr)
 
 // The keys as constants whose value is their own name: TXT::Loading == "Loading".
 namespace TXT {

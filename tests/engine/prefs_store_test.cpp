@@ -138,6 +138,74 @@ TEST_F(PrefsStoreTest, HeldSavesLandInOneCommitAndWhatWaitsForThemFollows) {
   EXPECT_TRUE(ran);
 }
 
+// A journal record lands in the commit of the writes before it: on disk there is either both or
+// neither, a save that fails keeps the record for the next one, and the newest records are kept.
+TEST_F(PrefsStoreTest, JournalRecordsLandWithTheirWrites) {
+  auto store = Open();
+  store->SetInt("cash", 120);
+  store->Journal({"Cash", 120, 120});
+  const auto onDisk = [&] { return SqlitePrefsStore::Inspect(dir / "prefs.db"); };
+  EXPECT_TRUE(onDisk().journal.empty());
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  LogCapture log;
+  EXPECT_FALSE(store->Save());
+  EXPECT_TRUE(onDisk().journal.empty());
+  EXPECT_TRUE(onDisk().entries.empty());
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  store->SetInt("cash", 100);
+  store->Journal({"Cash", -20, 100});
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(onDisk().journal, (std::vector<PrefsStore::JournalRecord>{{"Cash", 120, 120}, {"Cash", -20, 100}}));
+  EXPECT_EQ(onDisk().entries.at(0).intValue, 100);
+
+  store->HoldSaves();
+  for (std::int64_t n = 1; n <= SqlitePrefsStore::kJournalRecords; ++n) store->Journal({"Gold", 1, n});
+  store->ReleaseSaves();
+  ASSERT_TRUE(store->Save());
+  const auto kept = onDisk().journal;
+  ASSERT_EQ(static_cast<std::int64_t>(kept.size()), SqlitePrefsStore::kJournalRecords);
+  EXPECT_EQ(kept.front(), (PrefsStore::JournalRecord{"Gold", 1, 1}));
+  EXPECT_EQ(kept.back().after, SqlitePrefsStore::kJournalRecords);
+}
+
+// Another program holds the whole file for a moment as the store opens (a reader recovering the
+// journal a killed run left): the store waits for it and opens on the file, not in memory.
+TEST_F(PrefsStoreTest, OpeningWaitsForAnotherProgramThatHoldsTheFile) {
+  Open()->SetInt("gold", 7);
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr, nullptr),
+            SQLITE_OK);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  auto result = SqlitePrefsStore::Open(dir / "prefs.db");
+  release.join();
+  ASSERT_TRUE(result.store) << result.error;
+  EXPECT_FALSE(result.store->InMemory()) << result.notice;
+  EXPECT_EQ(result.notice, "");
+  EXPECT_EQ(result.store->GetInt("gold"), 7);
+}
+
+// A store that plays in memory keeps nothing: nothing that waits for a durable save ever runs.
+TEST_F(PrefsStoreTest, AStoreInMemoryVouchesForNothing) {
+  // No file can be created there, whoever runs the test.
+  auto result = SqlitePrefsStore::Open("/proc/self/prefs.db");
+  ASSERT_TRUE(result.store) << result.error;
+  ASSERT_TRUE(result.store->InMemory());
+  bool ran = false;
+  result.store->SetInt("cash", 5);
+  result.store->WhenSaved([&] { ran = true; });
+  EXPECT_TRUE(result.store->Save());
+  result.store->WhenSaved([&] { ran = true; });
+  EXPECT_FALSE(ran);
+}
+
 TEST_F(PrefsStoreTest, EntriesAreSortedByKey) {
   auto store = Open();
   store->SetString("b", "two");

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/sqlite_prefs_store.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
@@ -183,6 +184,33 @@ TEST_F(LedgerTest, TheJournalCountsWhatTheStoreKept) {
   EXPECT_THAT(JournalLines(*log),
               ::testing::ElementsAre("Ledger WheelTickets +12 -> 15", "Ledger WheelTickets +2 -> 17",
                                      "Ledger WheelTickets -2 -> 15", "Ledger WheelTickets -1 -> 14"));
+}
+
+// What the store file alone holds, as if its journal file were removed beside it: a copy of the
+// file without the journal, read back.
+int GoldInTheStoreFileAlone(const std::filesystem::path& dataDir) {
+  const std::filesystem::path copy = dataDir / "file-alone";
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(copy);
+  std::filesystem::copy_file(dataDir / "prefs.db", copy / "prefs.db");
+  auto opened = engine::SqlitePrefsStore::Open(copy / "prefs.db");
+  return opened.store ? opened.store->GetInt("Tavrin_Gold", -1) : -2;
+}
+
+// Play is folded into the store file when the player turns away and at least once a minute, so a
+// journal file lost beside it costs at most the last minute.
+TEST_F(LedgerTest, TheStoreFileHoldsPlayUpToTheLastMinute) {
+  manager->Add_Save_Gold(123);
+  Frames(1);
+  const int gold = RewardSaver::Gold();
+  EXPECT_NE(GoldInTheStoreFileAlone(dataDir), gold) << "a saved frame sits in the journal file first";
+  Seconds(61);
+  EXPECT_EQ(GoldInTheStoreFileAlone(dataDir), gold);
+
+  manager->Add_Save_Gold(7);
+  Frames(1);
+  session->Pause();
+  EXPECT_EQ(GoldInTheStoreFileAlone(dataDir), gold + 7);
 }
 
 TEST_F(LedgerTest, FirstCashAsksForTheDiceGuideBeforeCrediting) {

@@ -1,5 +1,6 @@
 // The player's store and the command line under a hostile tester: kills in the middle of play,
 // damaged files, a read-only folder, a full disk, a second game on the same folder, malformed input.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -13,8 +14,10 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <regex>
+#include <sstream>
 #include <thread>
 
 #include "engine/platform/folder_lock.h"
@@ -60,19 +63,79 @@ pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::pa
   return pid;
 }
 
+std::size_t CountOf(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
 // The log of every run so far, the rotated part first.
 std::string WholeLog(const std::filesystem::path& dataDir) {
   return ReadText(dataDir / "tavrin.log.1") + ReadText(dataDir / "tavrin.log");
 }
 
-// The balance each "Ledger" line last journaled, by balance.
-std::map<std::string, std::string> JournaledBalances(const std::string& log) {
-  static const std::regex line(R"(Ledger (Cash|Gold|Diamond) [+-]?\d+ -> (-?\d+))");
-  std::map<std::string, std::string> balances;
-  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
-    balances[(*it)[1]] = (*it)[2];
+// Waits until the log in `dataDir` says the game has loaded (its start-up, the lock taken, is
+// behind it). The log, not the output: a game's output to a file reaches it only when it ends.
+bool AwaitLoaded(const std::filesystem::path& dataDir, std::size_t loadsBefore = 0) {
+  for (int wait = 0; wait < 2000; ++wait) {
+    if (CountOf(WholeLog(dataDir), "Loading finished") > loadsBefore) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return balances;
+  return false;
+}
+
+// The store's own journal, oldest first, as `prefs journal` lists it.
+std::vector<JournalEntry> StoredJournal(const std::filesystem::path& dataDir) {
+  const auto listed = RunTavrin({"prefs", "journal", "--data-dir", dataDir.string()});
+  EXPECT_EQ(listed.exitCode, 0) << listed.output;
+  std::vector<JournalEntry> entries;
+  std::istringstream lines(listed.output);
+  JournalEntry entry;
+  while (std::getline(lines, entry.balance, '\t') && lines >> entry.change >> entry.after) {
+    entries.push_back(entry);
+    lines.ignore(1);
+  }
+  return entries;
+}
+
+// Where the journal does not replay onto the stored balances: a record that does not follow from the
+// one before it, or a balance whose stored value is not its last record's.
+std::vector<std::string> ReplayFaults(const std::vector<JournalEntry>& journal,
+                                      const std::map<std::string, std::string>& stored) {
+  std::vector<std::string> faults;
+  std::map<std::string, int> last;
+  for (const JournalEntry& entry : journal) {
+    if (last.contains(entry.balance) && last[entry.balance] + entry.change != entry.after) {
+      faults.push_back(entry.balance + " " + std::to_string(entry.change) + " -> " + std::to_string(entry.after) +
+                       " after " + std::to_string(last[entry.balance]));
+    }
+    last[entry.balance] = entry.after;
+  }
+  for (const char* balance : {"Cash", "Gold", "Diamond"}) {
+    const auto key = std::string("Tavrin_") + balance;
+    if (last.contains(balance) && (!stored.contains(key) || stored.at(key) != std::to_string(last[balance]))) {
+      faults.push_back(key + " is not the journal's last " + std::to_string(last[balance]));
+    }
+  }
+  return faults;
+}
+
+// How many of the log's "Ledger" lines, each written once its change was saved, the store's journal
+// lacks: they must all be there, in order.
+std::size_t AcknowledgedButNotStored(const std::string& log, const std::vector<JournalEntry>& journal) {
+  std::size_t at = 0, missing = 0;
+  for (const JournalEntry& line : LedgerJournal(log)) {
+    while (at < journal.size() && !(journal[at].balance == line.balance && journal[at].change == line.change &&
+                                    journal[at].after == line.after)) {
+      ++at;
+    }
+    if (at == journal.size()) {
+      ++missing;
+    } else {
+      ++at;
+    }
+  }
+  return missing;
 }
 
 // "ok" when SQLite finds the file whole and it holds the store's table.
@@ -104,14 +167,9 @@ std::vector<std::filesystem::path> AsideFiles(const std::filesystem::path& dataD
   return files;
 }
 
-std::size_t CountOf(const std::string& text, const std::string& part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
 
 // A bot session killed with SIGKILL at seeded moments, sixty times over: after each kill the store
-// opens whole, and it holds every balance the log journaled before the kill.
+// opens whole, its journal replays onto its balances, and it holds every change the log vouched for.
 TEST(StoreFaultsTest, KillsAtAnyMomentLoseNoJournaledBalance) {
   TempFolder folder;
   const std::filesystem::path data = folder.Path() / "data";
@@ -124,16 +182,12 @@ TEST(StoreFaultsTest, KillsAtAnyMomentLoseNoJournaledBalance) {
   for (int kill = 0; kill < 60; ++kill) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const std::size_t journalBefore = CountOf(WholeLog(data), "Ledger ");
-    const std::size_t loadsBefore = CountOf(ReadText(output), "loading finished");
+    const std::size_t loadsBefore = CountOf(WholeLog(data), "Loading finished");
     const pid_t game = Spawn(DeterministicRun(data, setting, script), output);
     ASSERT_GT(game, 0);
     // Every fourth moment counts from the start (kills while the store opens and the game loads); the
     // others from the end of loading, so a busy machine still gets most kills in play.
-    if (kill % 4 != 0) {
-      for (int wait = 0; wait < 500 && CountOf(ReadText(output), "loading finished") == loadsBefore; ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-    }
+    if (kill % 4 != 0) AwaitLoaded(data, loadsBefore);
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(moments)));
     ::kill(game, SIGKILL);
     int status = 0;
@@ -144,12 +198,9 @@ TEST(StoreFaultsTest, KillsAtAnyMomentLoseNoJournaledBalance) {
     ASSERT_EQ(IntegrityOf(data / "prefs.db"), "ok");
     const auto dump = RunTavrin({"prefs", "dump", "--data-dir", data.string()});
     ASSERT_EQ(dump.exitCode, 0) << dump.output;
-    const auto stored = ParsePrefsDump(dump.output);
-    for (const auto& [balance, journaled] : JournaledBalances(WholeLog(data))) {
-      const std::string key = "Tavrin_" + balance;
-      ASSERT_TRUE(stored.contains(key)) << key;
-      EXPECT_EQ(stored.at(key), journaled) << key << " as the log journaled it";
-    }
+    const std::vector<JournalEntry> journal = StoredJournal(data);
+    EXPECT_THAT(ReplayFaults(journal, ParsePrefsDump(dump.output)), ::testing::IsEmpty());
+    EXPECT_EQ(AcknowledgedButNotStored(WholeLog(data), journal), 0u);
   }
   EXPECT_GE(killedInPlay, 20) << "most kills land in play, after balances changed";
   EXPECT_TRUE(AsideFiles(data).empty()) << "no kill left a store the next start found damaged";
@@ -305,20 +356,44 @@ TEST(StoreFaultsTest, PrefsDumpOnAFolderWithNoStoreCreatesNothing) {
   EXPECT_FALSE(std::filesystem::exists(missing));
 }
 
-// One game per data folder: a second game and a prefs set say which process holds it and fail.
+// One game per data folder, for the whole run: while a game plays (or another program holds the
+// folder), a second game and a prefs set say which process holds it and fail, writing nothing.
 TEST(StoreFaultsTest, AFolderInUseIsRefusedNamingTheProcess) {
-  TempFolder folder;
-  const std::string data = folder.Path().string();
-  const auto lock = engine::FolderLock::Acquire(folder.Path());
-  ASSERT_TRUE(lock.lock) << lock.error;
-  const std::string holder = "process " + std::to_string(getpid());
-  const auto game = RunTavrin(With(kHeadless, {"--data-dir", data, "--frames", "10"}));
-  EXPECT_EQ(game.exitCode, 1);
-  EXPECT_NE(game.output.find("in use by another running game (" + holder + ")"), std::string::npos) << game.output;
-  const auto set = RunTavrin({"prefs", "set", "--data-dir", data, "Tavrin_Cash", "int", "5"});
-  EXPECT_EQ(set.exitCode, 1);
-  EXPECT_NE(set.output.find(holder), std::string::npos) << set.output;
-  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "prefs.db")) << "nothing was written";
+  struct Holder {
+    const char* name;
+    bool runningGame;
+  };
+  for (const Holder holder : {Holder{"a lock of this process", false}, Holder{"a game that plays on", true}}) {
+    SCOPED_TRACE(holder.name);
+    TempFolder folder;
+    const std::string data = folder.Path().string();
+    std::optional<engine::FolderLock::Result> lock;
+    pid_t game = 0;
+    if (holder.runningGame) {
+      // Paced at real time, so it plays far longer than the test runs.
+      game = Spawn({"--headless", "--data-dir", data, "--frames", "1000000"}, folder.Path() / "output.txt");
+      ASSERT_GT(game, 0);
+      ASSERT_TRUE(AwaitLoaded(folder.Path())) << ReadText(folder.Path() / "output.txt");
+    } else {
+      lock = engine::FolderLock::Acquire(folder.Path());
+      ASSERT_TRUE(lock->lock) << lock->error;
+    }
+    const std::string named = "process " + std::to_string(holder.runningGame ? game : getpid());
+    const auto second = RunTavrin(With(kHeadless, {"--data-dir", data, "--frames", "10"}));
+    EXPECT_EQ(second.exitCode, 1);
+    EXPECT_NE(second.output.find("in use by another running game (" + named + ")"), std::string::npos)
+        << second.output;
+    const auto set = RunTavrin({"prefs", "set", "--data-dir", data, "Tavrin_Cash", "int", "5"});
+    EXPECT_EQ(set.exitCode, 1);
+    EXPECT_NE(set.output.find(named), std::string::npos) << set.output;
+    const auto stored = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data}).output);
+    EXPECT_FALSE(stored.contains("Tavrin_Cash") && stored.at("Tavrin_Cash") == "5") << "the value was not set";
+    if (game > 0) {
+      ::kill(game, SIGKILL);
+      int status = 0;
+      waitpid(game, &status, 0);
+    }
+  }
 }
 
 // A command whose write failed says why and exits non-zero: a store another program holds locked,

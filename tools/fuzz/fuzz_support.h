@@ -45,6 +45,7 @@ class MemoryPrefsStore final : public engine::PrefsStore {
   }
   bool Save() override { return true; }
   void WhenSaved(std::function<void()> then) override { then(); }
+  void Journal(JournalRecord) override {}
   std::vector<Entry> Entries() const override {
     std::vector<Entry> entries;
     for (const auto& [key, value] : values_) {

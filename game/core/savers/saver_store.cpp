@@ -41,6 +41,7 @@ void LogDamaged(std::string_view key, std::string_view reason, std::string_view 
 void Journal(std::string_view balance, std::int64_t before, std::int64_t after) {
   if (after == before) return;
   const std::int64_t kept = after - before;
+  Store().Journal({std::string(balance), kept, after});
   Store().WhenSaved([line = "Ledger " + std::string(balance) + " " + (kept > 0 ? "+" : "") + std::to_string(kept) +
                             " -> " + std::to_string(after)] { engine::Log::Info(line); });
 }

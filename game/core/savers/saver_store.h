@@ -30,10 +30,11 @@ std::int32_t GetCount(std::string_view key, std::int32_t defaultValue);
 void LogDamaged(std::string_view key, std::string_view reason, std::string_view replacement);
 bool GetBool(std::string_view key, bool defaultValue);
 
-// Journals a balance that moved from `before` to `after` as "Ledger <balance> +C -> A", C being the
-// change the store kept, so that the journal replays onto the stored balances whatever the clamps
-// took. A change that kept nothing is no line. The line is written once the balance is on disk, so a
-// run killed at any moment never logged a balance it lost.
+// Journals a balance that moved from `before` to `after`: C, the change the store kept, and A, so
+// that the journal replays onto the stored balances whatever the clamps took. A change that kept
+// nothing is no record. The record lands in the store's journal with the balance itself, and once
+// both are on disk the log repeats it as "Ledger <balance> +C -> A"; a run killed at any moment
+// never logged a balance it lost, nor stored one its journal misses.
 void Journal(std::string_view balance, std::int64_t before, std::int64_t after);
 
 void SetInt(std::string_view key, std::int32_t value);
