@@ -149,25 +149,29 @@ bool TavrinManager::Get_Save_TaskDone() const { return SDKSaver::RVTime() >= 100
 
 bool TavrinManager::Get_Save_PackB() const { return SDKSaver::PackB(); }
 
-void TavrinManager::Show_PopCashOutPanel_Reward(int rewardNum) { ShowPopUp(PopPanelType::CashoutPanel, rewardNum); }
+void TavrinManager::Show_PopCashOutPanel_Reward(int rewardNum) { OfferReward(PendingReward::Cashout(rewardNum)); }
 
 void TavrinManager::Show_PopDoublePanel_Reward(PopDoublePanel_RewardType rewardType, int rewardNum) {
-  ShowPopUp(PopPanelType::DoublePanel, PopDoublePanelData{rewardType, rewardNum});
+  OfferReward(PendingReward::Double(rewardType, rewardNum));
 }
 
 void TavrinManager::Show_SignReward(PopRewardPanel_RewardType rewardType, int rewardNum, float rewardMutiple) {
-  ShowPopUp(PopPanelType::ExtraRewardPanel, PopRewardPanelData{rewardType, rewardNum, rewardMutiple});
+  OfferReward(PendingReward::ExtraReward({rewardType, rewardNum, rewardMutiple}));
 }
 
 void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType) {
+  if (std::optional<PendingReward> reward = DrawDiceOrExtraReward(_Dice_RewardType)) OfferReward(*reward);
+}
+
+std::optional<PendingReward> TavrinManager::DrawDiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType) {
   const bool extra = _Dice_RewardType == PopRewardPanel_RewardType::Extra;
   if (!extra && _Dice_RewardType != PopRewardPanel_RewardType::Gold &&
       _Dice_RewardType != PopRewardPanel_RewardType::Cash) {
-    return;
+    return std::nullopt;
   }
   if (extra && APPSaver::TodayExtraRewardTimes() <= 0) {
     engine::Log::Warning("Show DiceOrExtraReward Error : no extra reward is left today.");
-    return;
+    return std::nullopt;
   }
   const int i = Get_Config_DiceRewardRangeIndex();
   const auto row = static_cast<std::size_t>(i);
@@ -178,21 +182,17 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
   if (i < 0 || row >= rows) {
     engine::Log::Error("Show DiceOrExtraReward Error : no " + std::string(table) + " row for cash range " +
                        std::to_string(i) + ".");
-    return;
+    return std::nullopt;
   }
   if (extra) {
     const ExtraBonusConfig& config = Game_Config->ExtraBonusConfigs[row];
     const float r = engine::Random::Range(0.0f, config.CashBonusRate + config.GoldBonusRate);
-    PopRewardPanelData data;
     if (config.GoldBonusRate > r) {
-      data = {PopRewardPanel_RewardType::ExtraGold, engine::Random::Range(config.MinGoldBonus, config.MaxGoldBonus),
-              1.0f};
-    } else {
-      data = {PopRewardPanel_RewardType::ExtraCash, engine::Random::Range(config.MinCashBonus, config.MaxCashBonus),
-              1.0f};
+      return PendingReward::ExtraReward({PopRewardPanel_RewardType::ExtraGold,
+                                         engine::Random::Range(config.MinGoldBonus, config.MaxGoldBonus), 1.0f});
     }
-    ShowPopUp(PopPanelType::ExtraRewardPanel, data);
-    return;
+    return PendingReward::ExtraReward(
+        {PopRewardPanel_RewardType::ExtraCash, engine::Random::Range(config.MinCashBonus, config.MaxCashBonus), 1.0f});
   }
   const SpecialPropsConfig& config = Game_Config->SpecialPropsConfigs[row];
   const bool gold = _Dice_RewardType == PopRewardPanel_RewardType::Gold;
@@ -202,11 +202,11 @@ void TavrinManager::Show_DiceOrExtraReward(PopRewardPanel_RewardType _Dice_Rewar
   if (multiples.empty()) {
     engine::Log::Error("Show DiceOrExtraReward Error : " + std::string(gold ? "GoldMutiple" : "CashMutiple") +
                        " of cash range " + std::to_string(i) + " is empty.");
-    return;
+    return std::nullopt;
   }
   const float multiple =
       multiples[static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(multiples.size())))];
-  ShowPopUp(PopPanelType::DiceRewardPanel, PopRewardPanelData{_Dice_RewardType, amount, multiple});
+  return PendingReward::DiceReward({_Dice_RewardType, amount, multiple});
 }
 
 void TavrinManager::ShowPhonePanel() {

@@ -68,6 +68,11 @@ void TavrinManager::EndLoading() {
   events_.loadingEnded.Emit();
 }
 
-void TavrinManager::ShowMenuPanel() { events_.menuDue.Emit(); }
+// What the last run left unanswered comes back once the menu and the board are up, ahead of
+// anything the player does in this run.
+void TavrinManager::ShowMenuPanel() {
+  events_.menuDue.Emit();
+  ResumePendingRewards();
+}
 
 }  // namespace tavrin

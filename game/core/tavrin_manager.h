@@ -7,6 +7,7 @@
 //   core/tavrin_manager.cpp        the daily reset, the end of loading, the menu hand-over
 //   core/ledger.cpp                balances (Add_Save_*), queries, pop-up requests, phone reminders,
 //                                  sounds, the redeem page
+//   core/pending_rewards.cpp       the rewards paid for and drawn, kept until their pop-up is answered
 //   services/pop_panel_tips.cpp    Show_PopTipsPanel, beside the pop-up it fills
 //   services/ad_wrappers.cpp       ShowRV / ShowIV, beside the ads manager
 //   services/sound_shortcuts.cpp   the Play_* sounds, beside the audio manager
@@ -16,9 +17,11 @@
 //   games/side/slots_draw.cpp      the slot machine's outcome draw
 //   games/side/wheel_draw.cpp      the prize wheel's draw and its ring as shown
 #include <any>
+#include <deque>
 #include <functional>
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +29,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "game/core/guide_type.h"
+#include "game/core/pending_reward.h"
 #include "game/core/reward_types.h"
 #include "game/core/state_events.h"
 #include "game/core/tavrin_config.h"
@@ -121,6 +125,29 @@ class TavrinManager : public engine::Component {
   void Show_SignReward(PopRewardPanel_RewardType rewardType, int rewardNum, float rewardMutiple);
   void ShowPhonePanel();
 
+  // Rewards a play has paid for and drawn (pending_reward.h). Each is stored in the same save as the
+  // payment and cleared by its pop-up when it pays or is given up; a restart offers it again.
+  // HoldReward stores one whose play still animates (a spin, a hop) and PresentReward offers it once
+  // the animation ends; OfferReward does both at once. A pop-up already up with another reward
+  // takes the next one when that is settled.
+  int HoldReward(const PendingReward& reward);
+  void PresentReward(int id);
+  void OfferReward(const PendingReward& reward);
+  // The shown reward of that pop-up and payload is paid or given up: it is forgotten.
+  void SettleReward(PopPanelType panel, int kind, int num);
+  // The player got further with the shown reward (a stage, a drawn spin): stored as `next`.
+  void AdvanceReward(PopPanelType panel, int kind, int num, const PendingReward& next);
+  // The first reward shown on that pop-up in this run.
+  std::optional<PendingReward> ShownReward(PopPanelType panel) const;
+  // Some reward is stored and not yet answered (shown, waiting for its pop-up or its animation).
+  bool HasRewardWaiting() const;
+  // Once loading has ended: offers again every reward the last run left unanswered.
+  void ResumePendingRewards();
+  // The roll whose hop was under way, by the step it started from; the board pays its landing.
+  void HoldRoll(int from);
+  std::optional<int> UnfinishedRoll() const;
+  void FinishRoll();
+
   // Ads. The callback is the reward or the continuation (see ad_wrappers.cpp).
   static bool ShowRV(std::function<void()> callback, int clickTime, const std::string& des);
   static void ShowIV(std::function<void()> callback, const std::string& des);
@@ -172,6 +199,9 @@ class TavrinManager : public engine::Component {
   // balance event, since the board shows the refill itself (the event would also raise a gift).
   void CreditRefilledEnergy(std::int64_t units);
   void ShowPopUp(PopPanelType type, std::any payload = {});
+  // The reward Show_DiceOrExtraReward offers for that kind; none (logged) when it has none to offer.
+  std::optional<PendingReward> DrawDiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType);
+  engine::Routine PresentNextFrame(int id);
 
   StateEvents events_;
   bool canChangeGame = true;
@@ -184,6 +214,8 @@ class TavrinManager : public engine::Component {
   std::optional<Tavrin_Config> Game_Config;
   std::map<std::int32_t, SlotsConfig> dic_type_slotsConfigs;
   std::vector<Wheel_RandomInfo> list_index_info;
+  std::set<int> presentedRewards_;  // pending rewards whose pop-up was asked for in this run
+  std::deque<int> dueRewards_;      // pending rewards waiting for their pop-up to be free
 };
 
 }  // namespace tavrin

@@ -140,22 +140,7 @@ void LD_Main::CloseLD() {
 }
 
 void LD_Main::RequestReward(LD_Pop_Data reward) {
-  // The panel manager refuses to show a pop-up that is already up, so a second reward asked for
-  // while the first waits for its claim would be lost: it waits here instead.
-  if (rewardShowing) {
-    pendingRewards.push_back(reward);
-    return;
-  }
-  rewardShowing = true;
-  UIManager::Instance->ShowPopPanelAsync(PopPanelType::LD_Pop, reward);
-}
-
-void LD_Main::OnRewardClaimed() {
-  rewardShowing = false;
-  if (pendingRewards.empty()) return;
-  const LD_Pop_Data next = pendingRewards.front();
-  pendingRewards.pop_front();
-  RequestReward(next);
+  if (TavrinManager::Instance) TavrinManager::Instance->OfferReward(PendingReward::LuckyDraw(reward));
 }
 
 void LD_Main::ShowRewardVideo(std::function<void()> callback, const std::string&) {

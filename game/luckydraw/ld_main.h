@@ -66,11 +66,9 @@ class LD_Main : public UIBase {
   void CloseLD();
   // Something in the task or sign sections can be collected.
   bool showRed();
-  // Presents a reward through LD_Pop. Rewards asked for while one is on screen wait their turn and
-  // follow one by one as each is claimed.
-  void RequestReward(LD_Pop_Data reward);
-  // Called by LD_Pop once its reward is credited: shows the next waiting reward, if any.
-  void OnRewardClaimed();
+  // Presents a reward through LD_Pop, stored until it is claimed. Rewards asked for while one is on
+  // screen wait their turn and follow one by one as each is claimed.
+  static void RequestReward(LD_Pop_Data reward);
   // Every rewarded ad of the lucky draw; `des` is not used.
   static void ShowRewardVideo(std::function<void()> callback, const std::string& des = {});
 
@@ -141,8 +139,9 @@ class LD_Main : public UIBase {
   engine::Button* btn_signin = nullptr;
   bool signNotice = false;
   engine::AudioSource* spinSound = nullptr;
-  std::deque<LD_Pop_Data> pendingRewards;
-  bool rewardShowing = false;
+  // The spin under way: what it paid with and its stored reward, offered when the wheel stops.
+  bool spinPaidWithTicket = false;
+  int spinReward = 0;
 };
 
 }  // namespace tavrin

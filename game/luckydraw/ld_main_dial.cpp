@@ -99,6 +99,18 @@ bool LD_Main::StartDial() {
     engine::Log::Warning("LD Dial Error : no cell can be drawn; nothing is spent.");
     return false;
   }
+  // The spin is paid and its prize stored in one save, before the wheel turns: a run killed while it
+  // turns offers the prize again and never spins twice on one ticket.
+  LD_Data record = LD_Save::Get_LD_Data();
+  const LD_Main_DialConfig& cell = dial_configs[static_cast<std::size_t>(dialRewardIndex)];
+  record.LastPlayDate = engine::WallClock::CurrentNow();
+  record.PlayTime = SaturatingAdd(record.PlayTime, 1);
+  spinPaidWithTicket = !tomorrow && record.Ticket >= 1;
+  if (spinPaidWithTicket) record.Ticket -= 1;
+  LD_Save::Save_LD_Data(record);
+  const auto type = static_cast<std::int32_t>(cell._RewardType);
+  const LD_RewardType rewardType = type >= 0 && type <= 3 ? static_cast<LD_RewardType>(type) : LD_RewardType::Gold;
+  spinReward = TavrinManager::Instance->HoldReward(PendingReward::LuckyDraw({rewardType, cell._RewardNum}));
   isRotating = true;
   if (canvasGroup) canvasGroup->interactable = false;
   StartRoutine(WaitRoateEnd(), "WaitRoateEnd");
@@ -162,21 +174,13 @@ engine::Routine LD_Main::WaitRoateEnd() {
   spinSound = nullptr;
   co_await engine::WaitSeconds{0.3f};
 
-  LD_Data record = LD_Save::Get_LD_Data();
-  const LD_Main_DialConfig cell = dial_configs[static_cast<std::size_t>(dialRewardIndex)];
-  record.LastPlayDate = engine::WallClock::CurrentNow();
-  record.PlayTime = SaturatingAdd(record.PlayTime, 1);
-  const bool paidWithTicket = !tomorrow && record.Ticket >= 1;
-  if (paidWithTicket) record.Ticket -= 1;
-  LD_Save::Save_LD_Data(record);
+  const LD_Data record = LD_Save::Get_LD_Data();
   engine::Log::Info("LD Dial spin " + std::to_string(record.PlayTime) + " cell " + std::to_string(dialRewardIndex) +
-                    (tomorrow ? " free" : paidWithTicket ? " ticket" : " ad"));
+                    (tomorrow ? " free" : spinPaidWithTicket ? " ticket" : " ad"));
   MenuPanel* menu = UIManager::Instance->menuPanel;
   if (menu && (record.Ticket == 0 || !showRed())) menu->StopBigPrizeShake(true);
   SendDrawphoneEventLog(record.PlayTime, record.PhoneDebris);
-  const auto type = static_cast<std::int32_t>(cell._RewardType);
-  const LD_RewardType rewardType = type >= 0 && type <= 3 ? static_cast<LD_RewardType>(type) : LD_RewardType::Gold;
-  RequestReward({rewardType, cell._RewardNum});
+  TavrinManager::Instance->PresentReward(spinReward);
   // The free spin is used up now: a tap before the reward pop-up covers the dial must not find it
   // still offered.
   UpdateTicketNum();

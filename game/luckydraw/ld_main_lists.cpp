@@ -37,9 +37,7 @@ std::function<int()> Counter(LD_TaskType type) {
   return [type] { return TodayCount(LD_Save::Get_LD_Data(), type); };
 }
 
-void Present(LD_RewardType type, int num) {
-  if (LD_Main::Instance) LD_Main::Instance->RequestReward({type, num});
-}
+void Present(LD_RewardType type, int num) { LD_Main::RequestReward({type, num}); }
 
 // The saved row `index` of `tasks`, made to match its table row.
 void SyncSavedRow(std::vector<LD_Save_TaskData>& tasks, std::size_t index, LD_TaskType type, int need) {

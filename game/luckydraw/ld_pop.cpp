@@ -120,11 +120,9 @@ void LD_Pop::OnClaim() {
     case LD_RewardType::Phone: break;
   }
   LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->SettleReward(PopPanelType::LD_Pop, static_cast<int>(rewardType), rewardNum);
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::LD_Pop);
-  if (LD_Main::Instance) {
-    LD_Main::Instance->OnShow();
-    LD_Main::Instance->OnRewardClaimed();
-  }
+  if (LD_Main::Instance) LD_Main::Instance->OnShow();
 }
 
 engine::Routine LD_Pop::OnExit() {

@@ -41,7 +41,7 @@ engine::Routine PopPanel_Cashout::OnEnter() {
     cashNum = 0;
   }
   clickTime = 0;
-  settled = false;
+  claim.Open(PopPanelType::CashoutPanel, 0, cashNum);
   if (text_cashNum) text_cashNum->SetText((isPackB ? "$" : "") + Utils::Get_CashShowText(cashNum));
   if (text_adtime) {
     text_adtime->SetText(Localizations::GetTXT("Remaining") + ": " + std::to_string(APPSaver::TodayExtraRewardTimes()));
@@ -63,7 +63,7 @@ void PopPanel_Cashout::OnSaveWalletClick() {
 
 void PopPanel_Cashout::OnAdCallback() {
   clickTime = 0;
-  if (settled) return;
+  if (claim.Settled()) return;
   TavrinManager::Instance->Add_Save_Cash(cashNum);
   APPSaver::TodayExtraRewardTimes(APPSaver::TodayExtraRewardTimes() - 1);
   const engine::Vec3 from = img_cashicon ? img_cashicon->GetNode()->WorldPosition() : engine::Vec3{};
@@ -77,17 +77,19 @@ void PopPanel_Cashout::OnCloseButtonClick() {
 }
 
 void PopPanel_Cashout::OnNormalGiveupButtonClick() {
-  if (settled) return;
+  if (claim.Settled()) return;
   Close();
 }
 
 void PopPanel_Cashout::Close() {
-  settled = true;
+  claim.Settle();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::CashoutPanel);
 }
 
 engine::Routine PopPanel_Cashout::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
+  // Closed some other way (the ad layer gives up after failed ads): the reward is gone.
+  claim.Settle();
   TavrinManager::Instance->ShowPhonePanel();
   CustomExpand::Hide(btn_close);
 }

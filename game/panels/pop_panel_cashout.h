@@ -4,6 +4,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "game/core/pending_reward.h"
 #include "game/ui/ui_base.h"
 
 namespace tavrin {
@@ -39,7 +40,7 @@ class PopPanel_Cashout : public UIBase {
   int clickTime = 0;
   // Set by the first credit or give-up of a showing: a late ad answer after the player gave up, or
   // a second answer, must not pay the cash again.
-  bool settled = false;
+  RewardClaim claim;
 };
 
 }  // namespace tavrin

@@ -27,9 +27,11 @@ void PopPanel_Terms::OnButtonAcceptClick() {
 
 engine::Routine PopPanel_Terms::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
-  // The extra-reward pop-up clears FirstCome when it is taken; until then every close offers it.
-  if (APPSaver::FirstCome() && TavrinManager::Instance) {
-    TavrinManager::Instance->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
+  // The extra-reward pop-up clears FirstCome when it is taken; until then every close offers it,
+  // unless the one offered last run is still waiting to be taken.
+  TavrinManager* manager = TavrinManager::Instance;
+  if (APPSaver::FirstCome() && manager && !manager->ShownReward(PopPanelType::ExtraRewardPanel)) {
+    manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
   }
 }
 

@@ -36,9 +36,10 @@ engine::Node* ChildHolding(engine::Node* ancestor, engine::Node* node) {
 void MenuPanel::CheckGuide() {
   TavrinManager* manager = TavrinManager::Instance;
   if (!manager || !manager->IsGuide()) return;
-  // The panel manager holds every pop-up while a guide runs: one that cannot run here lets them go
-  // and stays pending.
-  if (!packB || !bound_) {
+  // The panel manager holds every pop-up but the rewards while a guide runs: one that cannot run
+  // here lets them go and stays pending, and so does one that a reward still waits in front of (it
+  // runs when the menu is back on top with every reward answered).
+  if (!packB || !bound_ || manager->HasRewardWaiting()) {
     manager->HaltGuide();
     return;
   }

@@ -218,8 +218,11 @@ bool UIManager::IsShown(PopPanelType type) const {
          std::find(Panel_Stack.begin(), Panel_Stack.end(), loaded->second) != Panel_Stack.end();
 }
 
+// A reward is shown over the screen that asked for it: it never waits behind a guide, which
+// waits for it instead (MenuPanel::CheckGuide).
 bool UIManager::WaitsForGuide(const PanelTask& task) const {
-  return task.open && TavrinManager::Instance && TavrinManager::Instance->IsGuide() && !IsShown(task.panelType);
+  return task.open && !IsRewardPopUp(task.panelType) && TavrinManager::Instance &&
+         TavrinManager::Instance->IsGuide() && !IsShown(task.panelType);
 }
 
 // A show waits while a guide runs, but a close never waits behind it: the guide itself may be

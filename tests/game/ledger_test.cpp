@@ -78,6 +78,11 @@ class LedgerTest : public ShellFixture {
     return std::any_cast<T>(panel->Data());
   }
 
+  // The recorded pop-up's reward is taken, so the next reward for that pop-up is offered.
+  void Answer(PopPanelType type, const PopRewardPanelData& shown) {
+    manager->SettleReward(type, static_cast<int>(shown._rewardType), shown._rewardNum);
+  }
+
   // Pop-up requests held back in the queue (a running guide holds every show there).
   int HeldRequests() { return static_cast<int>(UIManager::Instance->PendingTaskCount()); }
 };
@@ -289,6 +294,7 @@ TEST_F(LedgerTest, RewardDrawsStayInsideTheRowOfTheCashRange) {
       EXPECT_GE(offer._rewardNum, extra.MinCashBonus);
       EXPECT_LT(offer._rewardNum, extra.MaxCashBonus);
     }
+    Answer(PopPanelType::ExtraRewardPanel, offer);
 
     manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Gold);
     const auto gold = Payload<PopRewardPanelData>(PopPanelType::DiceRewardPanel);
@@ -297,6 +303,7 @@ TEST_F(LedgerTest, RewardDrawsStayInsideTheRowOfTheCashRange) {
     EXPECT_LT(gold._rewardNum, props.MaxGoldReward);
     EXPECT_NE(std::find(props.GoldMutiple.begin(), props.GoldMutiple.end(), gold._rewardMutiple),
               props.GoldMutiple.end());
+    Answer(PopPanelType::DiceRewardPanel, gold);
 
     manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Cash);
     const auto cash = Payload<PopRewardPanelData>(PopPanelType::DiceRewardPanel);
@@ -305,6 +312,7 @@ TEST_F(LedgerTest, RewardDrawsStayInsideTheRowOfTheCashRange) {
     EXPECT_LT(cash._rewardNum, props.MaxCashReward);
     EXPECT_NE(std::find(props.CashMutiple.begin(), props.CashMutiple.end(), cash._rewardMutiple),
               props.CashMutiple.end());
+    Answer(PopPanelType::DiceRewardPanel, cash);
   }
 }
 

@@ -205,7 +205,9 @@ TEST_F(SlotsPanelTest, WinsArePresentedRoundedDownToTens) {
   for (const auto& [kind, shown] : {std::pair{Kind::Gold, PopDoublePanel_RewardType::Gold},
                                     std::pair{Kind::Diamond, PopDoublePanel_RewardType::Diamond}}) {
     SCOPED_TRACE(ToString(kind));
-    GamePanelSlots::PresentReward(kind, 1234);
+    const std::optional<PendingReward> reward = GamePanelSlots::Presentation(kind, 1234);
+    ASSERT_TRUE(reward);
+    manager->OfferReward(*reward);
     Seconds(0.5f);
     auto* pop = dynamic_cast<PopPanel_Double*>(TopPopup());
     ASSERT_NE(pop, nullptr);
@@ -213,10 +215,8 @@ TEST_F(SlotsPanelTest, WinsArePresentedRoundedDownToTens) {
     EXPECT_EQ(TextOf(pop, "text_ReawrdNum"), "1230");
     ClearPopUps();
   }
-  GamePanelSlots::PresentReward(Kind::SS_Other, 0);
-  GamePanelSlots::PresentReward(Kind::Null, 0);
-  Seconds(0.5f);
-  EXPECT_EQ(TopPopup(), nullptr) << "a no-win presents nothing";
+  EXPECT_FALSE(GamePanelSlots::Presentation(Kind::SS_Other, 0)) << "a no-win presents nothing";
+  EXPECT_FALSE(GamePanelSlots::Presentation(Kind::Null, 0));
 }
 
 TEST_F(SlotsPanelTest, TheFifthSpinLocksForAMinuteThatReentryCountsOnAndAnAdLifts) {

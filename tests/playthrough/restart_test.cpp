@@ -42,15 +42,6 @@ TEST(RestartTest, ASecondRunResumesTheBoardTheBeeAndTheEnergy) {
   EXPECT_TRUE(energyShown);
 }
 
-// Stores values in the data folder the way a tester stages a state.
-void Stage(const std::filesystem::path& data, const std::vector<std::vector<std::string>>& values) {
-  for (const auto& value : values) {
-    std::vector<std::string> command = {"prefs", "set", "--data-dir", data.string()};
-    command.insert(command.end(), value.begin(), value.end());
-    ASSERT_EQ(RunTavrin(command).exitCode, 0) << value[0];
-  }
-}
-
 // The run ends while the die still rolls: the energy is spent, so the move it paid for is kept.
 TEST(RestartTest, AQuitDuringARollKeepsTheMoveItPaidFor) {
   TempFolder folder;

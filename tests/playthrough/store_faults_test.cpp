@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,8 +21,6 @@
 
 #include "engine/platform/folder_lock.h"
 #include "support/play_script.h"
-
-extern char** environ;
 
 namespace tavrin::test_support {
 namespace {
@@ -44,23 +41,6 @@ std::string BotScript(int taps) {
   std::string script = "seconds 5\n";
   for (int i = 0; i < taps; ++i) script += "frames 8\n" + tapAny + "\n";
   return script;
-}
-
-// Starts the game with its output in `output`; the caller waits for it or kills it.
-pid_t Spawn(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
-  std::vector<std::string> all = {TAVRIN_BINARY};
-  all.insert(all.end(), arguments.begin(), arguments.end());
-  std::vector<char*> argv;
-  for (std::string& argument : all) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  posix_spawn_file_actions_adddup2(&actions, 1, 2);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, TAVRIN_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&actions);
-  return pid;
 }
 
 std::size_t CountOf(const std::string& text, const std::string& part) {
@@ -183,7 +163,7 @@ TEST(StoreFaultsTest, KillsAtAnyMomentLoseNoJournaledBalance) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const std::size_t journalBefore = CountOf(WholeLog(data), "Ledger ");
     const std::size_t loadsBefore = CountOf(WholeLog(data), "Loading finished");
-    const pid_t game = Spawn(DeterministicRun(data, setting, script), output);
+    const pid_t game = SpawnTavrin(DeterministicRun(data, setting, script), output);
     ASSERT_GT(game, 0);
     // Every fourth moment counts from the start (kills while the store opens and the game loads); the
     // others from the end of loading, so a busy machine still gets most kills in play.
@@ -371,7 +351,7 @@ TEST(StoreFaultsTest, AFolderInUseIsRefusedNamingTheProcess) {
     pid_t game = 0;
     if (holder.runningGame) {
       // Paced at real time, so it plays far longer than the test runs.
-      game = Spawn({"--headless", "--data-dir", data, "--frames", "1000000"}, folder.Path() / "output.txt");
+      game = SpawnTavrin({"--headless", "--data-dir", data, "--frames", "1000000"}, folder.Path() / "output.txt");
       ASSERT_GT(game, 0);
       ASSERT_TRUE(AwaitLoaded(folder.Path())) << ReadText(folder.Path() / "output.txt");
     } else {

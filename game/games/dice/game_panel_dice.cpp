@@ -81,6 +81,7 @@ void GamePanelDice::OnCreate() {
   }
   SetStepsSprite();
   InitDiceSprites();
+  FinishUnfinishedRoll();
 
   int next = Constants::RevertDiceLifeTimePer;
   if (TavrinManager::Instance) TavrinManager::Instance->Get_OfflineDiceLifeAndNextRevertTime(next);

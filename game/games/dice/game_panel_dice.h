@@ -81,6 +81,11 @@ class GamePanelDice : public UIBase {
   void ShowEnergy(int energy);
   void ShowExtraReward();
   void PayLanding();
+  void CountRoll();
+  // The landing of a roll of `steps` from `from`: the lap or the step's reward; the roll is then done.
+  void Land(int from, int steps);
+  // A roll the last run left under way ends on its stored landing and pays it.
+  void FinishUnfinishedRoll();
   void MarkPassed(int step);
   engine::Vec3 CharacterPositionOn(int step) const;
   engine::Routine TimeClock(int nextEnergyTime);

@@ -55,8 +55,11 @@ void GamePanelDice::OnBtnRollClick() {
   rollFrom = DiceSaver::DiceCurrentStep();
   if (rollFrom + nextStep > kDiceTrackLength) nextStep = kDiceTrackLength - rollFrom;
   manager->Add_Save_DiceLife(-1);
-  // The landing is stored with the energy it costs, so a quit during the roll keeps the move paid for.
+  // The landing is stored with the energy it costs, and the roll is kept as under way until its
+  // landing has paid: a run killed during the roll or the hops ends it on that landing and pays it.
   DiceSaver::DiceCurrentStep((rollFrom + nextStep) % kDiceTrackLength);
+  manager->HoldRoll(rollFrom);
+  CountRoll();
   if (APPSaver::TodayExtraRewardTimes() > 0) DiceSaver::DiceNextGiftTime(DiceSaver::DiceNextGiftTime() - 1);
   // The energy refresh above showed the count before it dropped.
   SetGiftNumText();
@@ -84,12 +87,15 @@ void GamePanelDice::MarkPassed(int step) {
   }
 }
 
-engine::Routine GamePanelDice::WaitMoveStep() {
+// The lucky draw counts the roll in the save that pays for it.
+void GamePanelDice::CountRoll() {
   LD_Data record = LD_Save::Get_LD_Data();
   record.todayPlayDiceTime = SaturatingAdd(record.todayPlayDiceTime, 1);
   engine::Log::Info("dice" + std::to_string(record.todayPlayDiceTime));
   LD_Save::Save_LD_Data(record);
+}
 
+engine::Routine GamePanelDice::WaitMoveStep() {
   const int cur = rollFrom;
   for (int i = 0; i < nextStep; ++i) {
     TavrinManager::Play_ButtonClick();
@@ -106,8 +112,12 @@ engine::Routine GamePanelDice::WaitMoveStep() {
     MarkPassed(to);
     UpdateCharacterState(to);
   }
+  Land(cur, nextStep);
+  SetRollLocked(BtnRoll, false);
+}
 
-  if (cur + nextStep == kDiceTrackLength) {
+void GamePanelDice::Land(int from, int steps) {
+  if (from + steps == kDiceTrackLength) {
     LD_Data lap = LD_Save::Get_LD_Data();
     lap.todayPlayDiceCircle = SaturatingAdd(lap.todayPlayDiceCircle, 1);
     LD_Save::Save_LD_Data(lap);
@@ -117,7 +127,26 @@ engine::Routine GamePanelDice::WaitMoveStep() {
   } else {
     PayLanding();
   }
-  SetRollLocked(BtnRoll, false);
+  if (TavrinManager::Instance) TavrinManager::Instance->FinishRoll();
+}
+
+void GamePanelDice::FinishUnfinishedRoll() {
+  TavrinManager* manager = TavrinManager::Instance;
+  const std::optional<int> from = manager ? manager->UnfinishedRoll() : std::nullopt;
+  if (!from) return;
+  const int landing = DiceSaver::DiceCurrentStep();
+  const int steps = landing == 0 ? kDiceTrackLength - *from : landing - *from;
+  if (*from < 0 || *from >= kDiceTrackLength || steps <= 0 || steps > kDiceTrackLength) {
+    engine::Log::Error("Resume Roll Error : a roll from step " + std::to_string(*from) + " cannot have landed on " +
+                       std::to_string(landing) + "; it is dropped.");
+    manager->FinishRoll();
+    return;
+  }
+  _moveOverReward = landing == 0 ? Dice_StepType::Empty
+                                 : static_cast<Dice_StepType>(stepRewards[static_cast<std::size_t>(landing)]);
+  engine::Log::Info("Resume Roll : the roll from step " + std::to_string(*from) + " ends on step " +
+                    std::to_string(landing) + " and pays it.");
+  Land(*from, steps);
 }
 
 void GamePanelDice::PayLanding() {
@@ -134,7 +163,7 @@ void GamePanelDice::PayLanding() {
       break;
     case Dice_StepType::Slots:
       engine::Log::Info("获得老虎机奖励");
-      if (UIManager::Instance) UIManager::Instance->ShowPopPanelAsync(PopPanelType::DiceSlotsPanel);
+      manager->OfferReward(PendingReward::DiceSlots());
       break;
     case Dice_StepType::Scratch:
       engine::Log::Info("获得刮刮乐奖励");

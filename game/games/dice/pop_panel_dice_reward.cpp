@@ -68,7 +68,7 @@ engine::Routine PopPanel_DiceReward::OnEnter() {
     _rewardMutiple = 1;
   }
   clickTime = 0;
-  rewardSettled = false;
+  claim.Open(PopPanelType::DiceRewardPanel, static_cast<int>(_rewardType), _rewardNum);
   m_offset = 0;
   if (Multiples) Multiples->material.textureOffset = {kStripStart, 0};
   target = MarqueeTarget(_rewardMutiple, target);
@@ -96,6 +96,12 @@ engine::Routine PopPanel_DiceReward::OnEnter() {
   currentSelectFalshAnim = CustomExpand::Flash(img_currentSelect, 0.3f);
   co_await StartRoutine(PopFadeIn(nullptr));
   if (btn_Spin) btn_Spin->interactable = true;
+  // The last run was killed while the strip turned: the ad is watched, so the spin goes on at once.
+  const std::optional<PendingReward> stored = claim.Stored();
+  if (stored && stored->stage == RewardStage::SpinEarned) {
+    if (btn_Spin) btn_Spin->interactable = false;
+    OnSpinAdCallback();
+  }
 }
 
 engine::Routine PopPanel_DiceReward::DelayShowClose() {
@@ -118,7 +124,11 @@ void PopPanel_DiceReward::OnSpinButtonClick() {
 
 void PopPanel_DiceReward::OnSpinAdCallback() {
   clickTime = 0;
-  if (isSpining || rewardSettled) return;
+  if (isSpining || claim.Settled()) return;
+  if (std::optional<PendingReward> earned = claim.Stored()) {
+    earned->stage = RewardStage::SpinEarned;
+    claim.Advance(*earned);
+  }
   currentSelectFalshAnim.Kill();
   if (img_currentSelect) img_currentSelect->color = {1, 1, 1, 1};
   isSpining = true;
@@ -160,14 +170,14 @@ engine::Routine PopPanel_DiceReward::SpinStart() {
 }
 
 void PopPanel_DiceReward::Pay(MenuFlyTarget flyTarget, int amount) {
-  if (rewardSettled) return;
-  rewardSettled = true;
+  if (claim.Settled()) return;
   TavrinManager& manager = *TavrinManager::Instance;
   if (flyTarget == MenuFlyTarget::Cash) {
     manager.Add_Save_Cash(amount);
   } else {
     manager.Add_Save_Gold(amount);
   }
+  claim.Settle();
   const engine::Vec3 from = rewardIcon_gold ? rewardIcon_gold->GetNode()->WorldPosition() : engine::Vec3{};
   UIManager::Instance->FlyEffectTo_MenuTarget(from, flyTarget, amount);
 }
@@ -182,13 +192,15 @@ void PopPanel_DiceReward::OnCloseCallback() {
   if (_rewardType == PopRewardPanel_RewardType::Gold || _rewardType == PopRewardPanel_RewardType::ExtraGold) {
     Pay(MenuFlyTarget::Gold, _rewardNum);
   }
-  rewardSettled = true;
+  claim.Settle();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceRewardPanel);
 }
 
 engine::Routine PopPanel_DiceReward::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
   currentSelectFalshAnim.Kill();
+  // Closed some other way (the ad layer gives up after failed ads): the reward is gone.
+  claim.Settle();
   TavrinManager& manager = *TavrinManager::Instance;
   if (manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "game/core/pending_reward.h"
 #include "game/core/reward_types.h"
 #include "game/ui/ui_base.h"
 
@@ -53,9 +54,9 @@ class PopPanel_DiceReward : public UIBase {
   engine::Button* btn_GiveUp = nullptr;
   int clickTime = 0;
   bool isSpining = false;
-  // Set by the first payment of a showing: a second answer (a repeated tap, a late ad callback) must
+  // Settled by the first answer of a showing: a second one (a repeated tap, a late ad callback) must
   // not pay the reward twice.
-  bool rewardSettled = false;
+  RewardClaim claim;
   float target = 0;
   float m_offset = 0;
   float m_speed = 3;

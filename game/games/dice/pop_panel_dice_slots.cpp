@@ -55,6 +55,14 @@ engine::Routine PopPanel_DiceSlots::OnEnter() {
   isSpining = false;
   CustomExpand::Hide(go_Adicon);
   CustomExpand::Hide(btn_Nothanks);
+  claim.Open(PopPanelType::DiceSlotsPanel, 0, 0);
+  // Offered again after a restart with the free spin already used: the same choices as then.
+  const std::optional<PendingReward> stored = claim.Stored();
+  if (stored && stored->stage == RewardStage::FreeSpinUsed) {
+    needAd = true;
+    CustomExpand::Show(go_Adicon);
+    CustomExpand::Show(btn_Nothanks);
+  }
   for (engine::Image* reel : {img_L, img_M, img_R}) SetReelOffset(reel, kSevenOffset);
   co_await StartRoutine(PopFadeIn(nullptr));
 }
@@ -82,6 +90,9 @@ void PopPanel_DiceSlots::OnSpinAdCallback() {
 void PopPanel_DiceSlots::DrawAndSpin() {
   isSpining = true;
   panelData = TavrinManager::Instance->GetRandomDiceSlotsReward(rewardIsGold);
+  // The drawn line is stored before the reels turn: a run killed meanwhile pays it, never draws again.
+  claim.Advance({PopPanelType::DiceSlotsPanel, static_cast<int>(panelData._rewardType), panelData._rewardNum,
+                 panelData._rewardMutiple, RewardStage::SpinDrawn});
   StartRoutine(StartSpin(), "StartSpin");
 }
 
@@ -98,6 +109,7 @@ engine::Routine PopPanel_DiceSlots::StartSpin() {
         std::find_if(symbols.begin(), symbols.end(), [&key](const auto& entry) { return entry.first == key; });
     if (found == symbols.end()) {
       engine::Log::Error("Get DiceSlotsRewardOffsetY Error : key is not exist in dict. key : " + key);
+      claim.Advance({PopPanelType::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed});
       isSpining = false;
       co_return;
     }
@@ -112,6 +124,7 @@ engine::Routine PopPanel_DiceSlots::StartSpin() {
     UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceSlotsPanel);
     co_return;
   }
+  claim.Advance({PopPanelType::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed});
   co_await engine::WaitSeconds{0.5f};
   CustomExpand::Show(btn_Nothanks);
 }
@@ -122,6 +135,7 @@ void PopPanel_DiceSlots::OnNothanksClick() {
 }
 
 void PopPanel_DiceSlots::OnPopAdCallback() {
+  claim.Settle();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceSlotsPanel);
   if (!TavrinManager::Instance->Get_Save_PackB()) return;
   if (LD_Save::PhoneTaskTip2() == 0 && LD_Save::Get_LD_Data().todayPlayDiceTime == 10 && APPSaver::HasRateus()) {
@@ -132,8 +146,10 @@ void PopPanel_DiceSlots::OnPopAdCallback() {
 
 engine::Routine PopPanel_DiceSlots::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
-  if (showReward) UIManager::Instance->ShowPopPanelAsync(PopPanelType::DiceRewardPanel, panelData);
   TavrinManager& manager = *TavrinManager::Instance;
+  // The win moves on to its reward pop-up in the same save that lets the slots go.
+  claim.Settle();
+  if (showReward) manager.OfferReward(PendingReward::DiceReward(panelData));
   if (!isSpining && manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
   } else {

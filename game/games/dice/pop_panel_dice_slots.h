@@ -10,6 +10,7 @@
 #include "engine/ui/image.h"
 #include "game/core/reward_types.h"
 #include "game/games/dice/dice_slots_reel.h"
+#include "game/core/pending_reward.h"
 #include "game/ui/ui_base.h"
 
 namespace tavrin {
@@ -56,6 +57,7 @@ class PopPanel_DiceSlots : public UIBase {
   bool isSpining = false;
   int clickTime = 0;
   bool needAd = false;
+  RewardClaim claim;
 };
 
 }  // namespace tavrin

@@ -1,5 +1,7 @@
 #include "game/games/side/game_panel_slots.h"
 
+#include <utility>
+
 #include <algorithm>
 #include <string>
 
@@ -213,6 +215,11 @@ void GamePanelSlots::StartSpinWith(int bet, bool paid) {
   isSpining = true;
   SlotsSaver::SlotsTotalPlayTimes(SaturatingAdd(SlotsSaver::SlotsTotalPlayTimes(), 1));
   rewardType = TavrinManager::Instance->Random_SlotsReward(bet, rewardNum);
+  // The outcome is stored with the bet it costs, before the reels turn.
+  spinReward.reset();
+  if (const std::optional<PendingReward> reward = Presentation(rewardType, rewardNum)) {
+    spinReward = TavrinManager::Instance->HoldReward(*reward);
+  }
   engine::Log::Info("Slots spin " + std::to_string(SlotsSaver::SlotsTotalPlayTimes()) + " : bet " +
                     std::to_string(bet) + (paid ? " paid" : " by ad") + ", outcome " + ToString(rewardType) + " " +
                     std::to_string(rewardNum));
@@ -225,7 +232,7 @@ engine::Routine GamePanelSlots::StartSpin() {
   manager.SetCanChangeGame(false);
   co_await StartRoutine(SpinReels({img_Left, img_Middle, img_Right}, StopOffsets(rewardType), finalOffsetX));
   co_await engine::WaitSeconds{0.5f * engine::Time::TimeScale()};
-  PresentReward(rewardType, rewardNum);
+  if (spinReward) manager.PresentReward(*std::exchange(spinReward, std::nullopt));
   co_await engine::NextFrame{};
   CheckIsLock();
   UpdateSpinButtonState(RewardSaver::Gold());
@@ -233,32 +240,16 @@ engine::Routine GamePanelSlots::StartSpin() {
   manager.SetCanChangeGame(true);
 }
 
-void GamePanelSlots::PresentReward(Slots_RewardType outcome, int amount) {
-  TavrinManager& manager = *TavrinManager::Instance;
+std::optional<PendingReward> GamePanelSlots::Presentation(Slots_RewardType outcome, int amount) {
   switch (outcome) {
-    case Slots_RewardType::Gold:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Gold, amount / 10 * 10);
-      break;
-    case Slots_RewardType::Diamond:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Diamond, amount / 10 * 10);
-      break;
-    case Slots_RewardType::Cash:
-      manager.Show_PopCashOutPanel_Reward(amount);
-      break;
-    case Slots_RewardType::Gift:
-      manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
-      break;
-    case Slots_RewardType::Cherry:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Cherry, amount);
-      break;
-    case Slots_RewardType::Orange:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Orange, amount);
-      break;
-    case Slots_RewardType::Watermalen:
-      manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Watermalen, amount);
-      break;
-    default:
-      break;
+    case Slots_RewardType::Gold: return PendingReward::Double(PopDoublePanel_RewardType::Gold, amount / 10 * 10);
+    case Slots_RewardType::Diamond: return PendingReward::Double(PopDoublePanel_RewardType::Diamond, amount / 10 * 10);
+    case Slots_RewardType::Cash: return PendingReward::Cashout(amount);
+    case Slots_RewardType::Gift: return PendingReward::UndrawnExtraReward();
+    case Slots_RewardType::Cherry: return PendingReward::Double(PopDoublePanel_RewardType::Cherry, amount);
+    case Slots_RewardType::Orange: return PendingReward::Double(PopDoublePanel_RewardType::Orange, amount);
+    case Slots_RewardType::Watermalen: return PendingReward::Double(PopDoublePanel_RewardType::Watermalen, amount);
+    default: return std::nullopt;
   }
 }
 

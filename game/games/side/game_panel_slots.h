@@ -5,9 +5,11 @@
 // for a minute unless an ad unlocks it.
 #include <array>
 #include <map>
+#include <optional>
 
 #include "engine/routine/routine.h"
 #include "engine/scene/signal.h"
+#include "game/core/pending_reward.h"
 #include "game/core/tavrin_config.h"
 #include "game/ui/ui_base.h"
 
@@ -46,8 +48,9 @@ class GamePanelSlots : public UIBase {
   void OnNoGoldAdCallback();
   void OnUnlockAdCallback();
   void CheckIsLock();
-  // Hands a spin's outcome to the pop-up that pays it (gold and diamonds rounded down to tens).
-  static void PresentReward(Slots_RewardType outcome, int amount);
+  // The reward pop-up that pays a spin's outcome (gold and diamonds rounded down to tens); none for a
+  // no-win.
+  static std::optional<PendingReward> Presentation(Slots_RewardType outcome, int amount);
 
   // For tests and the automation dump.
   bool IsSpining() const { return isSpining; }
@@ -88,6 +91,8 @@ class GamePanelSlots : public UIBase {
   bool isSpining = false;
   Slots_RewardType rewardType = Slots_RewardType::Null;
   int rewardNum = 0;
+  // The stored reward of the spin under way, offered when the reels stop.
+  std::optional<int> spinReward;
   bool isLocked = false;
   bool needAd = false;
   int clickTime = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "engine/platform/log.h"
 #include "engine/time/frame_time.h"
@@ -155,6 +156,9 @@ void GamePanelWheel::Spin() {
   rewardIndex = drawn;
   manager.SendWheelEvent();
   manager.Add_Save_WheelTickets(-1);
+  // The prize is stored with the ticket it costs, before the highlight runs.
+  spinReward.reset();
+  if (const std::optional<PendingReward> prize = Presentation(rewardIndex)) spinReward = manager.HoldReward(*prize);
   StartRoutine(WaitRoateEnd(), "WaitRoateEnd");
 }
 
@@ -209,35 +213,25 @@ void GamePanelWheel::ShowCurrentSelect(int index) {
   CustomExpand::Show(tran_Selects->Child(static_cast<std::size_t>(index)));
 }
 
-void GamePanelWheel::OnIntersititialCallback() {
-  TavrinManager& manager = *TavrinManager::Instance;
-  if (rewardIndex < 0 || static_cast<std::size_t>(rewardIndex) >= _Wheel_RewardTypes.size()) {
-    engine::Log::Error("Wheel Reward Error : slot " + std::to_string(rewardIndex) + " is not on the wheel.");
-  } else {
-    const int amount = _Wheel_RewardNums[static_cast<std::size_t>(rewardIndex)];
-    switch (_Wheel_RewardTypes[static_cast<std::size_t>(rewardIndex)]) {
-      case Wheel_RewardType::Gold:
-        manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Gold, amount);
-        break;
-      case Wheel_RewardType::Cash:
-        manager.Show_PopCashOutPanel_Reward(amount);
-        break;
-      case Wheel_RewardType::Scratch:
-        manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::ScratchTicket, amount);
-        break;
-      case Wheel_RewardType::Gift:
-        manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
-        break;
-      case Wheel_RewardType::Amazon:
-        manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::Amazon, amount);
-        break;
-      case Wheel_RewardType::WheelTicket:
-        manager.Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::WheelTicket, amount);
-        break;
-      default:
-        break;
-    }
+std::optional<PendingReward> GamePanelWheel::Presentation(int slot) const {
+  if (slot < 0 || static_cast<std::size_t>(slot) >= _Wheel_RewardTypes.size()) {
+    engine::Log::Error("Wheel Reward Error : slot " + std::to_string(slot) + " is not on the wheel.");
+    return std::nullopt;
   }
+  const int amount = _Wheel_RewardNums[static_cast<std::size_t>(slot)];
+  switch (_Wheel_RewardTypes[static_cast<std::size_t>(slot)]) {
+    case Wheel_RewardType::Gold: return PendingReward::Double(PopDoublePanel_RewardType::Gold, amount);
+    case Wheel_RewardType::Cash: return PendingReward::Cashout(amount);
+    case Wheel_RewardType::Scratch: return PendingReward::Double(PopDoublePanel_RewardType::ScratchTicket, amount);
+    case Wheel_RewardType::Gift: return PendingReward::UndrawnExtraReward();
+    case Wheel_RewardType::Amazon: return PendingReward::Double(PopDoublePanel_RewardType::Amazon, amount);
+    case Wheel_RewardType::WheelTicket: return PendingReward::Double(PopDoublePanel_RewardType::WheelTicket, amount);
+    default: return std::nullopt;
+  }
+}
+
+void GamePanelWheel::OnIntersititialCallback() {
+  if (spinReward) TavrinManager::Instance->PresentReward(*std::exchange(spinReward, std::nullopt));
   CheckLock();
   isRotating = false;
 }

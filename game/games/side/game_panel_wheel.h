@@ -4,11 +4,13 @@
 // prize goes to the pop-up that pays it. Every third spin locks the wheel for a minute unless an ad
 // unlocks it; without tickets the lock counts down to the next full hour.
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/signal.h"
+#include "game/core/pending_reward.h"
 #include "game/core/tavrin_config.h"
 #include "game/ui/ui_base.h"
 
@@ -34,6 +36,8 @@ class GamePanelWheel : public UIBase {
   void AdCallback();
   void ShowCurrentSelect(int index);
   void OnIntersititialCallback();
+  // The reward pop-up that pays the prize of `slot` as the ring shows it; none (logged) off the ring.
+  std::optional<PendingReward> Presentation(int slot) const;
   // The ticket count; run on entering, whenever the ledger spends tickets and when flown tickets land.
   void UpdateWheelTicketShow();
   void CheckLock();
@@ -70,6 +74,8 @@ class GamePanelWheel : public UIBase {
   std::vector<int> _Wheel_RewardNums;
   bool isRotating = false;
   int rewardIndex = -1;
+  // The stored prize of the spin under way, offered once the highlight has stopped.
+  std::optional<int> spinReward;
   int clickTime = 0;
   bool isAdLock = false;
   // The lock shows because the tickets ran out, not because of a third spin.

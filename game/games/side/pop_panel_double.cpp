@@ -86,7 +86,6 @@ void PopPanel_Double::OnCreate() {
 
 engine::Routine PopPanel_Double::OnEnter() {
   clickTime = 0;
-  rewardSettled = false;
   if (const auto* payload = std::any_cast<PopDoublePanelData>(&data)) {
     rewardType = payload->_rewardType;
     rewardNum = payload->_rewardNum;
@@ -95,6 +94,8 @@ engine::Routine PopPanel_Double::OnEnter() {
     rewardType = Kind::TypeNum;
     rewardNum = 0;
   }
+  // Opened on the payload as passed: a special token's shown amount changes below.
+  claim.Open(PopPanelType::DoublePanel, static_cast<int>(rewardType), rewardNum);
   // The main button wakes a second after the fade-in, whichever way the last showing ended.
   if (btn_Random) btn_Random->interactable = false;
   float iconScale = 1;
@@ -187,7 +188,7 @@ void PopPanel_Double::OnRandomButtonClick() {
 
 void PopPanel_Double::OnAdCallback() {
   clickTime = 0;
-  if (rewardSettled) return;
+  if (claim.Settled()) return;
   const int doubled = SaturatingAdd(rewardNum, rewardNum);
   switch (rewardType) {
     case Kind::Gold:
@@ -232,14 +233,14 @@ void PopPanel_Double::OnAdCallback() {
 void PopPanel_Double::OnCloseButtonClick() {
   TavrinManager::Play_ButtonClick();
   if (rewardType == Kind::SignScratchTicket) {
-    if (!rewardSettled) Settle(&TavrinManager::Add_Save_ScratchTicket, MenuFlyTarget::ScratchTicket, rewardNum);
+    if (!claim.Settled()) Settle(&TavrinManager::Add_Save_ScratchTicket, MenuFlyTarget::ScratchTicket, rewardNum);
     return;
   }
   TavrinManager::ShowIV([this] { OnCloseAdCallback(); }, "reward panel close , type :" + RewardTypeName(rewardType));
 }
 
 void PopPanel_Double::OnCloseAdCallback() {
-  if (rewardSettled) return;
+  if (claim.Settled()) return;
   switch (rewardType) {
     case Kind::Gold:
       Settle(&TavrinManager::Add_Save_Gold, MenuFlyTarget::Gold, rewardNum);
@@ -268,12 +269,14 @@ void PopPanel_Double::Settle(void (TavrinManager::*credit)(int), MenuFlyTarget f
 }
 
 void PopPanel_Double::Close() {
-  rewardSettled = true;
+  claim.Settle();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::DoublePanel);
 }
 
 engine::Routine PopPanel_Double::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
+  // Closed some other way (the ad layer gives up after failed ads): the reward is gone.
+  claim.Settle();
   CustomExpand::Hide(btn_Close);
   TavrinManager::Instance->ShowPhonePanel();
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "game/core/pending_reward.h"
 #include "game/core/reward_types.h"
 #include "game/ui/ui_base.h"
 
@@ -65,7 +66,7 @@ class PopPanel_Double : public UIBase {
   int clickTime = 0;
   // Set by the first credit or give-up of a showing: a repeated tap or a late ad answer must not
   // pay the reward a second time.
-  bool rewardSettled = false;
+  RewardClaim claim;
 };
 
 }  // namespace tavrin

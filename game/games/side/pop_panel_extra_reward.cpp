@@ -71,7 +71,6 @@ void PopPanel_ExtraReward::ShowClaimState(engine::Node* view) {
 
 engine::Routine PopPanel_ExtraReward::OnEnter() {
   clickTime = 0;
-  rewardSettled = false;
   CustomExpand::Hide(go_Gold);
   CustomExpand::Show(go_Gift);
   CustomExpand::Hide(go_PopAll);
@@ -90,6 +89,7 @@ engine::Routine PopPanel_ExtraReward::OnEnter() {
     _rewardType = Kind::Extra;
     _rewardNum = 0;
   }
+  claim.Open(PopPanelType::ExtraRewardPanel, static_cast<int>(_rewardType), _rewardNum);
 
   const bool firstCome = APPSaver::FirstCome();
   if (text_ADTimes) {
@@ -155,7 +155,7 @@ void PopPanel_ExtraReward::OnGetButtonClick() {
 }
 
 void PopPanel_ExtraReward::OnGetAdCallback() {
-  if (rewardSettled) return;
+  if (claim.Settled()) return;
   TavrinManager& manager = *TavrinManager::Instance;
   MenuFlyTarget flyTarget = MenuFlyTarget::Gold;
   int amount = _rewardNum;
@@ -194,17 +194,19 @@ void PopPanel_ExtraReward::OnGiveupButtonClick() {
 }
 
 void PopPanel_ExtraReward::OnGiveupPopAdCallback() {
-  if (rewardSettled) return;
+  if (claim.Settled()) return;
   Close();
 }
 
 void PopPanel_ExtraReward::Close() {
-  rewardSettled = true;
+  claim.Settle();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::ExtraRewardPanel);
 }
 
 engine::Routine PopPanel_ExtraReward::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
+  // Closed some other way (the ad layer gives up after failed ads): the reward is gone.
+  claim.Settle();
   TavrinManager& manager = *TavrinManager::Instance;
   if (manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);

@@ -8,6 +8,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text_label.h"
+#include "game/core/pending_reward.h"
 #include "game/core/reward_types.h"
 #include "game/ui/ui_base.h"
 
@@ -62,7 +63,7 @@ class PopPanel_ExtraReward : public UIBase {
   float _rewardMutiple = 1;
   // Set by the first credit or give-up of a showing: the claim button stays tappable (a rewarded ad
   // that was not ready may be asked for again), so a late or repeated answer must not pay twice.
-  bool rewardSettled = false;
+  RewardClaim claim;
 };
 
 }  // namespace tavrin

@@ -2,6 +2,8 @@
 // Runs the built game as a tester would, from the command line, and captures what it prints.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -14,6 +16,8 @@
 #include <vector>
 
 #include "support/scratch_path.h"
+
+extern char** environ;
 
 namespace tavrin::test_support {
 
@@ -41,6 +45,24 @@ inline RunResult RunTavrin(const std::vector<std::string>& arguments) {
   const int status = pclose(pipe);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return result;
+}
+
+// Starts the game with its output appended to `output`; the caller waits for it or kills it. -1 when
+// it cannot be started.
+inline pid_t SpawnTavrin(const std::vector<std::string>& arguments, const std::filesystem::path& output) {
+  std::vector<std::string> all = {TAVRIN_BINARY};
+  all.insert(all.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : all) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+  posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, TAVRIN_BINARY, &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  return pid;
 }
 
 // A fresh folder per test, removed afterwards.
@@ -71,6 +93,15 @@ inline std::map<std::string, std::string> ParsePrefsDump(const std::string& outp
     if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
   }
   return values;
+}
+
+// Stores values in the data folder the way a tester stages a state: each is KEY int|text VALUE.
+inline void Stage(const std::filesystem::path& data, const std::vector<std::vector<std::string>>& values) {
+  for (const auto& value : values) {
+    std::vector<std::string> command = {"prefs", "set", "--data-dir", data.string()};
+    command.insert(command.end(), value.begin(), value.end());
+    ASSERT_EQ(RunTavrin(command).exitCode, 0) << value[0];
+  }
 }
 
 }  // namespace tavrin::test_support

@@ -1,0 +1,264 @@
+// The rewards a play has paid for and drawn, kept in the store until the player has answered the
+// pop-up that offers them, and the roll whose hop was under way. One text under
+// "Tavrin_PendingRewards" holds them all:
+//   {"next": 4, "roll": 12, "rewards": [{"id": 3, "panel": 7, "kind": 0, "num": 150, "multiple": 1.5,
+//    "stage": 0}, ...]}
+// Every change is written at once; the frame's save takes it in the same commit as the payment that
+// the same frame made, so no kill lands between the two.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/log.h"
+#include "engine/routine/routine.h"
+#include "game/core/pending_reward.h"
+#include "game/core/savers/saver_store.h"
+#include "game/core/tavrin_manager.h"
+
+namespace tavrin {
+
+namespace {
+
+constexpr const char* kPendingKey = "Tavrin_PendingRewards";
+
+struct Entry {
+  int id = 0;
+  PendingReward reward;
+};
+
+struct Book {
+  int next = 1;
+  std::optional<int> roll;
+  std::vector<Entry> rewards;
+};
+
+Book Damaged(const std::string& reason) {
+  saver::LogDamaged(kPendingKey, reason, "no pending reward");
+  return {};
+}
+
+Book LoadBook() {
+  const std::string text = saver::Store().GetString(kPendingKey);
+  if (text.empty()) return {};
+  const nlohmann::json json = nlohmann::json::parse(text, nullptr, false);
+  if (!json.is_object()) return Damaged("stored text is not a JSON object");
+  Book book;
+  try {
+    book.next = json.value("next", 1);
+    if (json.contains("roll")) book.roll = json.at("roll").get<int>();
+    for (const nlohmann::json& row : json.value("rewards", nlohmann::json::array())) {
+      Entry entry;
+      entry.id = row.at("id").get<int>();
+      const int panel = row.at("panel").get<int>();
+      const int stage = row.value("stage", 0);
+      if (!IsRewardPopUp(static_cast<PopPanelType>(panel)) || stage < 0 || stage > static_cast<int>(RewardStage::SpinDrawn)) {
+        return Damaged("reward " + row.dump() + " names no reward pop-up or stage");
+      }
+      entry.reward.panel = static_cast<PopPanelType>(panel);
+      entry.reward.kind = row.at("kind").get<std::int32_t>();
+      entry.reward.num = row.at("num").get<std::int32_t>();
+      entry.reward.multiple = row.value("multiple", 1.0f);
+      entry.reward.stage = static_cast<RewardStage>(stage);
+      book.next = std::max(book.next, entry.id + 1);
+      book.rewards.push_back(entry);
+    }
+  } catch (const nlohmann::json::exception& error) {
+    return Damaged(std::string("stored record does not read: ") + error.what());
+  }
+  return book;
+}
+
+void StoreBook(const Book& book) {
+  if (!book.roll && book.rewards.empty()) {
+    saver::Store().DeleteKey(kPendingKey);
+    saver::Store().Save();
+    return;
+  }
+  nlohmann::ordered_json json;
+  json["next"] = book.next;
+  if (book.roll) json["roll"] = *book.roll;
+  nlohmann::ordered_json rows = nlohmann::ordered_json::array();
+  for (const Entry& entry : book.rewards) {
+    rows.push_back({{"id", entry.id},
+                    {"panel", static_cast<int>(entry.reward.panel)},
+                    {"kind", entry.reward.kind},
+                    {"num", entry.reward.num},
+                    {"multiple", entry.reward.multiple},
+                    {"stage", static_cast<int>(entry.reward.stage)}});
+  }
+  json["rewards"] = std::move(rows);
+  saver::SetText(kPendingKey, json.dump());
+}
+
+bool Matches(const PendingReward& reward, PopPanelType panel, int kind, int num) {
+  return reward.panel == panel && reward.kind == kind && reward.num == num;
+}
+
+std::any PayloadOf(const PendingReward& reward) {
+  switch (reward.panel) {
+    case PopPanelType::DiceRewardPanel:
+    case PopPanelType::ExtraRewardPanel:
+      return PopRewardPanelData{static_cast<PopRewardPanel_RewardType>(reward.kind), reward.num, reward.multiple};
+    case PopPanelType::DoublePanel:
+      return PopDoublePanelData{static_cast<PopDoublePanel_RewardType>(reward.kind), reward.num};
+    case PopPanelType::CashoutPanel: return reward.num;
+    case PopPanelType::LD_Pop: return LD_Pop_Data{static_cast<LD_RewardType>(reward.kind), reward.num};
+    default: return {};
+  }
+}
+
+}  // namespace
+
+int TavrinManager::HoldReward(const PendingReward& reward) {
+  Book book = LoadBook();
+  const int id = book.next++;
+  book.rewards.push_back({id, reward});
+  StoreBook(book);
+  return id;
+}
+
+void TavrinManager::OfferReward(const PendingReward& reward) { PresentReward(HoldReward(reward)); }
+
+void TavrinManager::PresentReward(int id) {
+  Book book = LoadBook();
+  const auto entry = std::find_if(book.rewards.begin(), book.rewards.end(), [id](const Entry& e) { return e.id == id; });
+  if (entry == book.rewards.end()) return;
+  // One showing of a pop-up at a time: a second reward for a pop-up already up waits for its turn.
+  const bool panelBusy = std::any_of(book.rewards.begin(), book.rewards.end(), [&](const Entry& other) {
+    return other.id != id && other.reward.panel == entry->reward.panel && presentedRewards_.count(other.id);
+  });
+  if (panelBusy) {
+    if (std::find(dueRewards_.begin(), dueRewards_.end(), id) == dueRewards_.end()) dueRewards_.push_back(id);
+    return;
+  }
+  if (entry->reward.IsUndrawnExtra()) {
+    const std::optional<PendingReward> drawn = DrawDiceOrExtraReward(PopRewardPanel_RewardType::Extra);
+    if (!drawn) {
+      book.rewards.erase(entry);
+      StoreBook(book);
+      return;
+    }
+    entry->reward = *drawn;
+    StoreBook(book);
+  }
+  presentedRewards_.insert(id);
+  ShowPopUp(entry->reward.panel, PayloadOf(entry->reward));
+}
+
+void TavrinManager::SettleReward(PopPanelType panel, int kind, int num) {
+  Book book = LoadBook();
+  const auto entry = std::find_if(book.rewards.begin(), book.rewards.end(), [&](const Entry& e) {
+    return presentedRewards_.count(e.id) && Matches(e.reward, panel, kind, num);
+  });
+  if (entry == book.rewards.end()) return;
+  presentedRewards_.erase(entry->id);
+  book.rewards.erase(entry);
+  StoreBook(book);
+  const auto due = std::find_if(dueRewards_.begin(), dueRewards_.end(), [&](int id) {
+    return std::any_of(book.rewards.begin(), book.rewards.end(),
+                       [&](const Entry& e) { return e.id == id && e.reward.panel == panel; });
+  });
+  if (due == dueRewards_.end()) return;
+  const int next = *due;
+  dueRewards_.erase(due);
+  StartRoutine(PresentNextFrame(next));
+}
+
+// The settled pop-up asks for its close in the frame that settles it: the next reward's show is
+// queued behind that close, not in front of it where it would find the pop-up still up.
+engine::Routine TavrinManager::PresentNextFrame(int id) {
+  co_await engine::NextFrame{};
+  PresentReward(id);
+}
+
+void TavrinManager::AdvanceReward(PopPanelType panel, int kind, int num, const PendingReward& next) {
+  Book book = LoadBook();
+  const auto entry = std::find_if(book.rewards.begin(), book.rewards.end(), [&](const Entry& e) {
+    return presentedRewards_.count(e.id) && Matches(e.reward, panel, kind, num);
+  });
+  if (entry == book.rewards.end()) return;
+  entry->reward = next;
+  StoreBook(book);
+}
+
+std::optional<PendingReward> TavrinManager::ShownReward(PopPanelType panel) const {
+  for (const Entry& entry : LoadBook().rewards) {
+    if (entry.reward.panel == panel && presentedRewards_.count(entry.id)) return entry.reward;
+  }
+  return std::nullopt;
+}
+
+bool TavrinManager::HasRewardWaiting() const { return !LoadBook().rewards.empty(); }
+
+void TavrinManager::ResumePendingRewards() {
+  Book book = LoadBook();
+  std::vector<int> waiting;
+  bool changed = false;
+  for (Entry& entry : book.rewards) {
+    if (presentedRewards_.count(entry.id)) continue;
+    PendingReward& reward = entry.reward;
+    // The reels of a dice slots spin were turning: the drawn line stands. A win goes on to its reward
+    // pop-up, a miss leaves the slots open for another spin by ad.
+    if (reward.panel == PopPanelType::DiceSlotsPanel && reward.stage == RewardStage::SpinDrawn) {
+      reward = reward.num > 0 ? PendingReward::DiceReward({static_cast<PopRewardPanel_RewardType>(reward.kind),
+                                                           reward.num, reward.multiple})
+                              : PendingReward{PopPanelType::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed};
+      changed = true;
+    }
+    engine::Log::Info("Resume PendingReward : pop-up " + std::to_string(static_cast<int>(reward.panel)) + " kind " +
+                      std::to_string(reward.kind) + " amount " + std::to_string(reward.num) + " offered again.");
+    waiting.push_back(entry.id);
+  }
+  if (changed) StoreBook(book);
+  // A lucky-draw reward is shown over the lucky draw, as when it was won.
+  const bool luckyDraw = std::any_of(book.rewards.begin(), book.rewards.end(),
+                                     [](const Entry& e) { return e.reward.panel == PopPanelType::LD_Pop; });
+  if (luckyDraw) ShowPopUp(PopPanelType::LD_Main);
+  for (const int id : waiting) PresentReward(id);
+}
+
+void TavrinManager::HoldRoll(int from) {
+  Book book = LoadBook();
+  book.roll = from;
+  StoreBook(book);
+}
+
+std::optional<int> TavrinManager::UnfinishedRoll() const { return LoadBook().roll; }
+
+void TavrinManager::FinishRoll() {
+  Book book = LoadBook();
+  if (!book.roll) return;
+  book.roll.reset();
+  StoreBook(book);
+}
+
+void RewardClaim::Open(PopPanelType panel, int kind, int num) {
+  panel_ = panel;
+  kind_ = kind;
+  num_ = num;
+  settled_ = false;
+}
+
+void RewardClaim::Settle() {
+  if (settled_) return;
+  settled_ = true;
+  if (TavrinManager::Instance) TavrinManager::Instance->SettleReward(panel_, kind_, num_);
+}
+
+std::optional<PendingReward> RewardClaim::Stored() const {
+  if (!TavrinManager::Instance) return std::nullopt;
+  std::optional<PendingReward> shown = TavrinManager::Instance->ShownReward(panel_);
+  if (!shown || !Matches(*shown, panel_, kind_, num_)) return std::nullopt;
+  return shown;
+}
+
+void RewardClaim::Advance(const PendingReward& next) {
+  if (settled_ || !TavrinManager::Instance) return;
+  TavrinManager::Instance->AdvanceReward(panel_, kind_, num_, next);
+  kind_ = next.kind;
+  num_ = next.num;
+}
+
+}  // namespace tavrin
