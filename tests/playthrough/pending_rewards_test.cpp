@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -135,6 +136,175 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(param.param).name) +
              (std::get<1>(param.param) == Way::ScriptRestart ? "_Restart" : "_Kill");
     });
+
+// --- Plays killed while they animate ---------------------------------------------------------------
+
+std::map<std::string, std::string> Prefs(const std::filesystem::path& data) {
+  return ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+}
+
+// The stored pending rewards, as the store holds them.
+nlohmann::json PendingRewards(const std::map<std::string, std::string>& prefs) {
+  const auto found = prefs.find("Tavrin_PendingRewards");
+  return found == prefs.end() ? nlohmann::json::object() : nlohmann::json::parse(found->second);
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
+
+struct Killed {
+  std::map<std::string, std::string> atKill;  // the store as the kill left it
+  std::map<std::string, std::string> after;   // the store once the next run has ended
+  nlohmann::json dump;                        // what the next run showed (`dump` in its script)
+  std::string log;                            // the log of both runs
+};
+
+// Plays `play` (from the loaded board), kills the game `frames` frames later, then runs `next`
+// (which may dump to `dump.json` in the folder).
+Killed KillMidPlay(const TempFolder& folder, bool packB, const std::vector<std::vector<std::string>>& staged,
+                   const std::string& play, int frames, const std::string& next) {
+  const auto data = folder.Path() / "data";
+  Stage(data, staged);
+  const auto setting = WriteQuickAdSettings(folder.Path(), packB, /*adsOn=*/false);
+  const auto marker = folder.Path() / "marker.json";
+  const auto script = folder.Write("play.txt", "wait-until rect_Top 30\nframes 30\n" + play + "frames " +
+                                                    std::to_string(frames) + "\ndump " + marker.string() +
+                                                    "\nseconds 100000\n");
+  // Paced at the game's frame rate, not as fast as frames come: the kill lands a frame or two after
+  // the marker, inside the animation.
+  std::vector<std::string> paced = DeterministicRun(data, setting, script);
+  const auto fixedStep = std::find(paced.begin(), paced.end(), "--fixed-dt");
+  paced.erase(fixedStep, fixedStep + 2);
+  RunUntilMarkerThenKill(paced, marker, folder.Path() / "first.out");
+  Killed killed;
+  killed.atKill = Prefs(data);
+  const auto run = RunTavrin(DeterministicRun(data, setting, folder.Write("next.txt", next)));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  killed.after = Prefs(data);
+  killed.dump = ReadDump(folder.Path() / "dump.json");
+  killed.log = ReadText(data / "tavrin.log");
+  return killed;
+}
+
+std::string DumpTo(const TempFolder& folder) { return "dump " + (folder.Path() / "dump.json").string() + "\n"; }
+
+TEST(PlayKilledMidAnimation, ARollEndsOnItsStoredLandingAndPaysItOnce) {
+  // Killed while the die still rolls and while the bee hops: the energy is paid once and the landing
+  // is paid once, by the next run.
+  for (const int frames : {5, 75}) {
+    SCOPED_TRACE(frames);
+    TempFolder folder;
+    const Killed killed = KillMidPlay(folder, false, {{"Tavrin_FirstCome", "int", "0"}, Board('0')}, "tap BtnRoll\n",
+                                      frames, "wait-until PopPanel_DiceReward/btn_Spin 30\n" + DumpTo(folder));
+    ASSERT_EQ(Count(killed.log, "获得现金奖励"), 1u) << "the landing is paid by the next run, once";
+    ASSERT_TRUE(PendingRewards(killed.atKill).contains("roll")) << "the kill was to land before the landing paid";
+    EXPECT_EQ(killed.after.at("Tavrin_DiceLife"), "19");
+    EXPECT_EQ(killed.after.at("Tavrin_DiceStep"), killed.atKill.at("Tavrin_DiceStep"));
+    EXPECT_FALSE(PendingRewards(killed.after).contains("roll"));
+    EXPECT_EQ(PendingRewards(killed.after)["rewards"].size(), 1u) << "the step's reward waits for its answer";
+  }
+}
+
+TEST(PlayKilledMidAnimation, TheMarqueeSpunByAnAdPaysItsMultiplierOnce) {
+  TempFolder folder;
+  const Killed killed = KillMidPlay(
+      folder, false, {{"Tavrin_FirstCome", "int", "0"}, Board('0')},
+      "tap BtnRoll\nwait-until PopPanel_DiceReward/btn_Spin 30\ntap PopPanel_DiceReward/btn_Spin\n", 20,
+      "wait-until BtnRoll 30\nframes 60\n" + DumpTo(folder));
+  const nlohmann::json stored = PendingRewards(killed.atKill)["rewards"];
+  ASSERT_EQ(stored.size(), 1u);
+  EXPECT_EQ(stored[0]["stage"], 1) << "the spin was earned";
+  EXPECT_EQ(killed.atKill.count("Tavrin_Cash"), 0u) << "the kill was to land before the marquee paid";
+  const int paid = static_cast<int>(static_cast<float>(stored[0]["num"]) * static_cast<float>(stored[0]["multiple"]));
+  EXPECT_EQ(killed.after.at("Tavrin_Cash"), std::to_string(paid));
+  EXPECT_EQ(killed.after.count("Tavrin_PendingRewards"), 0u);
+  EXPECT_TRUE(killed.dump["popups"].empty());
+}
+
+TEST(PlayKilledMidAnimation, ASpinOffersItsDrawnPrizeWithoutADrawOrAPaymentMore) {
+  struct Case {
+    const char* name;
+    bool packB;
+    std::vector<std::vector<std::string>> staged;
+    std::string play;
+    std::string popUp;
+    std::string paidKey;  // the balance the spin paid from, and what is left of it
+    std::string paidLeft;
+  };
+  const std::vector<std::string> played = {"Tavrin_FirstCome", "int", "0"};
+  const Case cases[] = {
+      {"SlotMachine", true, {played, {"Tavrin_SlotsTotalPlayTimes", "int", "1"}},
+       "tap tog_Slots\nwait-until GamePanelSlots/btn_Spin 10\ntap GamePanelSlots/btn_Spin\n", "PopPanel_Double",
+       "Tavrin_Gold", "2000"},
+      {"Wheel", false, {played}, "tap tog_Wheel\nwait-until btn_Speedup 10\ntap btn_Speedup\n", "PopPanel_Cashout",
+       "Tavrin_WheelTicket", "14"},
+      {"LuckyDraw", true, {played}, "tap btn_Phone\nwait-until LD_Main/btn_start 10\ntap LD_Main/btn_start\n", "LD_Pop",
+       "", ""},
+      // The free spin of the dice slots: a win goes on to its reward, a miss stays for an ad spin.
+      {"DiceSlots", false, {played, Board('2')},
+       "tap BtnRoll\nwait-until PopPanel_DiceSlots/btn_Spin 30\ntap PopPanel_DiceSlots/btn_Spin\n", "", "", ""},
+  };
+  for (const Case& spin : cases) {
+    SCOPED_TRACE(spin.name);
+    TempFolder folder;
+    const Killed killed = KillMidPlay(folder, spin.packB, spin.staged, spin.play, 30, "frames 400\n" + DumpTo(folder));
+    const nlohmann::json stored = PendingRewards(killed.atKill)["rewards"];
+    ASSERT_EQ(stored.size(), 1u) << "the drawn prize is stored with the payment";
+    ASSERT_FALSE(killed.dump["popups"].empty()) << "the prize is offered again";
+    std::string popUp = spin.popUp;
+    if (popUp.empty()) popUp = stored[0]["num"] > 0 ? "PopPanel_DiceReward" : "PopPanel_DiceSlots";
+    EXPECT_EQ(killed.dump["popups"][0], popUp);
+    if (!spin.paidKey.empty()) {
+      EXPECT_EQ(killed.after.at(spin.paidKey), spin.paidLeft) << "paid once";
+    }
+    if (popUp == "LD_Pop") {
+      EXPECT_EQ(LuckyDrawRecord(killed.after)["PlayTime"], 1) << "one spin counted, with its prize";
+    }
+    // The prize offered is the one drawn before the kill.
+    const nlohmann::json offered = PendingRewards(killed.after)["rewards"];
+    ASSERT_EQ(offered.size(), 1u);
+    if (stored[0]["panel"] != 8) {
+      EXPECT_EQ(offered[0]["num"], stored[0]["num"]);
+      EXPECT_EQ(offered[0]["kind"], stored[0]["kind"]);
+    } else if (stored[0]["num"] > 0) {
+      EXPECT_EQ(offered[0]["num"], stored[0]["num"]) << "the won line goes on to its reward";
+    }
+  }
+}
+
+// --- A reward in front of a guide -------------------------------------------------------------------
+
+// Package B: the first extra reward pays gold, so the menu's first-cash guide is still to come when
+// the lucky draw's dial pays the install's first cash. The prize after it is shown over the lucky
+// draw at once, and the guide waits until the player is back on the menu.
+TEST(RewardBeforeGuide, TheLuckyDrawShowsItsPrizeWhileTheFirstCashGuideWaits) {
+  TempFolder folder;
+  const auto data = folder.Path() / "data";
+  Stage(data, {{"Tavrin_Gold", "int", "0"}});
+  const auto setting = WriteQuickAdSettings(folder.Path(), /*packB=*/true, /*adsOn=*/false);
+  std::string script =
+      "wait-until PopPanel_Terms/btn_Accept 30\ntap PopPanel_Terms/btn_Accept\n"
+      "wait-until PopPanel_ExtraReward/btn_Open 10\ntap PopPanel_ExtraReward/btn_Open\n"
+      "wait-until PopPanel_ExtraReward/btn_Get 10\ntap PopPanel_ExtraReward/btn_Get\n"
+      "frames 180\ntap btn_Phone\n";
+  // The third spin pays the first cash; the fourth pays 5000 gold.
+  for (int spin = 0; spin < 4; ++spin) {
+    script += "wait-until LD_Main/btn_start 10\ntap LD_Main/btn_start\nwait-until LD_Pop/btn_claim 10\n"
+              "tap LD_Pop/btn_claim\nframes 120\n";
+  }
+  script += "wait-until LD_Main/btn_back 10\ntap LD_Main/btn_back\nwait-until trans_guideMask 10\n";
+  const auto run = RunTavrin({"--headless", "--fixed-dt", "0.0166667", "--clock", "2024-05-15 10:00:25", "--seed",
+                              "125", "--data-dir", data.string(), "--setting", setting.string(), "--script",
+                              folder.Write("play.txt", script).string()});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(data / "tavrin.log");
+  EXPECT_NE(log.find("LD_Pop claim 1 "), std::string::npos) << "the third prize was the first cash";
+  EXPECT_NE(log.find("LD_Pop claim 2 5000"), std::string::npos);
+  EXPECT_EQ(Prefs(data).count("Tavrin_PendingRewards"), 0u) << "every prize was claimed";
+}
 
 }  // namespace
 }  // namespace tavrin::test_support
