@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/sqlite_query.h"
@@ -41,7 +42,11 @@ std::unique_ptr<DevServerStore> DevServerStore::Open(const std::filesystem::path
     sqlite3_close(db);
     return nullptr;
   }
-  return std::unique_ptr<DevServerStore>(new DevServerStore(db));
+  std::unique_ptr<DevServerStore> store(new DevServerStore(db));
+  // From the clock, so a page left open across a restart of the server sees a new revision.
+  store->revision_ = std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::system_clock::now().time_since_epoch()).count();
+  return store;
 }
 
 DevServerStore::~DevServerStore() { sqlite3_close(db_); }
@@ -69,17 +74,19 @@ std::vector<std::string> DevServerStore::Keep(const std::vector<ReceivedEvent>& 
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     kept.clear();
   }
+  ++revision_;
   return kept;
 }
 
-std::vector<ReceivedEvent> DevServerStore::Events(const std::string& token, bool newestFirst) {
+std::vector<ReceivedEvent> DevServerStore::Events(const std::string& token, bool newestFirst, std::int64_t limit,
+                                                  std::int64_t offset) {
   std::vector<ReceivedEvent> events;
   std::lock_guard lock(mutex_);
   engine::SqliteQuery query(db_, newestFirst ? "SELECT seq, id, ifa, token, parameters, tracked_at_ms, received_at_ms FROM events "
-                                 "WHERE ?1 = '' OR token = ?1 ORDER BY seq DESC"
+                                 "WHERE ?1 = '' OR token = ?1 ORDER BY seq DESC LIMIT ?2 OFFSET ?3"
                                : "SELECT seq, id, ifa, token, parameters, tracked_at_ms, received_at_ms FROM events "
-                                 "WHERE ?1 = '' OR token = ?1 ORDER BY seq");
-  query.Text(1, token);
+                                 "WHERE ?1 = '' OR token = ?1 ORDER BY seq LIMIT ?2 OFFSET ?3");
+  query.Text(1, token).Int(2, limit).Int(3, offset);
   while (query.Row()) {
     ReceivedEvent event{query.ColumnInt(0), query.ColumnText(1), query.ColumnText(2), query.ColumnText(3), {},
                         query.ColumnInt(5), query.ColumnInt(6)};
@@ -90,6 +97,28 @@ std::vector<ReceivedEvent> DevServerStore::Events(const std::string& token, bool
     events.push_back(std::move(event));
   }
   return events;
+}
+
+std::int64_t DevServerStore::CountEvents(const std::string& token) {
+  std::lock_guard lock(mutex_);
+  engine::SqliteQuery query(db_, "SELECT count(*) FROM events WHERE ?1 = '' OR token = ?1");
+  query.Text(1, token);
+  return query.Row() ? query.ColumnInt(0) : 0;
+}
+
+std::vector<DevServerStore::Player> DevServerStore::Players() {
+  std::vector<Player> players;
+  std::lock_guard lock(mutex_);
+  engine::SqliteQuery query(db_, "SELECT ifa, count(*), max(received_at_ms) FROM events WHERE ifa != '' GROUP BY ifa "
+                                 "ORDER BY max(seq) DESC");
+  while (query.Row()) players.push_back({query.ColumnText(0), query.ColumnInt(1), query.ColumnInt(2)});
+  return players;
+}
+
+void DevServerStore::Reset() {
+  std::lock_guard lock(mutex_);
+  sqlite3_exec(db_, "BEGIN; DELETE FROM events; DELETE FROM attributed; DELETE FROM review; COMMIT;", nullptr, nullptr, nullptr);
+  ++revision_;
 }
 
 std::optional<std::string> DevServerStore::AttributedNetwork(const std::string& ifa) {
@@ -107,6 +136,7 @@ void DevServerStore::MarkAttributed(const std::string& ifa, const std::string& n
   } else {
     engine::SqliteQuery(db_, "DELETE FROM attributed WHERE ifa = ?").Text(1, ifa).Done();
   }
+  ++revision_;
 }
 
 std::vector<std::pair<std::string, std::string>> DevServerStore::Attributed() {
@@ -128,6 +158,7 @@ void DevServerStore::MarkReview(const std::string& package, const std::string& v
   } else {
     engine::SqliteQuery(db_, "DELETE FROM review WHERE package = ? AND version = ?").Text(1, package).Text(2, version).Done();
   }
+  ++revision_;
 }
 
 std::vector<std::pair<std::string, std::string>> DevServerStore::Reviews() {

@@ -7,7 +7,7 @@
 //   tavrin prefs journal --data-dir DIR
 //   tavrin prefs set --data-dir DIR KEY int|text VALUE
 //   tavrin config check [--assets DIR]
-//   tavrin devserver [--port N] [--state FILE] [--host ADDRESS]
+//   tavrin devserver [--port N] [--state FILE] [--host ADDRESS] [--setting FILE]
 //   tavrin simulate [--players N] [--days D] [--minutes M] [--seed S] [--package A|B] [--policy NAME]
 //                   [--jobs J] [--out DIR] [--record-player K FILE] [--assets DIR] [--setting FILE]
 //                   [--tuning FILE] [--shard K/N]
@@ -54,11 +54,13 @@ CLI::Validator NumberFrom(double minimum, double maximum, bool integer) {
 
 // The server is tavrin-devserver beside this program; it takes over this process, so whoever
 // started `tavrin devserver` (a test, a tester's shell) stops it as before.
-int ExecDevServer(const char* argv0, const std::string& host, int port, const std::filesystem::path& stateFile) {
+int ExecDevServer(const char* argv0, const std::string& host, int port, const std::filesystem::path& stateFile,
+                  const std::filesystem::path& settingFile) {
   const std::string server = BesideExecutable("tavrin-devserver", argv0).string();
-  const std::string portText = std::to_string(port), state = stateFile.string();
+  const std::string portText = std::to_string(port), state = stateFile.string(), setting = settingFile.string();
   std::cout.flush();
-  execl(server.c_str(), server.c_str(), host.c_str(), portText.c_str(), state.c_str(), static_cast<char*>(nullptr));
+  execl(server.c_str(), server.c_str(), host.c_str(), portText.c_str(), state.c_str(), setting.c_str(),
+        static_cast<char*>(nullptr));
   std::cerr << "tavrin devserver: cannot start " << server << " (" << std::strerror(errno) << ")\n";
   return kExitFailure;
 }
@@ -128,6 +130,8 @@ int main(int argc, char** argv) {
       ->check(CLI::Range(0, 65535));
   devserver->add_option("--state", devState, "SQLite file of events and marks (default: devserver.db in the data folder)");
   devserver->add_option("--host", devHost, "Address to bind (default 127.0.0.1, this machine only)");
+  std::filesystem::path devSetting;
+  devserver->add_option("--setting", devSetting, "Settings whose attributionTokens name the events (default: as for the game)");
 
   CLI::App* simulate = cli.add_subcommand(
       "simulate", "Play many players of the real game headless, in parallel, and report their economy");
@@ -200,7 +204,8 @@ int main(int argc, char** argv) {
   if (journal->parsed()) return RunPrefsJournal(ResolveDataDir(prefsDataDir));
   if (set->parsed()) return RunPrefsSet(ResolveDataDir(prefsDataDir), key, kind, value);
   if (devserver->parsed()) {
-    return ExecDevServer(argv[0], devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState);
+    return ExecDevServer(argv[0], devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState,
+                         ResolveSettingFile(devSetting, ResolveAssetsDir({}, argv[0])));
   }
   if (merge->parsed()) return RunSimulateMerge(mergeOptions);
   if (compare->parsed()) return RunSimulateCompare(compareOptions);

@@ -20,6 +20,13 @@ std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option, cons
   return TAVRIN_SOURCE_ASSETS;
 }
 
+std::filesystem::path ResolveSettingFile(const std::filesystem::path& option, const std::filesystem::path& assets) {
+  if (!option.empty()) return option;
+  const std::filesystem::path streaming = assets / "StreamingAssets/setting.json";
+  std::error_code ec;
+  return std::filesystem::exists(streaming, ec) ? streaming : assets / "ConfigAssets/SettingDefaults.json";
+}
+
 std::filesystem::path ResolveDataDir(const std::filesystem::path& option) {
   return option.empty() ? engine::Paths::DefaultDataDir() : std::filesystem::absolute(option);
 }

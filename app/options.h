@@ -43,6 +43,8 @@ inline constexpr int kExitScriptFailed = 3;
 
 // Resolves the assets folder: the option, else "assets" beside the executable, else the source tree.
 std::filesystem::path ResolveAssetsDir(const std::filesystem::path& option, const char* argv0);
+// The settings file: the option, else the assets' StreamingAssets/setting.json, else the shipped defaults.
+std::filesystem::path ResolveSettingFile(const std::filesystem::path& option, const std::filesystem::path& assets);
 // `name` in the folder of the running executable (or of argv[0] when that cannot be read).
 std::filesystem::path BesideExecutable(const std::filesystem::path& name, const char* argv0);
 // Resolves the data folder: the option, else the platform default.

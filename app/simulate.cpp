@@ -47,9 +47,7 @@ std::string Exact(double value) {
 // network that is always ready and answers at once, and the package asked for.
 bool WriteSimSetting(const SimulateOptions& options, const std::filesystem::path& assets,
                      const std::filesystem::path& file, std::string& error) {
-  std::filesystem::path base = options.settingFile;
-  if (base.empty()) base = assets / "StreamingAssets/setting.json";
-  if (!std::filesystem::exists(base)) base = assets / "ConfigAssets/SettingDefaults.json";
+  const std::filesystem::path base = ResolveSettingFile(options.settingFile, assets);
   const std::optional<std::string> text = engine::ReadFileText(base);
   nlohmann::json setting = text ? nlohmann::json::parse(*text, nullptr, false) : nlohmann::json();
   if (!setting.is_object()) {

@@ -29,20 +29,20 @@ class Collector {
   Collector() {
     std::string error;
     store_ = tavrin::app::DevServerStore::Open(FreshFile("devserver"), error);
-    tavrin::app::AddDevServerRoutes(server_, *store_);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    server_ = std::make_unique<tavrin::app::DevServer>(*store_, tavrin::app::EventNames{});
+    port_ = server_->Bind("127.0.0.1", 0);
+    thread_ = std::thread([this] { server_->Listen(); });
+    while (!server_->Running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   ~Collector() {
-    server_.stop();
+    server_->Stop();
     thread_.join();
   }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
  private:
   std::unique_ptr<tavrin::app::DevServerStore> store_;
-  httplib::Server server_;
+  std::unique_ptr<tavrin::app::DevServer> server_;
   int port_ = 0;
   std::thread thread_;
 };

@@ -8,8 +8,9 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # the development server's events page is tested in a real headless browser, with a font to draw it
-  chromium fonts-liberation
+  # the development server's events page is tested in a real headless browser, with fonts to draw it
+  # (the settings' texts and networks may be Chinese)
+  chromium fonts-liberation fonts-wqy-microhei
   # the simulator's driver for a cluster, tested against a scheduler and two workers on this machine
   python3-distributed
 )
@@ -32,5 +33,7 @@ if [ "$(id -u)" -ne 0 ]; then
   sudo_cmd=(sudo)
 fi
 echo "install-deps: installing ${missing[*]}"
-"${sudo_cmd[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Another install on this machine (a second build, a tool) holds dpkg's lock for a while: wait for it.
+lock_wait=(-o DPkg::Lock::Timeout=600)
+"${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y -qq --no-install-recommends "${missing[@]}"

@@ -87,10 +87,18 @@ class DevServer {
     const auto answer = client.Get(("/events.json?token=" + token).c_str());
     return answer && answer->status == 200 ? nlohmann::json::parse(answer->body) : nlohmann::json::array();
   }
-  bool Post(const std::string& path, const httplib::Params& form) const {
+  // A form of the page, posted as the page posts it: with the token the page carries.
+  bool Post(const std::string& path, httplib::Params form) const {
+    form.emplace("form_token", FormToken());
     httplib::Client client("127.0.0.1", port_);
     const auto answer = client.Post(path.c_str(), form);
     return answer && (answer->status == 303 || answer->status == 200);
+  }
+  std::string FormToken() const {
+    const std::string page = Get("/");
+    const std::string marker = "name=\"form_token\" value=\"";
+    const auto at = page.find(marker);
+    return at == std::string::npos ? std::string() : page.substr(at + marker.size(), page.find('"', at + marker.size()) - at - marker.size());
   }
   std::string Get(const std::string& path) const {
     httplib::Client client("127.0.0.1", port_);
