@@ -1,6 +1,7 @@
 #include "engine/audio/sdl_mixer_audio_device.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,6 +19,20 @@ constexpr int kFirstChannels = 8;
 
 double Now() { return double(SDL_GetTicks64()) / 1000.0; }
 
+#ifndef __EMSCRIPTEN__
+void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library prints every step of a failed open to stderr, eight lines on a machine without a
+// sound card; SDL's own error, logged once when the device does not open, says what matters. When
+// the library is there its printer is swapped for a silent one (it stays loaded: SDL opens it too).
+void SilenceAlsaMessages() {
+  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+  if (!alsa) return;
+  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
+  if (const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
+}
+#endif
+
 int MixerVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
@@ -29,12 +44,20 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
   // first Poll takes it in as on the desktop.
   device->OpenOutput();
 #else
-  device->opener_ = std::thread([raw = device.get()] { raw->OpenOutput(); });
+  device->opener_ = std::thread([raw = device.get()] {
+    raw->OpenOutput();
+    // SDL keeps per-thread state (its error text) for every thread that calls it, and frees it only
+    // for the threads it made itself: this one is ours, so it is freed here before the thread ends.
+    SDL_TLSCleanup();
+  });
 #endif
   return device;
 }
 
 void SdlMixerAudioDevice::OpenOutput() {
+#ifndef __EMSCRIPTEN__
+  SilenceAlsaMessages();
+#endif
   std::string error;
 #ifndef __EMSCRIPTEN__
   const AudioDriverChoice choice = ChooseAudioDriver(AudioHost::FromEnvironment());

@@ -120,6 +120,10 @@ SqlitePrefsStore::Slot& SqlitePrefsStore::Load(std::string_view key) const {
 
 std::int32_t SqlitePrefsStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
   const Slot& slot = Load(key);
+  if (slot.kind == Slot::Kind::Text) {
+    ReportDamage(key, "stored as text, not as a number; read as " + std::to_string(defaultValue) + ".");
+    return defaultValue;
+  }
   if (slot.kind != Slot::Kind::Int) return defaultValue;
   if (!Fits32(slot.number)) {
     ReportDamage(key, "stored number " + std::to_string(slot.number) + " does not fit in 32 bits; read as " +
@@ -131,6 +135,10 @@ std::int32_t SqlitePrefsStore::GetInt(std::string_view key, std::int32_t default
 
 std::string SqlitePrefsStore::GetString(std::string_view key, std::string_view defaultValue) const {
   const Slot& slot = Load(key);
+  if (slot.kind == Slot::Kind::Int) {
+    ReportDamage(key, "stored as a number, not as text; read as the default.");
+    return std::string(defaultValue);
+  }
   if (slot.kind != Slot::Kind::Text) return std::string(defaultValue);
   if (slot.textBytes > kMaxTextBytes) {
     ReportDamage(key, "stored text of " + std::to_string(slot.textBytes) +

@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/platform/log.h"
@@ -83,6 +84,10 @@ bool Window::OpenWindowed(const WindowOptions& options) {
   } else if (offscreen) {
     // Override, so an SDL_VIDEODRIVER in the environment cannot send an offscreen run to a display.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+  } else if (!std::getenv("WAYLAND_DISPLAY")) {
+    // No Wayland session: asking for one anyway makes libwayland print "XDG_RUNTIME_DIR is invalid"
+    // on a machine with no display at all. The environment's SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   const int initResult = SDL_InitSubSystem(SDL_INIT_VIDEO);
   if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);

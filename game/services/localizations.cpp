@@ -49,6 +49,11 @@ std::unordered_map<std::string, std::string>& Localizations::keyValuePairs() {
   return pairs;
 }
 
+std::unordered_set<std::string>& Localizations::missingKeysReported() {
+  static std::unordered_set<std::string> keys;
+  return keys;
+}
+
 void Localizations::Init() { Init(LoadLocalizationConfig()); }
 
 void Localizations::Init(std::optional<Localization_Config> config) {
@@ -77,6 +82,7 @@ void Localizations::SetLanguage(Language language) {
 void Localizations::ReadLanguageConfig() {
   auto& pairs = keyValuePairs();
   pairs.clear();
+  missingKeysReported().clear();
   if (!localization_config_) return;
   const std::vector<LocalizationStruct>* table = nullptr;
   switch (CurrentLanguage_) {
@@ -98,7 +104,10 @@ std::string Localizations::GetTXT(std::string_view key) {
   const auto& pairs = keyValuePairs();
   const auto it = pairs.find(std::string(key));
   if (it == pairs.end()) {
-    engine::Log::Error("LocalizationsSystem can not find the TXT key: " + std::string(key));
+    // A label asks for its text every frame: a missing key is said once per table, not 60 times a second.
+    if (missingKeysReported().insert(std::string(key)).second) {
+      engine::Log::Error("LocalizationsSystem can not find the TXT key: " + std::string(key));
+    }
     return {};
   }
   return it->second;

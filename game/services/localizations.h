@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -74,6 +75,8 @@ class Localizations {
 
  private:
   static std::unordered_map<std::string, std::string>& keyValuePairs();
+  // The missing keys already logged since the text map was last built.
+  static std::unordered_set<std::string>& missingKeysReported();
 
   Language CurrentLanguage_ = Language::English;
   std::optional<Localization_Config> localization_config_;

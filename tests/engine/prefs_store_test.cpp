@@ -371,11 +371,13 @@ TEST_F(PrefsStoreTest, AFailedSaveIsReportedOnceAndRetried) {
   EXPECT_EQ(reopened->GetInt("gold"), 5);
 }
 
-// Values no game wrote read as the default, with one line per key however often they are read.
+// Values no game wrote, or of another kind than the game reads, read as the default, with one line
+// per key however often they are read.
 TEST_F(PrefsStoreTest, ValuesBeyondWhatTheGameWritesReadAsDamaged) {
   Open().reset();
   Sql("INSERT INTO prefs VALUES ('wrapsToMinusOne', 4294967295), ('wrapsToZero', 1099511627776),"
-      "('low', -2147483649), ('edge', 2147483647), ('huge', zeroblob(300000) || ''), ('fine', 'x')");
+      "('low', -2147483649), ('edge', 2147483647), ('huge', zeroblob(300000) || ''), ('fine', 'x'),"
+      "('textGold', 'abc'), ('numberName', 5)");
   Sql("UPDATE prefs SET value = CAST(printf('%.*c', 300000, 'a') AS TEXT) WHERE key = 'huge'");
   auto store = Open();
   LogCapture log;
@@ -386,8 +388,13 @@ TEST_F(PrefsStoreTest, ValuesBeyondWhatTheGameWritesReadAsDamaged) {
     EXPECT_EQ(store->GetInt("edge"), 2147483647);
     EXPECT_EQ(store->GetString("huge", "d"), "d");
     EXPECT_EQ(store->GetString("fine"), "x");
+    // Of the wrong kind, as `prefs set KEY text abc` can store it.
+    EXPECT_EQ(store->GetInt("textGold", 9), 9);
+    EXPECT_EQ(store->GetString("numberName", "d"), "d");
   }
-  EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+  EXPECT_EQ(log.Count(LogLevel::Error), 6u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "Read textGold Error : stored as text, not as a number; read as 9. (" +
+                                            (dir / "prefs.db").string() + ")"));
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Read wrapsToMinusOne Error : stored number 4294967295 does not fit in "
                                             "32 bits; read as 9. (" + (dir / "prefs.db").string() + ")"));
   // A new value written over a damaged one reads again.

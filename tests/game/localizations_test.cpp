@@ -82,12 +82,21 @@ INSTANTIATE_TEST_SUITE_P(Table, LanguageChoice,
                              Choice{"DefaultNotATable", true, "Klingon", "Spanish", Language::English}),
                          test_support::CaseName());
 
-TEST_F(LocalizationsTest, MissingKeyIsLoggedAndEmpty) {
+// A label asks every frame: each missing key is logged once, until the table is built again.
+TEST_F(LocalizationsTest, MissingKeyIsLoggedOncePerKeyAndEmpty) {
   UseSettings(false, "English");
   Localizations::Agent().Init(Tables());
   engine::LogCapture log;
-  EXPECT_EQ(Localizations::GetTXT("Loading"), "");
+  for (int frame = 0; frame < 3; ++frame) {
+    EXPECT_EQ(Localizations::GetTXT("Loading"), "");
+    EXPECT_EQ(Localizations::GetTXT("Missing"), "");
+  }
   EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LocalizationsSystem can not find the TXT key: Loading"));
+  EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "LocalizationsSystem can not find the TXT key: Missing"));
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 2u);
+  Localizations::Agent().SetLanguage(Language::Portuguese);
+  Localizations::GetTXT("Loading");
+  EXPECT_EQ(log.Count(engine::LogLevel::Error), 3u) << "said again for the new table";
 }
 
 TEST_F(LocalizationsTest, MissingAssetLeavesEveryLookupEmpty) {

@@ -33,8 +33,9 @@ inline std::string Quote(const std::string& argument) {
   return quoted + "'";
 }
 
-inline RunResult RunTavrin(const std::vector<std::string>& arguments) {
-  std::string command = Quote(TAVRIN_BINARY);
+// `launcher`: a command the game runs under (xvfb-run), the shell's words as they stand.
+inline RunResult RunTavrin(const std::vector<std::string>& arguments, const std::string& launcher = {}) {
+  std::string command = (launcher.empty() ? "" : launcher + " ") + Quote(TAVRIN_BINARY);
   for (const std::string& argument : arguments) command += " " + Quote(argument);
   command += " 2>&1";
   RunResult result;
