@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/res/resources.h"
+#include "game/core/constants.h"
 #include "support/case_names.h"
 #include "support/run_tavrin.h"
 
@@ -74,6 +76,55 @@ TEST(CliTest, PrefsSetWritesAValueTheGameReads) {
   const auto bad = RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Cash", "int", "12x"});
   EXPECT_EQ(bad.exitCode, 2) << bad.output;
   EXPECT_NE(bad.output.find("not a 32-bit integer"), std::string::npos);
+
+  // The game itself shows what was set; a value of the wrong kind reads as the default and is named once.
+  const auto script = data.Path() / "look.txt";
+  const auto showsGold = [&](const std::string& gold) {
+    std::ofstream(script) << "wait-until PopPanel_Terms/btn_Accept 30\nframes 30\nexpect-text rect_Top/btn_Gold/text_Gold " << gold << "\n";
+    return RunTavrin(With(kHeadless, {"--data-dir", data.Path().string(), "--script", script.string()}));
+  };
+  ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Gold", "int", "4321"}).exitCode, 0);
+  const auto set = showsGold("4321");
+  EXPECT_EQ(set.exitCode, 0) << set.output;
+  ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Gold", "text", "abc"}).exitCode, 0);
+  const auto wrongKind = showsGold(std::to_string(Constants::Default_GoldNum));
+  EXPECT_EQ(wrongKind.exitCode, 0) << wrongKind.output;
+  const std::string named = "Read Tavrin_Gold Error : stored as text, not as a number";
+  const auto first = wrongKind.output.find(named);
+  EXPECT_NE(first, std::string::npos) << wrongKind.output;
+  EXPECT_EQ(wrongKind.output.find(named, first + 1), std::string::npos) << "once, not every frame";
+}
+
+// The README's example script plays to its end with the README's command line (its files go to the
+// test's folder instead of /tmp/play).
+TEST(CliTest, TheReadmeExampleScriptPlaysToItsEnd) {
+  TempFolder data;
+  std::string script = engine::ReadFileText(std::filesystem::path(TAVRIN_ASSETS_DIR).parent_path() / "examples/play.txt").value_or("");
+  ASSERT_FALSE(script.empty());
+  for (auto at = script.find("/tmp/play"); at != std::string::npos; at = script.find("/tmp/play", at)) {
+    script.replace(at, 9, data.Path().string());
+  }
+  std::ofstream(data.Path() / "play.txt") << script;
+  const auto run = RunTavrin({"--headless", "--data-dir", data.Path().string(), "--fixed-dt", "0.0166667", "--clock",
+                              "2024-05-15 14:30:00", "--seed", "1", "--script", (data.Path() / "play.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "board.png"));
+  EXPECT_TRUE(std::filesystem::exists(data.Path() / "board.json"));
+}
+
+// Without a display, or with one but no sound card, the player reads the game's own line about what
+// is missing, not the libraries' probing (libwayland's "XDG_RUNTIME_DIR is invalid", ALSA's steps).
+TEST(CliTest, AMissingDisplayOrSoundCardIsSaidInTheGamesOwnWords) {
+  TempFolder data;
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const auto noDisplay = RunTavrin({"--data-dir", (data.Path() / "a").string(), "--frames", "5"});
+  EXPECT_NE(noDisplay.exitCode, 0);
+  EXPECT_NE(noDisplay.output.find("no display to open a window on"), std::string::npos) << noDisplay.output;
+  EXPECT_EQ(noDisplay.output.find("XDG_RUNTIME_DIR"), std::string::npos) << noDisplay.output;
+  const auto window = RunTavrin({"--data-dir", (data.Path() / "b").string(), "--frames", "30"}, "xvfb-run -a");
+  EXPECT_EQ(window.exitCode, 0) << window.output;
+  EXPECT_EQ(window.output.find("ALSA lib"), std::string::npos) << window.output;
 }
 
 TEST(CliTest, ConfigCheckPassesOnTheShippedAssetsAndFailsOnAMissingFolder) {
