@@ -19,14 +19,21 @@ shift $((OPTIND - 1))
 if [ $# -eq 0 ]; then
   set -- $(cd "$root/tools/fuzz" && ls *.cpp | sed 's/\.cpp$//')
 fi
+# clang and its libFuzzer runtime, the one that matches the compiler's version.
+"$root/tools/install-deps.sh" clang >/dev/null || { echo "fuzz: cannot install clang" >&2; exit 2; }
 cxx=$(command -v clang++ || command -v clang++-14) || { echo "fuzz: clang++ is not installed" >&2; exit 2; }
-sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+"$root/tools/install-deps.sh" "libclang-rt-$("$cxx" -dumpversion | cut -d. -f1)-dev" >/dev/null ||
+  { echo "fuzz: cannot install the libFuzzer runtime" >&2; exit 2; }
+# UBSan's "function" check does not build beside -fsanitize=fuzzer-no-link with clang 14 ("Cannot
+# represent a difference across sections"); it checks calls through mistyped function pointers, which
+# this code does not make.
+sanitize="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
 # The libraries get coverage instrumentation but no main: each target brings libFuzzer's.
 cmake -S "$root" -B "$build/lib" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitize" -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_BENCH=OFF \
   >/dev/null || { echo "fuzz: configure failed" >&2; exit 2; }
-cmake --build "$build/lib" --target tavrin_game tavrin_engine -j"$(nproc)" || { echo "fuzz: library build failed" >&2; exit 2; }
+cmake --build "$build/lib" --target tavrin_game tavrin_engine -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" || { echo "fuzz: library build failed" >&2; exit 2; }
 libs="$build/lib/libtavrin_game.a $build/lib/libtavrin_engine.a $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 libcurl) -lpugixml -lpthread"
 
 # Seeds: the shipped files each parser reads, plus a few hand-made inputs where nothing is shipped.

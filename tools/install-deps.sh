@@ -8,6 +8,8 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libsqlite3-dev libcurl4-openssl-dev nlohmann-json3-dev libpugixml-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the game in a real window without a display, for the tests that open one
+  xvfb xauth
   # the development server's events page is tested in a real headless browser, with fonts to draw it
   # (the settings' texts and networks may be Chinese)
   chromium fonts-liberation fonts-wqy-microhei

@@ -15,24 +15,17 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 
 cmake --preset sanitize -S "$root" -B "$build" >/dev/null || { echo "sanitize: configure failed"; exit 2; }
-cmake --build "$build" -j"$(nproc)" || { echo "sanitize: build failed"; exit 2; }
+cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" || { echo "sanitize: build failed"; exit 2; }
 
-# SDL's offscreen driver dlopens the GL stack (glvnd's libEGL, Mesa) and unloads it before the leak
-# check, so every block Mesa still points at looks lost and is reported with unnamed frames. Keeping
-# those libraries loaded for the whole run lets LeakSanitizer see their pointers; nothing is hidden.
-# The sanitizer runtime has to come first in the preload list.
-cxx=$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$build/CMakeCache.txt")
-asan=$("$cxx" -print-file-name=libasan.so)
-preload=$asan
-for lib in libEGL.so.1 libEGL_mesa.so.0 dri/swrast_dri.so; do
-  for dir in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
-    [ -f "$dir/$lib" ] && { preload="$preload $dir/$lib"; break; }
-  done
-done
-[ -f "$asan" ] && export LD_PRELOAD="$preload"
+# SDL's accelerated renderer would load the GL stack (glvnd's libEGL, Mesa) and unload it before the
+# leak check, so every block Mesa still points at would look lost, with unnamed frames. The software
+# renderer draws through the same SDL calls and loads no GL at all: nothing to preload, and the
+# programs the tests start that are not ours (Chromium, node) run as they always do.
+export SDL_RENDER_DRIVER=software
 
 log="$build/sanitize-ctest.log"
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure "$@" >"$log" 2>&1
+# The fuzz targets build with sanitizers of their own (tools/fuzz.sh): not again here.
+ctest --test-dir "$build" -j"$(nproc)" --output-on-failure -LE fuzz "$@" >"$log" 2>&1
 status=$?
 # Reports that end a test show up as failures; this also catches the ones a passing test swallowed.
 reports=$(grep -cE '^(==[0-9]+==ERROR: (Address|Leak)Sanitizer|.*runtime error: )' "$log")

@@ -13,6 +13,7 @@ import argparse
 import math
 import os
 import random
+import shutil
 import struct
 import subprocess
 import sys
@@ -301,6 +302,9 @@ def main():
     parser.add_argument("--keep-wav", action="store_true", help="leave the WAV renders beside the Ogg files")
     parser.add_argument("only", nargs="*", help="clip names to render (default: all)")
     args = parser.parse_args()
+    if shutil.which("sox") is None:
+        # The project's installer brings sox (and its Ogg Vorbis format) like every other package it needs.
+        subprocess.run([os.path.join(root, "tools", "install-deps.sh"), "sox", "libsox-fmt-base"], check=True)
     os.makedirs(args.out, exist_ok=True)
     failed = False
     with tempfile.TemporaryDirectory() as work:
