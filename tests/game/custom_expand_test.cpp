@@ -51,19 +51,38 @@ TEST_F(CustomExpandTest, RotationTurnsOnceAPeriodInTheAskedDirection) {
   EXPECT_TRUE(endless.IsActive());
 }
 
-TEST_F(CustomExpandTest, FadesStartFromWhiteAndEndExactly) {
-  auto* image = scene.Root().CreateChild("img")->AddComponent<engine::Image>();
-  image->color = {0.2f, 0.3f, 0.4f, 0.5f};
-  CustomExpand::FadeIn(image, 0.5f);
-  EXPECT_EQ(image->color, (engine::Color{1, 1, 1, 0}));
-  Seconds(0.6f);
-  EXPECT_EQ(image->color.a, 1.0f);
-  CustomExpand::FadeOut(image, 0.5f);
-  Seconds(0.6f);
-  EXPECT_EQ(image->color.a, 0.0f);
+// Each fade starts from white at its own end alpha whatever the colour was, moves linearly for its
+// whole duration, ends exactly and is gone; the scale animation likewise.
+TEST_F(CustomExpandTest, FadesAndScaleStartWhereTheySayAndMoveLinearlyToTheirEnd) {
+  struct Fade {
+    const char* name;
+    engine::Tween (*play)(engine::Image*, float);
+    float from, to;
+  };
+  for (const Fade& fade : {Fade{"FadeIn", &CustomExpand::FadeIn, 0, 1}, Fade{"FadeOut", &CustomExpand::FadeOut, 1, 0}}) {
+    SCOPED_TRACE(fade.name);
+    auto* image = scene.Root().CreateChild(fade.name)->AddComponent<engine::Image>();
+    image->color = {0.2f, 0.3f, 0.4f, 0.5f};
+    engine::Tween tween = fade.play(image, 0.5f);
+    EXPECT_EQ(image->color, (engine::Color{1, 1, 1, fade.from}));
+    Seconds(0.26f);
+    EXPECT_NEAR(image->color.a, (fade.from + fade.to) / 2, 0.03) << "halfway at half the time";
+    EXPECT_EQ(image->color.r, 1.0f) << "only the alpha moves";
+    Seconds(0.2f);
+    EXPECT_NEAR(image->color.a, fade.from + (fade.to - fade.from) * 0.92f, 0.03) << "still going near the end";
+    Seconds(0.1f);
+    EXPECT_EQ(image->color.a, fade.to);
+    EXPECT_FALSE(tween.IsActive()) << "removed when done";
+  }
   engine::Node* icon = scene.Root().CreateChild("icon");
-  CustomExpand::PlayScaleAnimation(icon, {0.5f, 0.5f, 1}, {1, 1, 1}, 1, false, false);
+  icon->SetLocalScale({3, 3, 1});
+  engine::Tween grow = CustomExpand::PlayScaleAnimation(icon, {0.5f, 0.5f, 1}, {1, 1, 1}, 1, false, false);
   EXPECT_EQ(icon->LocalScale(), (engine::Vec3{0.5f, 0.5f, 1}));
+  Seconds(0.5f);
+  EXPECT_NEAR(icon->LocalScale().x, 0.75f, 0.01f);
+  Seconds(0.6f);
+  EXPECT_EQ(icon->LocalScale(), (engine::Vec3{1, 1, 1}));
+  EXPECT_FALSE(grow.IsActive());
 }
 
 TEST(CustomExpandParseTest, SeparatedNumbers) {

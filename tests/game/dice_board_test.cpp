@@ -443,8 +443,9 @@ TEST_F(DiceBoardTest, OfferFromEmptyGivesTen) {
 namespace tavrin {
 namespace {
 
-// The track reads as one loop: a road drawn under the platforms that covers every one of them.
-TEST_F(DiceBoardTest, TheTrackIsOneRoadUnderEveryPlatform) {
+// The road's image is drawn under the platforms and its area holds every step's centre. That it
+// reads as one loop from step to step is a matter of its picture, which this does not look at.
+TEST_F(DiceBoardTest, TheRoadImageLiesUnderThePlatformsAndItsAreaHoldsEveryStep) {
   Load();
   engine::Node* road = Find("TrackPath");
   ASSERT_NE(road, nullptr);

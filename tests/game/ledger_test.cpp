@@ -262,7 +262,9 @@ TEST_F(LedgerTest, TicketSpendsCountPlays) {
   EXPECT_EQ(DiceSaver::DiceTotalPlayTimes(), dicePlays + 1);
 }
 
-TEST_F(LedgerTest, QueriesReadTheSavers) {
+// The task is done from a hundred watched ads or seven active days; signing in is open when the last
+// sign-in fell on an earlier calendar day, whatever the hour, and not when it is today or later.
+TEST_F(LedgerTest, TaskDoneAtAHundredAdsOrSevenDaysAndSignInOpensOnALaterDay) {
   SDKSaver::RVTime(99);
   SDKSaver::ActiveTime(6);
   EXPECT_FALSE(manager->Get_Save_TaskDone());
@@ -273,8 +275,13 @@ TEST_F(LedgerTest, QueriesReadTheSavers) {
   EXPECT_TRUE(manager->Get_Save_TaskDone());
 
   EXPECT_TRUE(manager->Get_Save_WetherSign());  // a fresh install reads yesterday
-  APPSaver::LastSignDate(engine::WallClock::CurrentNow().Date());
-  EXPECT_FALSE(manager->Get_Save_WetherSign());
+  const engine::DateTime today = engine::WallClock::CurrentNow().Date();
+  APPSaver::LastSignDate(today);
+  EXPECT_FALSE(manager->Get_Save_WetherSign()) << "signed at midnight today";
+  APPSaver::LastSignDate(today.AddSeconds(-1));
+  EXPECT_TRUE(manager->Get_Save_WetherSign()) << "signed a second before midnight";
+  APPSaver::LastSignDate(today.AddDays(1));
+  EXPECT_FALSE(manager->Get_Save_WetherSign()) << "a sign-in dated tomorrow (the clock set back)";
 }
 
 TEST_F(LedgerTest, RewardDrawsStayInsideTheRowOfTheCashRange) {
