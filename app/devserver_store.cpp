@@ -32,6 +32,9 @@ std::unique_ptr<DevServerStore> DevServerStore::Open(const std::filesystem::path
   }
   const char* schema =
       "PRAGMA journal_mode=WAL;"
+      // A commit waits for no disk flush: the file stays whole, only a power cut could lose the last
+      // batches, which is fine for a tester's server; on a busy disk each acknowledgement took seconds.
+      "PRAGMA synchronous=NORMAL;"
       "CREATE TABLE IF NOT EXISTS events (seq INTEGER PRIMARY KEY AUTOINCREMENT, id TEXT NOT NULL UNIQUE, "
       "ifa TEXT NOT NULL, token TEXT NOT NULL, parameters TEXT NOT NULL, tracked_at_ms INTEGER NOT NULL, "
       "received_at_ms INTEGER NOT NULL);"

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 
+#include "engine/platform/event_outbox.h"
 #include "engine/platform/url.h"
 #include "support/case_names.h"
 #include "support/dev_server_process.h"
@@ -32,17 +34,44 @@ std::filesystem::path WriteServerSettings(const std::filesystem::path& folder, c
   return file;
 }
 
-// (token, "k=v&k=v") of what the collector holds, in the order it received them.
+// "token k=v&k=v", as the game's log line has it.
+std::string EventLine(const std::string& token, const std::vector<std::pair<std::string, std::string>>& parameters) {
+  std::string line = token;
+  char separator = ' ';
+  for (const auto& [key, value] : parameters) {
+    line += separator + engine::UrlEncode(key) + "=" + engine::UrlEncode(value);
+    separator = '&';
+  }
+  return line;
+}
+
+std::vector<std::pair<std::string, std::string>> Pairs(const nlohmann::json& parameters) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  for (const auto& pair : parameters) pairs.emplace_back(pair[0].get<std::string>(), pair[1].get<std::string>());
+  return pairs;
+}
+
+// What the collector holds, in the order it received them.
 std::vector<std::string> Received(const nlohmann::json& events) {
   std::vector<std::string> out;
-  for (const auto& event : events) {
-    std::string line = event["token"].get<std::string>();
-    char separator = ' ';
-    for (const auto& pair : event["parameters"]) {
-      line += separator + engine::UrlEncode(pair[0].get<std::string>()) + "=" + engine::UrlEncode(pair[1].get<std::string>());
-      separator = '&';
-    }
-    out.push_back(line);
+  for (const auto& event : events) out.push_back(EventLine(event["token"], Pairs(event["parameters"])));
+  return out;
+}
+
+// What the collector holds, then what still waits in the game's outbox for its next run. How much of
+// a run reached the collector before the game's quit-time wait (3 s) ran out depends on how busy the
+// machine is; that the two together are every tracked event, in order, once, does not. An event the
+// collector kept while the game was stopped before it removed the event is in both, and counts once
+// (its id is the same: the collector keeps it once).
+std::vector<std::string> ReceivedThenWaiting(const nlohmann::json& events, const std::filesystem::path& data) {
+  std::vector<std::string> out = Received(events);
+  std::set<std::string> ids;
+  for (const auto& event : events) ids.insert(event["id"].get<std::string>());
+  std::string error;
+  const auto outbox = engine::EventOutbox::Open(data / "attribution_outbox.db", error);
+  if (!outbox) return out;
+  for (const engine::OutboxEvent& event : outbox->Oldest(1'000'000)) {
+    if (!ids.count(event.id)) out.push_back(EventLine(event.token, event.parameters));
   }
   return out;
 }
@@ -102,7 +131,9 @@ TEST(AttributionSession, TheCollectorHoldsExactlyTheTrackedEventsInOrder) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string log = ReadText(folder.Path() / "data" / "tavrin.log");
   const std::vector<std::string> logged = Logged(log);
-  const std::vector<std::string> received = Received(server.Events());
+  const nlohmann::json events = server.Events();
+  ASSERT_FALSE(events.empty()) << "the collector got none of the run";
+  const std::vector<std::string> received = ReceivedThenWaiting(events, folder.Path() / "data");
   EXPECT_EQ(received, logged);
   const Tokens tokens = ShippedTokens();
   ASSERT_FALSE(received.empty());
@@ -131,7 +162,7 @@ TEST(AttributionSession, AKilledSessionDeliversEveryEventOnceAfterTheRestart) {
                                   "--setting", setting.string()});
   ASSERT_EQ(restart.exitCode, 0) << restart.output;
   const std::vector<std::string> logged = Logged(ReadText(data / "tavrin.log"));
-  const std::vector<std::string> received = Received(server.Events());
+  const std::vector<std::string> received = ReceivedThenWaiting(server.Events(), data);
   // The kill may fall between keeping an event and logging it: the collector then has that one too.
   ASSERT_GE(received.size(), logged.size());
   ASSERT_LE(received.size(), logged.size() + 1);
@@ -161,7 +192,10 @@ TEST(AttributionSession, EventsWaitWhileTheCollectorIsAwayAndArriveWhenItIsBack)
   const auto back = RunTavrin({"--headless", "--fixed-dt", "0.0166667", "--frames", "120", "--data-dir", data.string(),
                                "--setting", setting.string()});
   ASSERT_EQ(back.exitCode, 0) << back.output;
-  EXPECT_EQ(Received(server.Events()), Logged(ReadText(data / "tavrin.log")));
+  const nlohmann::json events = server.Events();
+  ASSERT_GE(events.size(), waiting.size()) << "the waiting events arrive once the collector is back";
+  EXPECT_EQ(Received(events).front(), waiting.front());
+  EXPECT_EQ(ReceivedThenWaiting(events, data), Logged(ReadText(data / "tavrin.log")));
 }
 
 // A batch posted again (the game killed between the post and the removal) is acknowledged again and
@@ -216,7 +250,7 @@ TEST_P(AttributionServiceFaults, LoadingEndsAndThePackageStaysA) {
   EXPECT_TRUE(!prefs.count("Tavrin_PackB") || prefs.at("Tavrin_PackB") == "0");
   EXPECT_NE(log.find("kept in the outbox for the next run"), std::string::npos);
   if (server) {
-    EXPECT_GE(server->Connections(), 2) << "the check and the switch at least were asked";
+    EXPECT_GE(server->ConnectionsMade(), 2) << "the check and the switch at least were asked";
   }
 }
 
@@ -265,12 +299,15 @@ TEST_P(AttributionMarks, SwitchToPackageBOnceWithOnePackageEvent) {
     ASSERT_TRUE(server.Post("/mark/review", {{"package", shipped["packageName"]}, {"version", shipped["version"]}}));
   }
   // Paced at 60 frames a second on the real clock, so the loading screen (which does not wait for
-  // the switch's answer) stays up for seconds, as for a player, however loaded the machine is; a
-  // fixed step runs loading flat out and can end it before a busy loopback answers.
-  const auto run = RunTavrin({"--headless", "--frames", "120", "--data-dir", data.string(), "--setting", setting.string()});
+  // the switch's answer) stays up for its five seconds, as for a player; the run goes on until
+  // loading has ended, the whole window in which the remote switch counts. A fixed step runs loading
+  // flat out, and a run of a fixed number of frames (2 s) could end before a busy loopback answers.
+  const auto script = folder.Write("menu.txt", "wait-until PopPanel_Terms/btn_Accept 30\nframes 30\n");
+  const auto run = RunTavrin({"--headless", "--script", script.string(), "--data-dir", data.string(), "--setting",
+                              setting.string()});
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string log = ReadText(data / "tavrin.log");
-  const std::vector<std::string> received = Received(server.Events());
+  const std::vector<std::string> received = ReceivedThenWaiting(server.Events(), data);
   EXPECT_EQ(CountToken(received, ShippedTokens().TOKEN_packb), 1u);
   EXPECT_EQ(CountLines(log, "setpackageB"), 1u);
   EXPECT_EQ(ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output).at("Tavrin_PackB"), "1");

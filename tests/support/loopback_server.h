@@ -68,6 +68,18 @@ class LoopbackServer {
   std::string Url(const std::string& path = {}) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
   // Connections handed to `serve` so far, so a test knows the client did ask.
   int Connections() const { return connections_.load(); }
+  // Every connection the clients made, once they are gone: also those still in the listen queue,
+  // which a busy acceptor thread had not taken yet when the client ended.
+  int ConnectionsMade() {
+    for (;;) {
+      {
+        std::lock_guard lock(acceptMutex_);
+        pollfd waiting{listener_, POLLIN, 0};
+        if (poll(&waiting, 1, 0) <= 0) return connections_.load();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
 
   // Holds the calling handler until the server stops or `timeout` has passed.
   void WaitForStop(std::chrono::milliseconds timeout) {
@@ -99,9 +111,11 @@ class LoopbackServer {
     while (!Stopping()) {
       pollfd ready{listener_, POLLIN, 0};
       if (poll(&ready, 1, 20) <= 0) continue;
+      std::unique_lock accepting(acceptMutex_);
       const int connection = accept(listener_, nullptr, nullptr);
       if (connection < 0) continue;
       ++connections_;
+      accepting.unlock();
       workers_.emplace_back([this, connection] {
         serve_(connection, *this);
         close(connection);
@@ -116,6 +130,7 @@ class LoopbackServer {
   std::thread acceptor_;
   std::vector<std::thread> workers_;  // touched only by the acceptor until it has been joined
   std::mutex mutex_;
+  std::mutex acceptMutex_;  // an accept and its count, as one step
   std::condition_variable wake_;
   bool stop_ = false;
 };
