@@ -16,7 +16,7 @@ using test_support::RunTavrin;
 using test_support::Shot;
 using test_support::TempFolder;
 
-TEST(ScreenshotTest, TheLoadingScreenRendersItsWidgetsWithoutADisplay) {
+TEST(ScreenshotTest, TheLoadingScreenRendersItsWidgetsAndItsProgressWithoutADisplay) {
   TempFolder data;
   const auto file = data.Path() / "loading.png";
   const auto run = RunTavrin({"--headless", "--data-dir", data.Path().string(), "--fixed-dt", "0.0166667", "--frames",
@@ -25,7 +25,7 @@ TEST(ScreenshotTest, TheLoadingScreenRendersItsWidgetsWithoutADisplay) {
   const Shot shot(file);
   ASSERT_TRUE(shot.Loaded());
   // The title's honey plate, the bar's filled part (200 frames: a fifth) and its empty part differ
-  // from each other and from the sky behind them.
+  // from each other and from the sky behind them, and the fill stops at a fifth.
   const auto sky = shot.At(-480, 100);
   const auto title = shot.At(0, 360);
   const auto barFilled = shot.At(-380, -520);
@@ -34,6 +34,12 @@ TEST(ScreenshotTest, TheLoadingScreenRendersItsWidgetsWithoutADisplay) {
   EXPECT_TRUE(barFilled.DiffersFrom(barEmpty)) << barFilled << " vs " << barEmpty;
   EXPECT_TRUE(barFilled.DiffersFrom(sky)) << barFilled << " vs " << sky;
   EXPECT_GT(title.r, 200) << "the title plate is honey-coloured";
+  // The fill ends where 200 frames of loading put it, about a fifth of the bar (x -404 to 404):
+  // filled at a tenth, empty at three tenths.
+  const auto aTenth = shot.At(-323, -520);
+  const auto threeTenths = shot.At(-162, -520);
+  EXPECT_FALSE(aTenth.DiffersFrom(barFilled)) << aTenth << " vs " << barFilled;
+  EXPECT_TRUE(threeTenths.DiffersFrom(barFilled)) << threeTenths << " vs " << barFilled;
 }
 
 }  // namespace
