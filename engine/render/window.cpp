@@ -32,6 +32,15 @@ Key KeyOf(SDL_Keycode code) {
   }
 }
 
+// A desktop without a Wayland compositor to talk to (the browser has its own video driver).
+bool WithoutWaylandSession() {
+#ifdef __EMSCRIPTEN__
+  return false;
+#else
+  return std::getenv("WAYLAND_DISPLAY") == nullptr;
+#endif
+}
+
 void LogOpenError(std::string_view reason) { Log::Error("Open window Error : " + std::string(reason) + "."); }
 
 }  // namespace
@@ -84,9 +93,9 @@ bool Window::OpenWindowed(const WindowOptions& options) {
   } else if (offscreen) {
     // Override, so an SDL_VIDEODRIVER in the environment cannot send an offscreen run to a display.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  } else if (!std::getenv("WAYLAND_DISPLAY")) {
-    // No Wayland session: asking for one anyway makes libwayland print "XDG_RUNTIME_DIR is invalid"
-    // on a machine with no display at all. The environment's SDL_VIDEODRIVER still wins.
+  } else if (WithoutWaylandSession()) {
+    // Asking for a Wayland display anyway makes libwayland print "XDG_RUNTIME_DIR is invalid" on a
+    // machine with no display at all. The environment's SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
   const int initResult = SDL_InitSubSystem(SDL_INIT_VIDEO);
