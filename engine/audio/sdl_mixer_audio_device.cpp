@@ -1,7 +1,6 @@
 #include "engine/audio/sdl_mixer_audio_device.h"
 
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -18,20 +17,6 @@ namespace {
 constexpr int kFirstChannels = 8;
 
 double Now() { return double(SDL_GetTicks64()) / 1000.0; }
-
-#ifndef __EMSCRIPTEN__
-void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
-
-// ALSA's library prints every step of a failed open to stderr, eight lines on a machine without a
-// sound card; SDL's own error, logged once when the device does not open, says what matters. When
-// the library is there its printer is swapped for a silent one (it stays loaded: SDL opens it too).
-void SilenceAlsaMessages() {
-  void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!alsa) return;
-  using SetHandler = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-  if (const auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaMessage);
-}
-#endif
 
 int MixerVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
@@ -55,9 +40,6 @@ std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
 }
 
 void SdlMixerAudioDevice::OpenOutput() {
-#ifndef __EMSCRIPTEN__
-  SilenceAlsaMessages();
-#endif
   std::string error;
 #ifndef __EMSCRIPTEN__
   const AudioDriverChoice choice = ChooseAudioDriver(AudioHost::FromEnvironment());
