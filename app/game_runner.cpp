@@ -295,8 +295,10 @@ class FrameDrawer {
 #ifdef __EMSCRIPTEN__
 // A page is not a process: when its script is done the game stays in front of the tester.
 constexpr bool kScriptEndLeavesGameRunning = true;
+constexpr bool kBrowserDrivesFrames = true;
 #else
 constexpr bool kScriptEndLeavesGameRunning = false;
+constexpr bool kBrowserDrivesFrames = false;
 #endif
 
 // One run of the game, taken a frame at a time, so that a loop of ours (the desktop) or the
@@ -316,12 +318,14 @@ class GameRun {
   int Finish();
 
   bool Paced() const { return !options_.headless || options_.fixedDt <= 0; }
+  std::int64_t FrameCount() const { return session_ ? session_->FrameCount() : 0; }
   float FixedFrameSeconds() const { return options_.fixedDt > 0 ? static_cast<float>(options_.fixedDt) : 0.0f; }
 
  private:
   // The script's part of a frame: 1 to go on with the frame, 0 to skip it, -1 when the run ends.
   int RunScriptStep(float frameSeconds);
   void EndScript(bool ok);
+  void OnAppEvent(engine::AppEvent event);
 
   GameOptions options_;
   StartupPhases startup_;
@@ -465,6 +469,7 @@ int GameRun::Start(const char* argv0) {
                      ? engine::Letterbox::Fit(options.windowWidth, options.windowHeight)
                      : engine::Letterbox::Fit(static_cast<int>(engine::Letterbox::kDesignWidth),
                                               static_cast<int>(engine::Letterbox::kDesignHeight)));
+  if (window_) window_->SetAppEventHandler([this](engine::AppEvent event) { OnAppEvent(event); });
   if (script) {
     runner_.emplace(std::move(*script),
                     ScriptRunner::Host{session_.get(),
@@ -527,15 +532,38 @@ int GameRun::RunScriptStep(float frameSeconds) {
   return 1;
 }
 
+void GameRun::OnAppEvent(engine::AppEvent event) {
+  if (!session_) return;
+  switch (event) {
+    case engine::AppEvent::Background:
+      session_->Pause();
+      break;
+    case engine::AppEvent::Foreground:
+      session_->Resume();
+      // The screen may have been given to another app: draw it whole.
+      if (window_) window_->Canvas().Invalidate();
+      break;
+    case engine::AppEvent::LowMemory:
+      // Every texture comes back from its image the next time it is drawn.
+      engine::Log::Warning("App : the system is low on memory; the drawn textures are let go.");
+      if (window_) window_->Canvas().ReleaseTextures();
+      break;
+  }
+}
+
 bool GameRun::Frame(float frameSeconds) {
+  // In the background the loop only listens, and sleeps between events (a browser sends no frames
+  // to a hidden page at all).
+  if (window_ && session_->Paused() && !kBrowserDrivesFrames) window_->WaitForEvent(250);
   if (window_) {
     for (const engine::WindowEvent& event : window_->PollEvents()) {
       if (event.type == engine::WindowEventType::Quit) g_stopRequested = 1;
-      if (event.type == engine::WindowEventType::Paused) session_->Pause();
+      if (event.type == engine::WindowEventType::Paused) session_->Checkpoint();
       session_->Input().HandleWindowEvent(event);
     }
   }
   if (g_stopRequested) return false;
+  if (session_->Paused()) return true;
   const int script = RunScriptStep(frameSeconds);
   if (script <= 0) return script == 0;
   session_->Tick(frameSeconds);
@@ -605,6 +633,7 @@ void BrowserFrame(void* user) {
     emscripten_cancel_main_loop();
     run->Finish();
   }
+  PublishFrameCount(run->FrameCount());
   if (std::exchange(first, false)) PublishFirstFrame();
 }
 

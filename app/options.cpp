@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "engine/res/paths.h"
+#include "engine/platform/data_folder.h"
 
 namespace tavrin::app {
 
@@ -28,7 +28,7 @@ std::filesystem::path ResolveSettingFile(const std::filesystem::path& option, co
 }
 
 std::filesystem::path ResolveDataDir(const std::filesystem::path& option) {
-  return option.empty() ? engine::Paths::DefaultDataDir() : std::filesystem::absolute(option);
+  return option.empty() ? engine::DefaultDataFolder() : std::filesystem::absolute(option);
 }
 
 }  // namespace tavrin::app

@@ -15,6 +15,7 @@
 #include "engine/ui/ui_components.h"
 #include "game/game_components.h"
 #include "game/core/setting.h"
+#include "game/core/tavrin_manager.h"
 
 namespace tavrin {
 
@@ -92,10 +93,10 @@ void GameSession::Tick(float seconds) {
   store_->ReleaseSaves();
   ++frames_;
   secondsSinceCheckpoint_ += seconds;
-  if (secondsSinceCheckpoint_ >= kSecondsBetweenCheckpoints) Pause();
+  if (secondsSinceCheckpoint_ >= kSecondsBetweenCheckpoints) Checkpoint();
 }
 
-void GameSession::Pause() {
+void GameSession::Checkpoint() {
   secondsSinceCheckpoint_ = 0;
   store_->Checkpoint();
 }
@@ -104,6 +105,28 @@ bool GameSession::JumpClock(double seconds) {
   if (!clock_) return false;
   clock_->Advance(seconds);
   return true;
+}
+
+void GameSession::Pause() {
+  if (paused_) return;
+  paused_ = true;
+  engine::Log::Info("App : in the background; the game is saved and paused.");
+  store_->Save();
+  Checkpoint();
+  engine::AudioDevice::Current().SetOutputPaused(true);
+}
+
+void GameSession::Resume() {
+  if (!paused_) return;
+  paused_ = false;
+  engine::Log::Info("App : in front again.");
+  engine::AudioDevice::Current().SetOutputPaused(false);
+  // Only once the game's first frame has run its own reset; before that the first frame does it.
+  if (TavrinManager::Instance && frames_ > 0) {
+    store_->HoldSaves();
+    TavrinManager::Instance->DailyReset();
+    store_->ReleaseSaves();
+  }
 }
 
 }  // namespace tavrin

@@ -38,11 +38,19 @@ class GameSession {
 
   // One frame of `seconds` real time: platform answers, then the scene's frame.
   void Tick(float seconds);
-  // The player turned away: what the store's journal file holds is folded into the store, so a
-  // journal file lost from then on costs nothing. Play also does this once a minute.
-  void Pause();
+  // The player turned away (the window lost focus): what the store's journal file holds is folded
+  // into the store, so a journal file lost from then on costs nothing. Play also does this once a
+  // minute, and Pause does it too.
+  void Checkpoint();
   // Moves a manual wall clock ahead (a script's "clock +SECONDS"); false with the system clock.
   bool JumpClock(double seconds);
+
+  // The app left the screen: what the player did is saved and the sound stops. The caller runs no
+  // frame until Resume, so every clock-driven routine waits where it is.
+  void Pause();
+  // The app is back: the sound goes on, and the daily rules run again (a day may have passed).
+  void Resume();
+  bool Paused() const { return paused_; }
 
   engine::Scene& Scene() { return scene_; }
   engine::InputRouter& Input() { return *input_; }
@@ -58,6 +66,7 @@ class GameSession {
   std::unique_ptr<engine::InputRouter> input_;
   std::int64_t frames_ = 0;
   float secondsSinceCheckpoint_ = 0;
+  bool paused_ = false;
 };
 
 }  // namespace tavrin

@@ -3,6 +3,10 @@
 #include <emscripten.h>
 
 #include "engine/platform/prefs_store.h"
+#include "engine/render/letterbox.h"
+#include "engine/render/screen.h"
+#include "engine/scene/node.h"
+#include "engine/scene/scene.h"
 
 namespace tavrin::app {
 
@@ -16,8 +20,10 @@ void PublishScriptEnd(bool ok, const std::string& failure) {
   EM_ASM({ tavrinPage.publish("script", JSON.parse(UTF8ToString($0))); }, text.c_str());
 }
 
+void PublishFrameCount(std::int64_t frames) { EM_ASM({ tavrin.frames = $0; }, static_cast<double>(frames)); }
+
 void PublishFirstFrame() {
-  EM_ASM({ tavrin.firstFrameMs = performance.now(); });
+  EM_ASM({ tavrinPage.firstFrame(); });
 }
 
 }  // namespace tavrin::app
@@ -32,5 +38,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrin_prefs_json() {
     }
   }
   text = values.dump();
+  return text.c_str();
+}
+
+// Where the shown node named by `path` is on the canvas, in canvas pixels from its top-left corner:
+// {"x", "y", "width", "height"} as JSON, "null" when no shown node has that path. A test's finger
+// goes where a player's would.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrin_node_rect(const char* path) {
+  static std::string text;
+  const engine::Scene* scene = engine::Scene::Current();
+  const engine::Node* node = scene ? scene->Find(path) : nullptr;
+  if (!node || !node->IsShownInHierarchy()) {
+    text = "null";
+    return text.c_str();
+  }
+  const engine::Rect bounds = node->WorldBounds();
+  const engine::Letterbox box = engine::Letterbox::Fit(engine::Screen::Width(), engine::Screen::Height());
+  const engine::Vec2 topLeft = box.ToPixels({bounds.x, bounds.y + bounds.height});
+  text = nlohmann::json{{"x", topLeft.x}, {"y", topLeft.y}, {"width", bounds.width * box.scale},
+                        {"height", bounds.height * box.scale}}
+             .dump();
   return text.c_str();
 }

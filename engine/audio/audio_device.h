@@ -28,6 +28,9 @@ class AudioDevice {
   virtual bool IsPlaying(VoiceId voice) const = 0;
   // True while the voice can still be resumed or stopped (playing or paused).
   virtual bool IsAlive(VoiceId voice) const = 0;
+  // Silences the whole output while the app is in the background, and brings it back; voices keep
+  // their state (a paused voice stays paused).
+  virtual void SetOutputPaused(bool /*paused*/) {}
   // Once a frame on the main thread, so a device can take in what happened meanwhile (an output
   // that finished opening in the background).
   virtual void Poll() {}

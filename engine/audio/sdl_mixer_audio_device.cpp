@@ -87,6 +87,29 @@ bool SdlMixerAudioDevice::WaitUntilOpen() {
 
 void SdlMixerAudioDevice::Poll() { Settle(); }
 
+void SdlMixerAudioDevice::SetOutputPaused(bool paused) {
+  if (paused == outputPausedNow_) return;
+  outputPausedNow_ = paused;
+  if (!paused) {
+    for (const VoiceId voice : outputPaused_) SetPaused(voice, false);
+    outputPaused_.clear();
+    return;
+  }
+  Settle();
+  std::vector<VoiceId> voices;
+  if (Live()) {
+    voices.push_back(stream_.voice);
+    for (const Channel& channel : channels_) voices.push_back(channel.voice);
+  } else {
+    for (const auto& [voice, early] : early_) voices.push_back(voice);
+  }
+  for (const VoiceId voice : voices) {
+    if (voice == kNoVoice || !IsPlaying(voice)) continue;
+    SetPaused(voice, true);
+    outputPaused_.push_back(voice);
+  }
+}
+
 void SdlMixerAudioDevice::Settle() {
   if (settled_) return;
   const OpenState state = openState_.load(std::memory_order_acquire);

@@ -49,6 +49,7 @@ class SdlMixerAudioDevice final : public AudioDevice {
   bool IsPlaying(VoiceId voice) const override;
   bool IsAlive(VoiceId voice) const override;
   void Poll() override;
+  void SetOutputPaused(bool paused) override;
 
   // Clips at least this long are streamed.
   static constexpr double kStreamSeconds = 10;
@@ -107,6 +108,9 @@ class SdlMixerAudioDevice final : public AudioDevice {
   std::map<std::filesystem::path, Mix_Music*> musics_;
   std::vector<Channel> channels_;
   Stream stream_;
+  // The voices the output's pause stopped, resumed when it ends (a voice paused before stays so).
+  std::vector<VoiceId> outputPaused_;
+  bool outputPausedNow_ = false;
   int frequency_ = 0;
   int bytesPerFrame_ = 0;
 };

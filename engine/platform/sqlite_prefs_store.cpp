@@ -256,7 +256,7 @@ bool SqlitePrefsStore::Save() {
 #ifdef __EMSCRIPTEN__
     // In a page the committed file is still only in memory: every save carries it on to the browser's
     // storage, so a tab closed after a save keeps it.
-    FlushPersistentFiles();
+    FlushPersistentFiles(path_);
 #endif
     if (!saveFailure_.empty()) {
       saveFailure_.clear();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "engine/platform/log.h"
 #include "engine/render/sdl_canvas.h"
@@ -15,6 +16,25 @@ namespace engine {
 namespace {
 
 constexpr int kMaxWindowSide = 16384;
+
+// SDL's application events (Android, iOS), and what a browser tab or a desktop window says of being
+// seen: SDL reports a hidden tab as a hidden window.
+std::optional<AppEvent> AppEventOf(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_APP_WILLENTERBACKGROUND: return AppEvent::Background;
+    case SDL_APP_DIDENTERFOREGROUND: return AppEvent::Foreground;
+    case SDL_APP_LOWMEMORY: return AppEvent::LowMemory;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED: return AppEvent::Background;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED: return AppEvent::Foreground;
+        default: return std::nullopt;
+      }
+    default: return std::nullopt;
+  }
+}
 
 Key KeyOf(SDL_Keycode code) {
   switch (code) {
@@ -71,6 +91,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& requested) {
 Window::~Window() { Close(); }
 
 void Window::Close() {
+  if (appEvents_) SDL_SetEventFilter(nullptr, nullptr);
+  appEvents_ = nullptr;
   canvas_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (window_) SDL_DestroyWindow(window_);
@@ -98,6 +120,10 @@ bool Window::OpenWindowed(const WindowOptions& options) {
     // machine with no display at all. The environment's SDL_VIDEODRIVER still wins.
     SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
   }
+  // On Android SDL would stop the loop inside its event poll when the app leaves the screen, with
+  // "will enter background" still queued: the game could not save before it stops. Kept running, the
+  // loop sees the event, saves and idles until the app is back.
+  SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "0");
   const int initResult = SDL_InitSubSystem(SDL_INIT_VIDEO);
   if (offscreen) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
   if (initResult != 0) {
@@ -182,6 +208,10 @@ std::vector<WindowEvent> Window::PollEvents() {
   if (!videoInitialised_) return events;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (const std::optional<AppEvent> app = AppEventOf(event)) {
+      if (appEvents_) appEvents_(*app);
+      continue;
+    }
     WindowEvent out;
     switch (event.type) {
       case SDL_QUIT:
@@ -212,8 +242,9 @@ std::vector<WindowEvent> Window::PollEvents() {
       case SDL_WINDOWEVENT:
         // Uncovered again: what the window showed may be gone, so the next frame is drawn whole.
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED) canvas_->Invalidate();
-        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST || event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
-            event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        // Hidden and minimised are the app's events (AppEventOf); losing the focus only turns the
+        // player away.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
           out.type = WindowEventType::Paused;
           break;
         }
@@ -221,9 +252,6 @@ std::vector<WindowEvent> Window::PollEvents() {
         out.type = WindowEventType::Resized;
         out.pixelWidth = PixelWidth();
         out.pixelHeight = PixelHeight();
-        break;
-      case SDL_APP_WILLENTERBACKGROUND:
-        out.type = WindowEventType::Paused;
         break;
       case SDL_RENDER_DEVICE_RESET:
         canvas_->ReleaseTextures();
@@ -240,6 +268,25 @@ std::vector<WindowEvent> Window::PollEvents() {
 }
 
 void Window::Present() { SDL_RenderPresent(renderer_); }
+
+void Window::SetAppEventHandler(std::function<void(AppEvent)> handler) {
+  appEvents_ = std::move(handler);
+  if (!videoInitialised_) return;
+  mainThread_ = SDL_ThreadID();
+  SDL_SetEventFilter(appEvents_ ? &Window::FilterAppEvents : nullptr, this);
+}
+
+int Window::FilterAppEvents(void* user, SDL_Event* event) {
+  auto* window = static_cast<Window*>(user);
+  const std::optional<AppEvent> app = AppEventOf(*event);
+  if (!app || SDL_ThreadID() != window->mainThread_) return 1;
+  window->appEvents_(*app);
+  return 0;  // handled: not queued for PollEvents
+}
+
+void Window::WaitForEvent(int milliseconds) {
+  if (videoInitialised_) SDL_WaitEventTimeout(nullptr, milliseconds);
+}
 
 void Window::SetSize(int width, int height) {
   if (!window_) {

@@ -3,6 +3,7 @@
 // surface modes draw exactly as on screen but need no display, so screenshots work on a machine
 // without one. Sizes are real pixels.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
+union SDL_Event;
 
 namespace engine {
 
@@ -42,6 +44,13 @@ class Window {
 
   // Everything that happened since the last call.
   std::vector<WindowEvent> PollEvents();
+  // Where the app's life events go, on the main thread. One raised there (a hidden browser tab, a
+  // minimised window) is handled at once, inside whatever raised it: a page that goes to the
+  // background gets no further frame to handle it in. One raised on another thread (Android's
+  // activity) waits for the next PollEvents.
+  void SetAppEventHandler(std::function<void(AppEvent)> handler);
+  // Sleeps until an event comes or `milliseconds` pass: the loop of an app in the background.
+  void WaitForEvent(int milliseconds);
   void Present();
   // Writes the canvas's last frame drawn as PNG: what the window shows once it is presented.
   // Creates missing parent folders; false, with the reason logged, on failure.
@@ -65,6 +74,7 @@ class Window {
   bool OpenWindowed(const WindowOptions& options);
   bool OpenSurface(const WindowOptions& options);
   Vec2 PointerToDesign(int x, int y) const;
+  static int FilterAppEvents(void* user, SDL_Event* event);
 
   WindowMode mode_ = WindowMode::Onscreen;
   SDL_Window* window_ = nullptr;
@@ -73,6 +83,8 @@ class Window {
   bool videoInitialised_ = false;
   bool vsync_ = false;
   std::string rendererName_;
+  std::function<void(AppEvent)> appEvents_;
+  unsigned long mainThread_ = 0;
   std::unique_ptr<SdlCanvas> canvas_;  // holds textures of the renderer, so it goes first
 };
 

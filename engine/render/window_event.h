@@ -5,9 +5,14 @@
 
 namespace engine {
 
-// Paused: the player turned away (the window lost focus or was hidden, the app went to the
-// background); the game may be ended from there without another word.
+// Paused: the player turned away (the window lost focus); the game may be ended from there without
+// another word. Hidden, minimised and sent to the background are AppEvents.
 enum class WindowEventType { Quit, PointerDown, PointerMove, PointerUp, KeyDown, Resized, Paused };
+
+// The app's life on a phone. Background: it is leaving the screen (another app, the screen off, a
+// hidden browser tab, a minimised window); Foreground: it is back; LowMemory: the system asks it to
+// give back what it can.
+enum class AppEvent { Background, Foreground, LowMemory };
 
 // The few keys the game reacts to (debug toggles, back); everything else is Other.
 enum class Key { Other, Escape, Back, Backquote, Space, Enter, F1, F2, F3, F12 };

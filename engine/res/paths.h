@@ -14,9 +14,6 @@ class Paths {
   static void SetAssets(std::filesystem::path assets) { assets_ = std::move(assets); }
   static void SetPersistentData(std::filesystem::path data) { data_ = std::move(data); }
 
-  // "$XDG_DATA_HOME/tavrin", else "~/.local/share/tavrin".
-  static std::filesystem::path DefaultDataDir();
-
  private:
   static inline std::filesystem::path assets_ = "assets";
   static inline std::filesystem::path data_ = ".";

@@ -377,5 +377,32 @@ TEST_F(AudioTest, SdlMixerDeviceStreamsLongClipsAndKeepsTheEarlyMusic) {
   EXPECT_FALSE(mixer->IsAlive(early)) << "the old handle does not follow the stream to a new voice";
 }
 
+// The app in the background: every sounding voice (the stream and the channels) falls silent, and
+// coming back resumes those alone; a voice the game had paused itself stays paused.
+TEST_F(AudioTest, SdlMixerOutputPauseSilencesAllAndResumesOnlyWhatWasSounding) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Write("Clips/music.wav", Wav(8000, 1, SdlMixerAudioDevice::kStreamSeconds + 2));
+  Write("Clips/long.wav", Wav(8000, 1, 5));
+  auto mixer = SdlMixerAudioDevice::Open();
+  ASSERT_TRUE(mixer->WaitUntilOpen()) << "SDL dummy audio driver unavailable";
+  const VoiceId music = mixer->Play(*AudioClip::Load("Clips/music"), true, 1);
+  const VoiceId effect = mixer->Play(*AudioClip::Load("Clips/long"), true, 1);
+  const VoiceId held = mixer->Play(*AudioClip::Load("Clips/long"), true, 1);
+  mixer->SetPaused(held, true);
+
+  mixer->SetOutputPaused(true);
+  mixer->SetOutputPaused(true);
+  for (const VoiceId voice : {music, effect, held}) {
+    EXPECT_FALSE(mixer->IsPlaying(voice));
+    EXPECT_TRUE(mixer->IsAlive(voice));
+  }
+  mixer->SetOutputPaused(false);
+  EXPECT_TRUE(mixer->IsPlaying(music));
+  EXPECT_TRUE(mixer->IsPlaying(effect));
+  EXPECT_FALSE(mixer->IsPlaying(held)) << "the game's own pause outlives the background";
+  mixer->SetOutputPaused(false);
+  EXPECT_FALSE(mixer->IsPlaying(held));
+}
+
 }  // namespace
 }  // namespace engine

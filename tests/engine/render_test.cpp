@@ -7,6 +7,8 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/platform/log.h"
 #include "engine/render/color_bytes.h"
@@ -866,6 +868,57 @@ TEST(WindowEvents, PointerPositionsArriveInDesignUnits) {
   EXPECT_EQ(events[2].type, WindowEventType::KeyDown);
   EXPECT_EQ(events[2].key, Key::F1);
   EXPECT_EQ(events[3].type, WindowEventType::Quit);
+}
+
+// SDL's own application events, as Android sends them (and a hidden tab or a minimised window): one
+// raised on the main thread reaches the handler at once, before any poll (a page going to the
+// background gets no further frame); one raised on another thread waits for the main thread's poll.
+// Neither is left among the window's events.
+TEST(WindowEvents, AppEventsReachTheHandlerOnTheMainThread) {
+  auto window = Window::Open({"Tavrin", 600, 960, WindowMode::Offscreen, false});
+  if (!window || window->Mode() != WindowMode::Offscreen) GTEST_SKIP() << "no SDL video driver can start here";
+  window->PollEvents();
+  std::vector<AppEvent> seen;
+  window->SetAppEventHandler([&seen](AppEvent event) { seen.push_back(event); });
+  const auto push = [](Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event event{};
+    event.type = type;
+    event.window.event = windowEvent;
+    event.window.windowID = 1;
+    SDL_PushEvent(&event);
+  };
+  const struct {
+    Uint32 type;
+    Uint8 windowEvent;
+    AppEvent expected;
+  } cases[] = {
+      {SDL_APP_WILLENTERBACKGROUND, 0, AppEvent::Background},
+      {SDL_APP_DIDENTERFOREGROUND, 0, AppEvent::Foreground},
+      {SDL_APP_LOWMEMORY, 0, AppEvent::LowMemory},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_HIDDEN, AppEvent::Background},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_SHOWN, AppEvent::Foreground},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_MINIMIZED, AppEvent::Background},
+      {SDL_WINDOWEVENT, SDL_WINDOWEVENT_RESTORED, AppEvent::Foreground},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    push(c.type, c.windowEvent);
+    ASSERT_EQ(seen.size(), 1u) << "event " << c.type << "/" << int(c.windowEvent) << " handled as it is raised";
+    EXPECT_EQ(seen[0], c.expected);
+    EXPECT_TRUE(window->PollEvents().empty()) << "and not queued again";
+    EXPECT_EQ(seen.size(), 1u);
+  }
+
+  seen.clear();
+  std::thread([&push] { push(SDL_APP_WILLENTERBACKGROUND); }).join();
+  EXPECT_TRUE(seen.empty()) << "the activity's thread does not run game code";
+  EXPECT_TRUE(window->PollEvents().empty());
+  EXPECT_EQ(seen, std::vector<AppEvent>{AppEvent::Background}) << "the main thread's poll hands it over";
+
+  window->SetAppEventHandler(nullptr);
+  push(SDL_APP_WILLENTERBACKGROUND);
+  EXPECT_TRUE(window->PollEvents().empty());
+  EXPECT_EQ(seen.size(), 1u) << "no handler: nothing called";
 }
 
 // The bundled font when it is there, else the system's copy of the same family.

@@ -153,6 +153,30 @@ TEST_F(DailyResetTest, FirstLaunchStampsResetsAndCountsTheFirstActiveDay) {
   EXPECT_EQ(LD_Save::RefreshTask(), 1);
 }
 
+// A phone app sent to the background and brought back: what the player did is committed as it
+// leaves (it may be killed there), and a day spent away runs the daily reset on its return, not
+// only at the next start.
+TEST_F(DailyResetTest, BackgroundSavesAndADayAwayRunsTheResetOnReturn) {
+  Frames(1);
+  ScratchSaver::ScratchTickets(3);
+  engine::PrefsStore::Current().SetInt("Probe", 7);
+  const std::int64_t commits = session->Store().Commits();
+  session->Pause();
+  EXPECT_TRUE(session->Paused());
+  EXPECT_EQ(session->Store().Commits(), commits + 1) << "the unsaved writes are committed on leaving";
+  session->Resume();
+  EXPECT_EQ(ScratchSaver::ScratchTicketTime(), DefaultStart().ToString()) << "back within the day: no reset";
+  EXPECT_EQ(ScratchSaver::ScratchTickets(), 3);
+
+  session->Pause();
+  session->JumpClock(24 * 3600 + 60);
+  session->Resume();
+  EXPECT_FALSE(session->Paused());
+  EXPECT_EQ(ScratchSaver::ScratchTicketTime(), DefaultStart().AddSeconds(24 * 3600 + 60).ToString());
+  EXPECT_EQ(ScratchSaver::ScratchTickets(), 8) << "the daily top-up of a player with few tickets";
+  EXPECT_EQ(SDKSaver::ActiveTime(), 2);
+}
+
 // The ledger plays both effects on a win; the manager must find them in the scene by name as it starts.
 TEST_F(LoadingTest, ManagerBindsTheSceneCelebrationEffects) {
   for (const auto& [name, bound] : {std::pair{"ps_effectL", TavrinManager::Instance->ps_effectL},

@@ -1,9 +1,13 @@
-// Plays the web build in headless Chromium the way a first-time player does, then reloads it:
-// loading, the terms, the first extra reward and one roll by script; the dump, the store and a
-// screenshot of the board are checked, and after a reload the energy and the bee's step must still
+// Plays the web build in headless Chromium the way players do, then reloads it. In a desktop-sized
+// window: loading, the terms, the first extra reward and one roll by script; the dump, the store and
+// a screenshot of the board are checked, and after a reload the energy and the bee's step must still
 // be there. A new player whose loading screen asks the remote switch (served beside the page, so
-// through the browser's fetch) is moved to package B. Prints the page's size and the time to its
-// first frame.
+// through the browser's fetch) is moved to package B. On a phone (412x915 at a pixel ratio of
+// 2.625, touch only): the app can be installed (manifest and service worker found), a finger rolls
+// and scratches, a roll survives the tab closed 50 ms later, a hidden page saves and pauses and plays
+// on when shown, a second tab waits while the game is open, the game starts and rolls offline, and a
+// new build takes over at the next start with the player's store untouched. Prints the page's size
+// and the time to its first frame.
 //
 //   node tools/web/play_test.mjs PAGE_DIR OUT_DIR      (tools/web/test.sh sets it up)
 import { spawn } from "node:child_process";
@@ -23,13 +27,10 @@ function check(ok, what) {
   if (!ok) failures.push(what);
 }
 
-// The page files, and beside them the scripts and a setting with quick simulated ads, so a run
+// The files served beside the page: the scripts, and a setting with quick simulated ads, so a run
 // watches ads without spending its time on them (as the desktop play-throughs do).
 function stageFolder() {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), "tavrin-web-"));
-  for (const name of ["index.html", "index.js", "index.wasm", "index.data"]) {
-    fs.symlinkSync(path.join(pageDir, name), path.join(folder, name));
-  }
   const setting = JSON.parse(fs.readFileSync(path.join(root, "assets/ConfigAssets/SettingDefaults.json"), "utf8"));
   const unit = { ready: true, failedLoads: 0, displayFails: false, seconds: 1 };
   setting.simulatedAds = { loadDelay: 0.2, rewarded: unit, interstitial: unit };
@@ -53,6 +54,14 @@ function stageFolder() {
     "",
   ].join("\n"));
   fs.writeFileSync(path.join(folder, "again.txt"), "wait-until BtnRoll 30\ndump /again.json\n");
+  // The phone's first visit leaves the player on the board, ready for a finger.
+  fs.writeFileSync(path.join(folder, "phone.txt"), [
+    "wait-until PopPanel_Terms/btn_Accept 30", "tap PopPanel_Terms/btn_Accept",
+    "wait-until PopPanel_ExtraReward/btn_Open 10", "tap PopPanel_ExtraReward/btn_Open",
+    "wait-until PopPanel_ExtraReward/btn_Get 10", "tap PopPanel_ExtraReward/btn_Get", "frames 240",
+    "tap-any trans_guideMask rect_Top", "frames 90", "tap-any trans_guideMask rect_Top", "frames 90",
+    "wait-until BtnRoll 10", "",
+  ].join("\n"));
   fs.writeFileSync(path.join(folder, "loading.txt"), "wait-until PopPanel_Terms/btn_Accept 30\n");
   // The agreed answer of the remote switch, as a file at the path the loading screen asks for (the
   // server ignores the query).
@@ -68,14 +77,16 @@ function writeSwitchSetting(folder, base) {
   fs.writeFileSync(path.join(folder, "switch.json"), JSON.stringify(setting, null, 2));
 }
 
-// python3's http.server on a free loopback port; resolves to [process, port].
-function serve(folder) {
+// tools/web/serve.py on a free loopback port, the page's files and the staged ones beside them;
+// resolves to [process, port].
+function serve(page, folder, onPort = 0) {
   return new Promise((resolve, reject) => {
-    const server = spawn("python3", ["-u", "-m", "http.server", "0", "--bind", "127.0.0.1", "--directory", folder],
-                         { stdio: ["ignore", "pipe", "ignore"] });
+    const server = spawn("python3", [path.join(root, "tools/web/serve.py"), page, "--port", String(onPort), "--also", folder],
+                         { stdio: ["ignore", "pipe", "inherit"] });
     server.on("error", reject);
+    server.once("exit", (code) => reject(new Error(`the page's server stopped (${code})`)));
     server.stdout.on("data", (chunk) => {
-      const found = /port (\d+)/.exec(chunk.toString());
+      const found = /serving http:\/\/127\.0\.0\.1:(\d+)\//.exec(chunk.toString());
       if (found) resolve([server, Number(found[1])]);
     });
   });
@@ -117,13 +128,89 @@ async function inspectShot(page, file) {
   }, file);
 }
 
+const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Waits until `test` (run in the page, with `arg`) answers true; false after `seconds`.
+async function until(page, test, arg, seconds) {
+  return page.waitForFunction(test, arg, { timeout: seconds * 1000, polling: 100 }).then(() => true, () => false);
+}
+
+// A finger on the glass through the browser's touch events: down at the first point, along the
+// others over `seconds`, up at the last.
+async function finger(page, points, seconds) {
+  const cdp = await page.context().newCDPSession(page);
+  const touch = (type, [x, y]) => cdp.send("Input.dispatchTouchEvent",
+                                           { type, touchPoints: type === "touchEnd" ? [] : [{ x, y, id: 1 }] });
+  await touch("touchStart", points[0]);
+  const steps = 12;
+  for (let leg = 1; leg < points.length; ++leg) {
+    const [from, to] = [points[leg - 1], points[leg]];
+    for (let i = 1; i <= steps; ++i) {
+      await sleep((seconds * 1000) / steps / (points.length - 1));
+      await touch("touchMove", [from[0] + ((to[0] - from[0]) * i) / steps, from[1] + ((to[1] - from[1]) * i) / steps]);
+    }
+  }
+  if (points.length === 1) await sleep(seconds * 1000);
+  await touch("touchEnd", points[points.length - 1]);
+  await cdp.detach();
+}
+
+// A finger's tap on the centre of a shown node; false when the node is not shown.
+async function tapNode(page, nodePath) {
+  const rect = await page.evaluate((name) => tavrin.nodeRect(name), nodePath);
+  if (!rect) return false;
+  await finger(page, [[rect.x + rect.width / 2, rect.y + rect.height / 2]], 0.08);
+  return true;
+}
+
+// Taps the node until the stored counter `key` has grown past `before` (the node may be shown under
+// the loading screen a while); the counter, or null after `seconds`.
+async function tapUntilCounted(page, nodePath, key, before, seconds) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    await tapNode(page, nodePath);
+    if (await until(page, ([k, b]) => (tavrin.prefs()[k] ?? 0) > b, [key, before], 0.8)) {
+      return page.evaluate((k) => tavrin.prefs()[k], key);
+    }
+  }
+  return null;
+}
+
+function watchConsole(page, log) {
+  page.on("console", (message) => log.push(message.text()));
+  page.on("pageerror", (error) => log.push("page error: " + error.message));
+}
+
 const folder = stageFolder();
-const [server, port] = await serve(folder);
-const browser = await chromium.launch({
+let [server, port] = await serve(pageDir, folder);
+const servers = [server];
+
+// A copy of the page as the next build would publish it: a marked page and another version stamp.
+function stageNextBuild() {
+  const next = path.join(folder, "next-build");
+  fs.cpSync(pageDir, next, { recursive: true, filter: (from) => !from.endsWith(".gz") &&
+            (fs.statSync(from).isDirectory() || /^(index\.|sw\.js|manifest|icon|Background|Title|Progress)/.test(path.basename(from))) });
+  const html = path.join(next, "index.html");
+  fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>", '<meta name="tavrin-build" content="next"><title>'));
+  const worker = path.join(next, "sw.js");
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"'));
+  return next;
+}
+
+async function restartServer(running, onPort, page) {
+  const stopped = new Promise((resolve) => running.once("exit", resolve));
+  running.kill();
+  await stopped;
+  const [next] = await serve(page, folder, onPort);
+  return next;
+}
+const launchOptions = {
   executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
   // WebGL without a GPU: Chromium's software rasteriser.
   args: ["--no-sandbox", "--use-angle=swiftshader", "--enable-unsafe-swiftshader", "--ignore-gpu-blocklist"],
-});
+};
+const browser = await chromium.launch(launchOptions);
+const cleanUp = [];
 try {
   fs.mkdirSync(outDir, { recursive: true });
   const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
@@ -171,6 +258,137 @@ try {
   check(switched.script.ok, `the loading script ran to its end ${switched.script.failure}`);
   check(switched.prefs.Tavrin_PackB === 1, `the remote switch's answer moved the player to package B (${switched.prefs.Tavrin_PackB})`);
 
+
+  // ---- A phone: 412x915 at 2.625 device pixels a CSS pixel, touch only ------------------------------
+  // A profile on disk, as a phone's browser has: Chromium offers no install in a private window.
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), "tavrin-phone-"));
+  const phoneContext = await chromium.launchPersistentContext(profile, { ...launchOptions, ...phone });
+  cleanUp.push(async () => { await phoneContext.close(); fs.rmSync(profile, { recursive: true, force: true }); });
+  const onPhone = await phoneContext.newPage();
+  watchConsole(onPhone, log);
+  const boarded = await play(onPhone, `${base}&clock=${encodeURIComponent(startClock)}&script=phone.txt`, 180, log);
+  check(boarded.script.ok, `on the phone the first visit reaches the board ${boarded.script.failure}`);
+  const screen = await onPhone.evaluate(() => ({ css: [Module.canvas.clientWidth, Module.canvas.clientHeight],
+                                               pixels: [Module.canvas.width, Module.canvas.height],
+                                               loading: getComputedStyle(document.getElementById("loading")).display,
+                                               scrolls: document.scrollingElement.scrollHeight > innerHeight }));
+  check(screen.css[0] === 412 && screen.css[1] === 915 && !screen.scrolls,
+        `the game fills the phone's screen and nothing scrolls (${screen.css.join("x")} CSS pixels)`);
+  check(Math.abs(screen.pixels[0] - 412 * 2.625) <= 1 && Math.abs(screen.pixels[1] - 915 * 2.625) <= 1,
+        `the game draws at the phone's own pixels (${screen.pixels.join("x")})`);
+  check(screen.loading === "none", "the page's loading bar gave way to the game");
+  await onPhone.screenshot({ path: path.join(outDir, "phone-board.png") });
+
+  // Installable: Chromium's own verdict on the manifest and the worker (it asks for a worker that
+  // controls the page and answers its fetches).
+  check(await until(onPhone, () => navigator.serviceWorker.controller !== null, null, 60),
+        "the service worker controls the page after the first visit");
+  const cdp = await phoneContext.newCDPSession(onPhone);
+  const manifest = await cdp.send("Page.getAppManifest");
+  check(manifest.errors.length === 0 && /"display": "standalone"/.test(manifest.data ?? ""),
+        `the manifest is found and reads clean (${JSON.stringify(manifest.errors)})`);
+  const installable = await cdp.send("Page.getInstallabilityErrors");
+  check(installable.installabilityErrors.length === 0,
+        `the install prompt's criteria are met (${JSON.stringify(installable.installabilityErrors)})`);
+  await cdp.detach();
+
+  // A finger rolls, and the tab is closed 50 ms after the game took the roll: the roll is kept.
+  check(await tapNode(onPhone, "BtnRoll"), "the roll button is on the phone's screen");
+  await onPhone.waitForFunction(() => tavrin.prefs().Tavrin_DiceLife === 19, null, { timeout: 10000, polling: 5 });
+  await sleep(50);
+  await onPhone.close();
+  const reopened = await phoneContext.newPage();
+  watchConsole(reopened, log);
+  const kept = await play(reopened, `${base}&clock=${encodeURIComponent(startClock)}&script=again.txt`, 120, log);
+  check(kept.prefs.Tavrin_DiceTotalPlayTimes === 1 && kept.prefs.Tavrin_DiceLife === 19,
+        `a roll survives the tab closed 50 ms after it (rolls ${kept.prefs.Tavrin_DiceTotalPlayTimes}, energy ${kept.prefs.Tavrin_DiceLife})`);
+
+  // One game per browser profile: a second tab waits and says why, and plays once the first closes.
+  const second = await phoneContext.newPage();
+  watchConsole(second, log);
+  await second.goto(`${base}&clock=${encodeURIComponent(startClock)}`);
+  check(await until(second, () => tavrin.elsewhere && tavrin.firstFrameMs === null, null, 30),
+        "a second tab of the same profile waits while the game is open");
+  check(/open in another tab/.test(await second.textContent("#loading-text")), "and says the game is open elsewhere");
+  // Chromium draws only the tab in front.
+  await reopened.bringToFront();
+
+  // A finger drag scratches the card: three strokes along the rows uncover seven of the nine cells.
+  check(await tapNode(reopened, "tog_Scratch"), "the scratch card's tab is on the phone's screen");
+  const cover = await until(reopened, () => tavrin.nodeRect("img_Mask") !== null, null, 70)
+    ? await reopened.evaluate(() => tavrin.nodeRect("img_Mask")) : null;
+  check(cover !== null, "the scratch card's cover is shown after a finger on its tab");
+  if (cover) {
+    const at = (fx, fy) => [cover.x + cover.width * fx, cover.y + cover.height * fy];
+    for (const row of [0.172, 0.5, 0.828]) await finger(reopened, [at(0.03, row), at(0.97, row)], 0.4);
+    check(await until(reopened, () => tavrin.prefs().Tavrin_ScratchTotalPlayTimes === 1, null, 10),
+          "three finger strokes scratch the card to its end");
+    await reopened.screenshot({ path: path.join(outDir, "phone-scratched.png") });
+  }
+
+  // Hidden, then shown: the game saves and runs no frame while hidden, and plays on when shown.
+  const setHidden = (page, hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+    Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+    document.dispatchEvent(new Event("visibilitychange"));
+  }, hidden);
+  await setHidden(reopened, true);
+  const hiddenAt = await reopened.evaluate(() => tavrin.frames);
+  await sleep(1000);
+  const stillAt = await reopened.evaluate(() => tavrin.frames);
+  const hiddenLog = await reopened.evaluate(() => FS.readFile("/data/tavrin.log", { encoding: "utf8" }));
+  check(stillAt === hiddenAt && /App : in the background; the game is saved and paused\./.test(hiddenLog),
+        `a hidden page saves and runs no frame (${hiddenAt} -> ${stillAt})`);
+  await setHidden(reopened, false);
+  check(await until(reopened, (f) => tavrin.frames > f + 30, stillAt, 10), "shown again, the game runs on");
+
+  // Offline: the worker starts the game with no network, and a finger rolls.
+  await reopened.close();
+  check(await until(second, () => tavrin.firstFrameMs !== null, null, 60), "the waiting tab plays once the first one closed");
+  await second.close();
+  await phoneContext.setOffline(true);
+  const offline = await phoneContext.newPage();
+  watchConsole(offline, log);
+  await offline.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`);
+  check(await until(offline, () => tavrin.firstFrameMs !== null, null, 60), "offline after one visit, the game starts");
+  const rolledBefore = await offline.evaluate(() => tavrin.prefs().Tavrin_DiceTotalPlayTimes ?? 0);
+  const rolls = await tapUntilCounted(offline, "BtnRoll", "Tavrin_DiceTotalPlayTimes", rolledBefore, 60);
+  check(rolls === rolledBefore + 1, `offline, a finger rolls the die (rolls ${rolledBefore} -> ${rolls})`);
+  await offline.screenshot({ path: path.join(outDir, "phone-offline.png") });
+  await offline.close();
+  await phoneContext.setOffline(false);
+
+  // A new build is published: the worker caches it while the old one plays, the next start runs it,
+  // the old version's cache is gone and the player's store is as it was.
+  const nextPage = stageNextBuild();
+  servers.push(server = await restartServer(server, port, nextPage));
+  const during = await phoneContext.newPage();
+  watchConsole(during, log);
+  await during.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`);
+  check(await until(during, () => tavrin.firstFrameMs !== null, null, 60), "the old build starts while the new one is published");
+  const waiting = await until(during, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), null, 60);
+  check(waiting && !(await during.evaluate(() => !!document.querySelector("meta[name=tavrin-build]"))),
+        "the new build is cached in the background while the old one plays");
+  await during.close();
+  const after = await phoneContext.newPage();
+  watchConsole(after, log);
+  await after.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`);
+  check(await until(after, () => tavrin.firstFrameMs !== null, null, 60), "the game starts after the update");
+  // The new version takes over as the old one's last tab closes or as this start asks it to; once it
+  // has (the old cache gone), a start runs it.
+  await until(after, () => caches.keys().then((names) => names.length === 1), null, 20);
+  if (!(await after.evaluate(() => !!document.querySelector("meta[name=tavrin-build]")))) {
+    await after.reload();
+    await until(after, () => tavrin.firstFrameMs !== null, null, 60);
+  }
+  const updated = await after.evaluate(async () => ({ next: !!document.querySelector("meta[name=tavrin-build]"),
+                                                      caches: await caches.keys(), prefs: tavrin.prefs() }));
+  check(updated.next, "a start after the update runs the new build");
+  check(updated.caches.length === 1 && updated.caches[0].endsWith("-next"), `only the new version is cached (${updated.caches})`);
+  check(updated.prefs.Tavrin_DiceTotalPlayTimes === rolls && updated.prefs.Tavrin_ScratchTotalPlayTimes === 1,
+        "the update leaves the player's store as it was");
+  await after.close();
+
   const size = (name) => fs.statSync(path.join(pageDir, name)).size;
   const kib = (bytes) => `${Math.round(bytes / 1024)} KiB`;
   console.log(`page size: wasm ${kib(size("index.wasm"))} + data ${kib(size("index.data"))} + js ${kib(size("index.js"))}` +
@@ -183,8 +401,9 @@ try {
     console.log(`the page's console is in ${path.join(outDir, "console.log")}`);
   }
 } finally {
+  for (const step of cleanUp) await step();
   await browser.close();
-  server.kill();
+  for (const running of servers) running.kill();
   fs.rmSync(folder, { recursive: true, force: true });
 }
 if (failures.length) {
