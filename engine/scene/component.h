@@ -24,7 +24,11 @@ class Component {
 
   Node* GetNode() const { return node_; }
   bool IsEnabled() const { return enabled_; }
-  void SetEnabled(bool enabled) { enabled_ = enabled; }
+  void SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    OnEnabledChanged();
+  }
   bool HasRunFirstFrame() const { return firstFrameDone_; }
 
   RoutineHandle StartRoutine(Routine routine, std::string name = {});
@@ -48,6 +52,9 @@ class Component {
   virtual void OnFirstFrame() {}
   virtual void OnUpdate() {}
   virtual void OnDestroy() {}
+  // Right after SetEnabled changed the flag: a disabled component takes no steps, so what must
+  // show the change at once (a control's greyed look) does it here.
+  virtual void OnEnabledChanged() {}
 
  private:
   friend class Node;

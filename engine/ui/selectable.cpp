@@ -22,6 +22,8 @@ void Selectable::OnCreate() {
   RefreshLook();
 }
 
+void Selectable::OnEnabledChanged() { RefreshLook(); }
+
 void Selectable::SetPressed(bool pressed) {
   pressed_ = pressed;
   RefreshLook();

@@ -1,7 +1,8 @@
 #pragma once
 // The shared part of controls (button, toggle, slider): the interactable flag, which groups up the
 // tree can overrule, and the look of the target image in each state, by colour tint or by sprite
-// swap. The look follows the state every frame, so setting `interactable` (or a group's) is enough.
+// swap. The look follows the state every frame, so setting `interactable` (or a group's), or
+// disabling the component, is enough.
 #include <cstdint>
 #include <vector>
 
@@ -48,6 +49,8 @@ class Selectable : public Component {
  protected:
   void OnCreate() override;
   void OnUpdate() override { RefreshLook(); }
+  // A disabled control takes no per-frame step, so it greys (and wakes) here.
+  void OnEnabledChanged() override;
   void SetPressed(bool pressed);
 
  private:

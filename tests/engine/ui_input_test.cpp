@@ -237,6 +237,14 @@ TEST(UiInput, ButtonLookFollowsPressAndInteractable) {
   w.Frames();
   EXPECT_EQ(image->transitionTint, button->colors.normal);
 
+  // A disabled button takes no frame steps, yet must look off (a take button switched off after an
+  // unfinished ad) and live again when enabled.
+  button->SetEnabled(false);
+  w.Frames();
+  EXPECT_EQ(image->transitionTint, button->colors.disabled);
+  button->SetEnabled(true);
+  EXPECT_EQ(image->transitionTint, button->colors.normal);
+
   auto* group = w.scene.Root().AddComponent<Group>();
   group->interactable = false;
   w.Frames();
