@@ -45,6 +45,8 @@ void LD_Main::InitLuckySpin() {
       }
     }
   }
+  // The dial keeps the angle of its last stop from one showing to the next.
+  SetWheelAngle(WheelAngle());
   if (btn_start) {
     btn_start->RemoveAllListeners();
     btn_start->AddListener([this] { OnDialButtonClick(); });
@@ -125,7 +127,9 @@ int LD_Main::RandomDialReward() {
 float LD_Main::WheelAngle() const { return rect_wheel ? rect_wheel->rect.rotation : 0; }
 
 void LD_Main::SetWheelAngle(float degrees) {
-  if (rect_wheel) rect_wheel->rect.rotation = degrees;
+  if (!rect_wheel) return;
+  rect_wheel->rect.rotation = degrees;
+  for (LD_Main_DialItem* cell : list_part1Items) cell->KeepLabelUpright(degrees);
 }
 
 engine::Routine LD_Main::WaitRoateEnd() {

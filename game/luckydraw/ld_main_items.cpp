@@ -1,5 +1,7 @@
 #include "game/luckydraw/ld_main_items.h"
 
+#include <cmath>
+
 #include "engine/scene/node.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -21,6 +23,14 @@ void LD_Main_DialItem::OnCreate() {
 void LD_Main_DialItem::Init(engine::SpritePtr icon, const std::string& des) {
   if (img_icon) img_icon->sprite = std::move(icon);
   if (text_desreward) text_desreward->SetText(des);
+}
+
+void LD_Main_DialItem::KeepLabelUpright(float dialDegrees) {
+  if (!text_desreward) return;
+  // The label's reading direction points leftwards when the cell's turn on screen lies past a
+  // quarter turn either way.
+  const float turn = std::remainder(dialDegrees + GetNode()->rect.rotation, 360.0f);
+  text_desreward->GetNode()->rect.rotation = std::abs(turn) > 90.0f ? 180.0f : 0.0f;
 }
 
 void LD_Main_PrizeItem::OnCreate() {

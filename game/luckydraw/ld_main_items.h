@@ -19,6 +19,9 @@ namespace tavrin {
 class LD_Main_DialItem : public engine::Component {
  public:
   void Init(engine::SpritePtr icon, const std::string& des);
+  // Turns the label half round whenever the dial at `dialDegrees` would show it upside down, so
+  // it reads at whatever angle the dial stops.
+  void KeepLabelUpright(float dialDegrees);
 
   engine::Image* img_icon = nullptr;
   engine::TextLabel* text_desreward = nullptr;

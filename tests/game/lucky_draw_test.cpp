@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <set>
+#include <vector>
 #include <string>
 
 #include "engine/ui/image.h"
@@ -104,6 +107,32 @@ TEST_F(LuckyDrawScreen, TheFirstSpinOfAnInstallationIsFreeAndStopsExactlyOnTwoPi
   // The day's free spin is gone and no ticket is held: the next spin asks for an ad.
   EXPECT_TRUE(main->NeedAd());
   EXPECT_TRUE(Shown(main, "go_adicon"));
+}
+
+// A wedge label reads when its reading direction on screen points rightwards (or straight up or
+// down, for the wedges across the side): never upside down, at whatever angle the dial stops.
+TEST_F(LuckyDrawScreen, WedgeLabelsReadAtEveryAngleTheDialStopsAt) {
+  Edit([](LD_Data& r) { r.Ticket = 4; });
+  LD_Main* main = Open();
+  ASSERT_NE(main, nullptr);
+  std::vector<LD_Main_DialItem*> cells;
+  main->GetNode()->GetComponentsInChildren(cells);
+  ASSERT_EQ(cells.size(), 8u);
+  std::set<float> stops;
+  for (int spin = 0; spin <= 3; ++spin) {
+    SCOPED_TRACE("after spin " + std::to_string(spin) + ", dial at " + std::to_string(main->WheelAngle()));
+    stops.insert(std::remainder(main->WheelAngle(), 360.0f));
+    for (LD_Main_DialItem* cell : cells) {
+      const engine::Affine label = cell->text_desreward->GetNode()->LocalToWorld();
+      EXPECT_GT(label.a, -0.01f) << cell->GetNode()->Name() << " reads \"" << cell->text_desreward->Text()
+                                 << "\" upside down";
+    }
+    if (spin < 3) {
+      ASSERT_NE(Spin(main), nullptr);
+      ASSERT_TRUE(Claim());
+    }
+  }
+  EXPECT_GE(stops.size(), 3u) << "the spins should leave the dial at several angles";
 }
 
 TEST_F(LuckyDrawScreen, TheFreeSpinKeepsTicketsAndTheNextSpinSpendsOne) {
