@@ -24,8 +24,9 @@ void LoadingPanel::OnCreate() {
   text_Des = bind.Get<engine::TextLabel>("text_Des");
 }
 
-void LoadingPanel::SetAdId(std::string advertisingId, bool trackingEnabled, std::string errorMsg) {
-  engine::Log::Info("结果：" + std::string(trackingEnabled ? "True" : "False") + "error:" + errorMsg);
+void LoadingPanel::SetAdId(std::string advertisingId, bool, std::string) {
+  // No line of its own: the attribution logger asks for the same answer at the same start and logs
+  // it whole ("结果：" with the id and the error), so a second line here only repeated it without the id.
   ifa = std::move(advertisingId);
 }
 

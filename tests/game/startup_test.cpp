@@ -94,7 +94,7 @@ class LateAnswerDevice final : public engine::Device {
 
 class LateAdIdTest : public LoadingTest, public ::testing::WithParamInterface<bool> {};
 
-TEST_P(LateAdIdTest, AnswerIsLoggedWhileLoadingAndDroppedOnceThePanelIsGone) {
+TEST_P(LateAdIdTest, AnswerIsLoggedOnceWholeAndDroppedByAPanelThatIsGone) {
   const bool afterHandOver = GetParam();
   auto late = std::make_shared<LateAnswerDevice>();
   engine::Device::Install(late);
@@ -107,7 +107,12 @@ TEST_P(LateAdIdTest, AnswerIsLoggedWhileLoadingAndDroppedOnceThePanelIsGone) {
   }
   engine::LogCapture log;
   for (const auto& answer : late->pending) answer("", false, "no id");
-  EXPECT_EQ(log.Contains(engine::LogLevel::Info, "结果：Falseerror:no id"), !afterHandOver);
+  // The loading panel and the attribution logger both ask at start; the answer is said once, whole.
+  std::vector<std::string> results;
+  for (const engine::LogLine& line : log.Lines()) {
+    if (line.text.starts_with("结果：")) results.push_back(line.text);
+  }
+  EXPECT_EQ(results, std::vector<std::string>{"结果：Falseadid: error:no id"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Answered, LateAdIdTest, ::testing::Bool(),
