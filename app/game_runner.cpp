@@ -441,6 +441,10 @@ int GameRun::Start(const char* argv0) {
   deviceOptions.languageOverride = options.language;
   deviceOptions.packageId = Setting::setting().packageName;
   deviceOptions.version = Setting::setting().version;
+#ifndef __EMSCRIPTEN__
+  // Headless is for tests, scripts and the simulator: a tapped link must not open the tester's browser.
+  deviceOptions.logUrlsOnly = options.headless;
+#endif
   engine::Device::Install(std::make_shared<PlatformDevice>(deviceOptions));
   InstallAdNetwork();
   collector_ = InstallAttributionSdk(dataDir);

@@ -184,6 +184,10 @@ bool DesktopDevice::OpenURL(std::string_view url) {
     Log::Error("Open URL Error : only http and https addresses are opened.");
     return false;
   }
+  if (options_.logUrlsOnly) {
+    Log::Info("Open URL: " + std::string(url));
+    return true;
+  }
   // An argument list, not a command line: the address reaches the opener as one argument whatever
   // characters it holds, and no shell ever sees it.
   pid_t pid = 0;

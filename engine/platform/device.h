@@ -74,7 +74,7 @@ bool IsUuid(std::string_view text);
 
 // The desktop: the advertising id is a UUID generated once and kept in a file in the data folder; the
 // language comes from the locale unless overridden (the --lang option); URLs open with the system
-// opener, spawned with an argument list and never through a shell.
+// opener, spawned with an argument list and never through a shell (or are only logged).
 class DesktopDevice final : public Device {
  public:
   // Starts `argv[0]` (looked up on PATH unless it holds a "/") with the argument list `argv`; 0 and
@@ -89,6 +89,9 @@ class DesktopDevice final : public Device {
     std::string version;
     std::string opener = "xdg-open";  // looked up on PATH unless it holds a "/"
     Spawner spawn = SpawnProcess;
+    // For runs nobody watches (tests, scripts, the simulator): an address is logged ("Open URL: ...")
+    // and counts as opened, and no program is started.
+    bool logUrlsOnly = false;
   };
 
   DesktopDevice() = default;

@@ -1,7 +1,7 @@
 // The side settings menu, the exchange tasks and the exchange in package B, every control tapped
 // once through the menu's buttons: the switches stored, the shortcuts switching the game, the tasks
-// holding the cash-out back until one is done, the tips, and the redeem page opened with the
-// balances the store holds.
+// holding the cash-out back until one is done, the tips, and the redeem page asked for with the
+// balances the store holds (headless: logged, with no browser started).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -15,8 +15,8 @@ namespace {
 
 using namespace test_support;
 
-// PATH with `folder` in front for as long as it lives, so the game finds the recording opener
-// there before the system's xdg-open.
+// PATH with `folder` in front for as long as it lives, so a game that started an opener would find
+// the recording one there before the system's xdg-open.
 class PathInFront {
  public:
   explicit PathInFront(const std::filesystem::path& folder) {
@@ -124,8 +124,11 @@ TEST(ExchangeSettingsPlaythrough, EveryControlOfTheSettingsTheTasksAndTheExchang
   EXPECT_EQ(prefs.at("Tavrin_MusicOn"), "0");
   EXPECT_EQ(prefs.at("RVTime"), "100");
   EXPECT_EQ(prefs.at("Tavrin_Cash"), "250") << "redeeming and exchanging change no balance";
-  EXPECT_EQ(ReadText(opened), "https://redeem.tavrin.example/redeem/?tokens=0&coins=250&acard=0&scard=0&fcard=0\n")
-      << "one redeem page, with the stored balances";
+  const std::string log = ReadText(data / "tavrin.log");
+  const std::string asked = "[info] Open URL: https://redeem.tavrin.example/redeem/?tokens=0&coins=250&acard=0&scard=0&fcard=0\n";
+  EXPECT_NE(log.find(asked), std::string::npos) << "one redeem page, with the stored balances";
+  EXPECT_EQ(log.find("Open URL"), log.rfind("Open URL")) << "asked for once";
+  EXPECT_FALSE(std::filesystem::exists(opened)) << "a headless run starts no browser: " << ReadText(opened);
 }
 
 }  // namespace
