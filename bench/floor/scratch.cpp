@@ -10,7 +10,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/tavrin_manager.h"
-#include "game/games/side/game_panel_scratch.h"
+#include "game/games/scratch/game_panel_scratch.h"
 #include "game/ui/ui_manager.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/slots_saver.h"
 #include "game/core/savers/wheel_saver.h"
-#include "game/games/side/game_panel_slots.h"
-#include "game/games/side/game_panel_wheel.h"
+#include "game/games/slots/game_panel_slots.h"
+#include "game/games/wheel/game_panel_wheel.h"
 
 namespace {
 

@@ -8,14 +8,14 @@
 //   core/ledger.cpp                balances (Add_Save_*), queries, pop-up requests, phone reminders,
 //                                  sounds, the redeem page
 //   core/pending_rewards.cpp       the rewards paid for and drawn, kept until their pop-up is answered
-//   services/pop_panel_tips.cpp    Show_PopTipsPanel, beside the pop-up it fills
+//   panels/pop_panel_tips.cpp      Show_PopTipsPanel, beside the pop-up it fills
 //   services/ad_wrappers.cpp       ShowRV / ShowIV, beside the ads manager
 //   services/sound_shortcuts.cpp   the Play_* sounds, beside the audio manager
 //   core/events.cpp                analytics events and the package switch
 //   games/dice/dice_rules_ops.cpp  the dice board's configuration look-ups and energy
 //   games/dice/dice_slots_draw.cpp the dice slots reward draw
-//   games/side/slots_draw.cpp      the slot machine's outcome draw
-//   games/side/wheel_draw.cpp      the prize wheel's draw and its ring as shown
+//   games/slots/slots_draw.cpp     the slot machine's outcome draw
+//   games/wheel/wheel_draw.cpp     the prize wheel's draw and its ring as shown
 #include <any>
 #include <deque>
 #include <functional>

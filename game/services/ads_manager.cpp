@@ -11,7 +11,6 @@
 #include "game/core/tavrin_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/localizations.h"
-#include "game/ui/ui_manager.h"
 
 namespace tavrin {
 
@@ -41,16 +40,6 @@ void PauseBgm(bool pause) {
 void RunOnce(std::function<void()>& slot) {
   std::function<void()> callback = std::exchange(slot, {});
   if (callback) callback();
-}
-
-UIManager::PopShowing TopPopUp() { return UIManager::Instance ? UIManager::Instance->TopPopShowing() : UIManager::PopShowing{}; }
-
-// Closes the pop-up whose ad button was pressed, and only while that showing is still on top and
-// idle: the reward may have closed it and opened the next offer, or started a spin that pays later.
-void ClosePressedPopUp(const UIManager::PopShowing& pressed) {
-  UIManager* ui = UIManager::Instance;
-  if (!ui || !ui->IsOpenOnTop(pressed) || pressed.panel->IsBusy()) return;
-  ui->CloseTopPopPanelAsync();
 }
 
 }  // namespace
@@ -254,8 +243,14 @@ void AdsManager::ShowNoAdNotice() {
   if (TavrinManager::Instance) TavrinManager::Instance->Show_PopTipsPanel(Localizations::GetTXT(TXT::NoVideoReady), 1.0f);
 }
 
+unsigned AdsManager::AskForRewardedAd() {
+  const unsigned request = ++rewardedRequests_;
+  rewardedAdAsked.Emit(request);
+  return request;
+}
+
 engine::Routine AdsManager::JumpLoadRewardedAD(bool isRewardedAd, int clickAdTime) {
-  const UIManager::PopShowing pressed = TopPopUp();  // this first step runs within the press
+  const unsigned request = AskForRewardedAd();  // this first step runs within the press
   if (notice) notice->SetShown(false);
   if (isRewardedAd) {
     engine::AdNetwork& network = engine::AdNetwork::Current();
@@ -272,13 +267,13 @@ engine::Routine AdsManager::JumpLoadRewardedAD(bool isRewardedAd, int clickAdTim
     co_await engine::WaitSeconds{engine::Time::TimeScale()};
   }
   SendPlayAdEvent(false, true, adDes);
+  rewardedAdRequestEnded.Emit(request, clickAdTime > 1);
   if (clickAdTime <= 1) co_return;
-  ClosePressedPopUp(pressed);
   co_await engine::WaitSeconds{2 * engine::Time::TimeScale()};
 }
 
 engine::Routine AdsManager::WaitLoadRewardedAD(bool isRewardedAd, int clickAdTime) {
-  const UIManager::PopShowing pressed = TopPopUp();
+  const unsigned request = AskForRewardedAd();
   if (notice) notice->SetShown(true);
   std::string content = "Loading.";
   SetNoticeText(content);
@@ -292,15 +287,16 @@ engine::Routine AdsManager::WaitLoadRewardedAD(bool isRewardedAd, int clickAdTim
     if (isRewardedAd && network.IsRewardedAdReady(RewardedAdUnitId)) {
       network.ShowRewardedAd(RewardedAdUnitId);
       if (notice) notice->SetShown(false);
+      rewardedAdRequestEnded.Emit(request, false);
       co_return;
     }
     if (timeOut > 0) continue;
     SendPlayAdEvent(false, true, adDes);
+    rewardedAdRequestEnded.Emit(request, clickAdTime >= 2);
     if (clickAdTime < 2) {
       if (notice) notice->SetShown(false);
       co_return;
     }
-    ClosePressedPopUp(pressed);
     SetNoticeText(text);
     co_await engine::WaitSeconds{2 * engine::Time::TimeScale()};
     if (notice) notice->SetShown(false);

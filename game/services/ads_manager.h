@@ -18,6 +18,7 @@
 #include "engine/platform/ad_network.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 
 namespace engine {
 class Node;
@@ -50,8 +51,16 @@ class AdsManager : public engine::Component {
   void InvokePopAd();
   void ShowNoAdNotice();
 
+  // What the screens hear of a rewarded-ad request made by a press, by the request's number: it was
+  // asked for (raised within that press, so a listener can note which screen pressed), and it is
+  // over. `askerDone`: no ad came for a second press of the same button, so the screen that asked
+  // has offered it long enough and closes (the panel manager closes it while it is still on top and
+  // idle). The manager itself closes no screen.
+  engine::Signal<unsigned> rewardedAdAsked;
+  engine::Signal<unsigned, bool> rewardedAdRequestEnded;
+
   // The path taken when no rewarded ad is ready: grant the reward without an ad, report it, and on a
-  // second press of the same button close the pop-up that asked.
+  // second press of the same button let the pop-up that asked close.
   engine::Routine JumpLoadRewardedAD(bool isRewardedAd, int clickAdTime);
   // The alternative that waits up to six seconds for an ad with the notice shown.
   engine::Routine WaitLoadRewardedAD(bool isRewardedAd, int clickAdTime);
@@ -83,6 +92,8 @@ class AdsManager : public engine::Component {
   engine::Routine LoadAfter(float seconds, engine::AdUnitKind kind);
   void RunPopCallback();
   void SetNoticeText(const std::string& content);
+  // Raises rewardedAdAsked for a new request and hands back its number.
+  unsigned AskForRewardedAd();
   // Wraps a handler so that a network outliving this component calls nothing.
   template <typename... Args>
   std::function<void(Args...)> Bound(void (AdsManager::*handler)(Args...));
@@ -96,6 +107,7 @@ class AdsManager : public engine::Component {
   std::function<void()> popCallback;
   std::function<void()> rewardCallback;
   bool canGetReward = false;
+  unsigned rewardedRequests_ = 0;
   std::shared_ptr<AdsManager*> self_;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/tavrin_manager.h"
+#include "game/services/ads_manager.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"
 
@@ -75,6 +76,25 @@ void UIManager::Init(engine::Node* gamePanelRoot, engine::Node* menuPanelRoot, e
         [this](PopPanelType type, const std::any& payload) { ShowPopPanelAsync(type, payload); });
     onMenuDue_ = events.menuDue.Connect([this] { ShowMenuPanel(); });
   }
+}
+
+// The ads manager is a node of the scene like this one: by the first frame both have been created.
+void UIManager::OnFirstFrame() {
+  AdsManager* ads = AdsManager::_instance;
+  if (!ads) return;
+  onAdAsked_ = ads->rewardedAdAsked.Connect([this](unsigned request) { adAskers_[request] = TopPopShowing(); });
+  onAdRequestEnded_ = ads->rewardedAdRequestEnded.Connect([this](unsigned request, bool askerDone) {
+    const auto asker = adAskers_.find(request);
+    if (asker == adAskers_.end()) return;
+    const PopShowing pressed = asker->second;
+    adAskers_.erase(asker);
+    if (askerDone) CloseAdAsker(pressed);
+  });
+}
+
+void UIManager::CloseAdAsker(const PopShowing& pressed) {
+  if (!IsOpenOnTop(pressed) || pressed.panel->IsBusy()) return;
+  CloseTopPopPanelAsync();
 }
 
 UIBase* UIManager::InstantiatePanel(const std::string& path, engine::Node* root, std::string& error) {

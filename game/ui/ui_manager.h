@@ -73,7 +73,13 @@ class UIManager : public engine::Component {
   // The menu panel once shown (other screens read this field directly).
   MenuPanel* menuPanel = nullptr;
 
+ protected:
+  void OnFirstFrame() override;
+
  private:
+  // Closes the pop-up whose ad button was pressed, and only while that showing is still on top and
+  // idle: the reward may have closed it and opened the next offer, or started a spin that pays later.
+  void CloseAdAsker(const PopShowing& pressed);
   engine::Routine ExcuteTask();
   bool IsShown(PopPanelType type) const;
   bool WaitsForGuide(const PanelTask& task) const;
@@ -107,6 +113,10 @@ class UIManager : public engine::Component {
   std::map<int, std::string> Type_SAPath_Dic;
   engine::Connection onPopUpRequested_;
   engine::Connection onMenuDue_;
+  // The top pop-up at each rewarded-ad request still under way, by request number.
+  std::map<unsigned, PopShowing> adAskers_;
+  engine::Connection onAdAsked_;
+  engine::Connection onAdRequestEnded_;
 };
 
 }  // namespace tavrin

@@ -9,7 +9,7 @@
 #include "engine/ui/image.h"
 #include "game/core/savers/app_saver.h"
 #include "game/games/dice/dice_slots_draw.h"
-#include "game/games/dice/dice_slots_reel.h"
+#include "game/ui/dice_slots_reel.h"
 #include "game/games/dice/pop_panel_dice_slots.h"
 #include "game/core/savers/ld_save.h"
 #include "reward_popup_fixture.h"

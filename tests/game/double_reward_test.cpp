@@ -6,7 +6,7 @@
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/savers/wheel_saver.h"
-#include "game/games/side/pop_panel_double.h"
+#include "game/panels/pop_panel_double.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin {

@@ -5,7 +5,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/sdk_saver.h"
-#include "game/games/side/pop_panel_extra_reward.h"
+#include "game/panels/pop_panel_extra_reward.h"
 #include "reward_popup_fixture.h"
 #include "support/case_names.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/text_label.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/ld_save.h"
-#include "game/services/pop_panel_rateus.h"
+#include "game/panels/pop_panel_rateus.h"
 #include "support/case_names.h"
 
 namespace tavrin {

@@ -8,7 +8,7 @@
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/scratch_draw.h"
-#include "game/games/side/scratch_card.h"
+#include "game/games/scratch/scratch_card.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin {

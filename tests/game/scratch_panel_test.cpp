@@ -11,7 +11,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/ld_save.h"
 #include "game/core/savers/scratch_saver.h"
-#include "game/games/side/game_panel_scratch.h"
+#include "game/games/scratch/game_panel_scratch.h"
 #include "game/services/ads_manager.h"
 #include "game/services/localizations.h"
 #include "reward_popup_fixture.h"

@@ -9,9 +9,9 @@
 #include "engine/time/wall_clock.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/slots_saver.h"
-#include "game/games/side/game_panel_slots.h"
-#include "game/games/side/pop_panel_double.h"
-#include "game/games/side/slots_draw.h"
+#include "game/games/slots/game_panel_slots.h"
+#include "game/panels/pop_panel_double.h"
+#include "game/games/slots/slots_draw.h"
 #include "game/services/localizations.h"
 #include "side_game_fixture.h"
 

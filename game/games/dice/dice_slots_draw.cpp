@@ -39,16 +39,6 @@ PopRewardPanelData DrawDiceSlotsReward(const JackpotConfig& row, bool& isGold) {
   return {gold ? PopRewardPanel_RewardType::Gold : PopRewardPanel_RewardType::Cash, *amount, *multiple};
 }
 
-std::array<int, 3> DrawDiceSlotsMissLine(int symbolCount) {
-  const int i = engine::Random::Range(0, symbolCount);
-  const int n = engine::Random::Range(0, symbolCount);
-  int j = engine::Random::Range(0, symbolCount);
-  if (i == n) {
-    while (j == i && symbolCount > 1) j = engine::Random::Range(0, symbolCount);
-  }
-  return {i, n, j};
-}
-
 PopRewardPanelData TavrinManager::GetRandomDiceSlotsReward(bool& isGold) {
   const int index = Get_Config_DiceRewardRangeIndex();
   if (!Game_Config || index < 0 || index >= static_cast<int>(Game_Config->JackpotConfigs.size())) {

@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "game/core/reward_types.h"
-#include "game/games/dice/dice_slots_reel.h"
+#include "game/ui/dice_slots_reel.h"
 #include "game/core/pending_reward.h"
 #include "game/ui/ui_base.h"
 

@@ -1,4 +1,4 @@
-#include "game/games/side/pop_panel_extra_reward.h"
+#include "game/panels/pop_panel_extra_reward.h"
 
 #include <any>
 #include <charconv>

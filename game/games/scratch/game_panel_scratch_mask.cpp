@@ -1,8 +1,8 @@
-#include "game/games/side/game_panel_scratch_mask.h"
+#include "game/games/scratch/game_panel_scratch_mask.h"
 
 #include "engine/platform/log.h"
 #include "engine/scene/node.h"
-#include "game/games/side/game_panel_scratch.h"
+#include "game/games/scratch/game_panel_scratch.h"
 
 namespace tavrin {
 

@@ -1,4 +1,4 @@
-#include "game/games/side/pop_panel_double.h"
+#include "game/panels/pop_panel_double.h"
 
 #include <any>
 

@@ -1,4 +1,4 @@
-#include "game/services/pop_panel_tips.h"
+#include "game/panels/pop_panel_tips.h"
 
 #include <any>
 

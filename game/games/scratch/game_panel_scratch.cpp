@@ -1,4 +1,4 @@
-#include "game/games/side/game_panel_scratch.h"
+#include "game/games/scratch/game_panel_scratch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,7 +16,7 @@
 #include "game/core/custom_expand.h"
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/tavrin_manager.h"
-#include "game/games/side/lock_countdown.h"
+#include "game/ui/lock_countdown.h"
 #include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"

@@ -1,4 +1,4 @@
-#include "game/games/side/scratch_card.h"
+#include "game/games/scratch/scratch_card.h"
 
 #include <algorithm>
 #include <cmath>

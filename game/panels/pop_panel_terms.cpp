@@ -1,4 +1,4 @@
-#include "game/services/pop_panel_terms.h"
+#include "game/panels/pop_panel_terms.h"
 
 #include "engine/ui/button.h"
 #include "game/core/reward_types.h"

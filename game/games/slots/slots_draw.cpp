@@ -1,4 +1,4 @@
-#include "game/games/side/slots_draw.h"
+#include "game/games/slots/slots_draw.h"
 
 #include <algorithm>
 #include <array>

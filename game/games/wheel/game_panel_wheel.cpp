@@ -1,4 +1,4 @@
-#include "game/games/side/game_panel_wheel.h"
+#include "game/games/wheel/game_panel_wheel.h"
 
 #include <algorithm>
 #include <string>
@@ -15,8 +15,8 @@
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/core/utils.h"
-#include "game/games/side/lock_countdown.h"
-#include "game/games/side/wheel_draw.h"
+#include "game/ui/lock_countdown.h"
+#include "game/games/wheel/wheel_draw.h"
 #include "game/core/savers/ld_save.h"
 #include "game/services/localizations.h"
 #include "game/ui/menu_panel.h"

@@ -12,7 +12,7 @@
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/math.h"
-#include "game/games/side/scratch_card.h"
+#include "game/games/scratch/scratch_card.h"
 #include "game/ui/ui_base.h"
 
 namespace engine {

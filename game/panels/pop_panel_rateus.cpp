@@ -1,4 +1,4 @@
-#include "game/services/pop_panel_rateus.h"
+#include "game/panels/pop_panel_rateus.h"
 
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"

@@ -1,4 +1,4 @@
-#include "game/games/side/lock_countdown.h"
+#include "game/ui/lock_countdown.h"
 
 #include "engine/time/date_time.h"
 #include "engine/time/frame_time.h"

@@ -1,7 +1,8 @@
 #pragma once
-// One reel of the dice slots in motion: it scrolls until its stop time, then runs past its end
-// symbol and settles back onto it. The overshoot and the return are counted in frames, not in
-// seconds, so the bounce has the same shape at any frame rate.
+// The three reels of the dice slots, which the slot machine turns too. One reel in motion: it
+// scrolls until its stop time, then runs past its end symbol and settles back onto it. The
+// overshoot and the return are counted in frames, not in seconds, so the bounce has the same shape
+// at any frame rate.
 #include <array>
 
 #include "engine/routine/routine.h"
@@ -37,6 +38,11 @@ class DiceSlotsReel {
   float offset_ = 0;
   Phase phase_ = Phase::Spin;
 };
+
+// Symbol positions for the left, middle and right reels that never all match: the left and middle
+// are drawn freely; the right is drawn again while it would complete a line of three. Needs at
+// least two symbols.
+std::array<int, 3> DrawDiceSlotsMissLine(int symbolCount);
 
 // Spins the left, middle and right reels from where they stand onto `stopOffsets` (vertical texture
 // offsets; the horizontal one is `offsetX`) with the looping spin sound, stopping after 1, 1.5 and

@@ -1,4 +1,4 @@
-#include "game/games/side/game_panel_slots.h"
+#include "game/games/slots/game_panel_slots.h"
 
 #include <utility>
 
@@ -17,9 +17,8 @@
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/slots_saver.h"
 #include "game/core/tavrin_manager.h"
-#include "game/games/dice/dice_slots_draw.h"
-#include "game/games/dice/dice_slots_reel.h"
-#include "game/games/side/lock_countdown.h"
+#include "game/ui/dice_slots_reel.h"
+#include "game/ui/lock_countdown.h"
 #include "game/core/savers/ld_save.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/panel_binding.h"

@@ -1,7 +1,8 @@
-#include "game/games/dice/dice_slots_reel.h"
+#include "game/ui/dice_slots_reel.h"
 
 #include "engine/audio/audio_source.h"
 #include "engine/time/frame_time.h"
+#include "engine/time/random.h"
 #include "engine/ui/image.h"
 #include "game/core/tavrin_manager.h"
 
@@ -13,6 +14,16 @@ namespace {
 constexpr std::array<float, 3> kSpinTimes = {2, 3, 4};
 
 }  // namespace
+
+std::array<int, 3> DrawDiceSlotsMissLine(int symbolCount) {
+  const int i = engine::Random::Range(0, symbolCount);
+  const int n = engine::Random::Range(0, symbolCount);
+  int j = engine::Random::Range(0, symbolCount);
+  if (i == n) {
+    while (j == i && symbolCount > 1) j = engine::Random::Range(0, symbolCount);
+  }
+  return {i, n, j};
+}
 
 float DiceSlotsReel::Step(float timer, float deltaTime) {
   spinOffset_ += kSpinSpeed * deltaTime;

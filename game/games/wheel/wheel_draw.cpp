@@ -1,4 +1,4 @@
-#include "game/games/side/wheel_draw.h"
+#include "game/games/wheel/wheel_draw.h"
 
 #include "engine/platform/log.h"
 #include "engine/time/random.h"
