@@ -106,7 +106,7 @@ int main(int argc, char** argv) {
   CLI::App* dump = prefs->add_subcommand("dump", "Print every stored key and value, \"key<TAB>value\", sorted");
   dump->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
   CLI::App* journal = prefs->add_subcommand(
-      "journal", "Print the store's journal of balance changes, \"name<TAB>change<TAB>after\", oldest first");
+      "journal", "Print the store's journal of the player's values, \"name<TAB>change<TAB>after\", oldest first");
   journal->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
   CLI::App* set = prefs->add_subcommand("set", "Write one value and save it (to set up a state to test)");
   std::string key, kind, value;

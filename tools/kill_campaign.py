@@ -7,8 +7,9 @@ by minutes between runs and by a day now and then. A kill comes while the game s
 random moment of play: mid-spin, mid-hop, with a reward pop-up open.
 
 After each kill, from the store the run left (`prefs dump`, `prefs journal`) and the run's log:
-  mismatch    the store's journal does not replay onto the stored balances: a record that does not
-              follow from the one before it, or a balance whose stored value is not its last record
+  mismatch    the store's journal does not replay onto the stored values: a record that does not
+              follow from the one before it, or a balance or board value whose stored value is not
+              its last record
   ack lost    a "Ledger" line the log wrote (the game vouched that the change was saved) that is not
               in the store's journal, or a stored record that a later run lost
   prize lost  the last play the store shows paid (a roll, a spin, a card, a dial turn) drew a prize,
@@ -35,7 +36,8 @@ from datetime import datetime, timedelta
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
-# Journal name -> (store key, value when the key is absent).
+# Journal name -> (store key, value when the key is absent): the balances, and the board's values the
+# ledger journals beside them.
 BALANCES = {
     "Cash": ("Tavrin_Cash", 0),
     "Gold": ("Tavrin_Gold", 3000),
@@ -48,6 +50,9 @@ BALANCES = {
     "DiceLife": ("Tavrin_DiceLife", 20),
     "RVTime": ("RVTime", 0),
     "ActiveTime": ("ActiveTime", 0),
+    "DiceStep": ("Tavrin_DiceStep", 0),
+    "DiceNextGiftTime": ("Tavrin_DiceNextGiftTime", 2),
+    "DiceHasGift": ("Tavrin_DiceHasGift", 0),
 }
 # What a play can pay out, as journaled.
 PRIZES = {"Cash", "Gold", "Diamond", "777", "Amazon", "Fruits", "ScratchTicket", "WheelTickets"}

@@ -27,6 +27,10 @@ class PrefsStore {
   // Runs `then` once every write so far is durable: at once when none waits, else right after the
   // save that lands them. A log line that vouches for a stored value waits for it this way.
   virtual void WhenSaved(std::function<void()> then) = 0;
+  // Between these, Save() only notes that a save is wanted; the last release makes it one commit.
+  // Holds nest, so a change made of several writes stays one commit inside a held frame too.
+  virtual void HoldSaves() = 0;
+  virtual void ReleaseSaves() = 0;
 
   // A line of the store's journal: the value named `name` changed by `change` to `after`.
   struct JournalRecord {
@@ -45,6 +49,18 @@ class PrefsStore {
     std::int32_t intValue = 0;
     std::string textValue;
   };
+  // Holds the store's saves for its life: every write made meanwhile reaches disk in one commit.
+  class OneCommit {
+   public:
+    explicit OneCommit(PrefsStore& store) : store_(store) { store_.HoldSaves(); }
+    ~OneCommit() { store_.ReleaseSaves(); }
+    OneCommit(const OneCommit&) = delete;
+    OneCommit& operator=(const OneCommit&) = delete;
+
+   private:
+    PrefsStore& store_;
+  };
+
   // Every key, sorted; for the prefs tool.
   virtual std::vector<Entry> Entries() const = 0;
 

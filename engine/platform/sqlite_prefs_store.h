@@ -77,10 +77,9 @@ class SqlitePrefsStore final : public PrefsStore {
   // costs only what came since. False when it could not (the cause is logged).
   bool Checkpoint();
 
-  // Between these, Save() only notes that a save is wanted; the last release makes it one commit.
   // A frame is held so that however many values it changes, it costs one commit at most.
-  void HoldSaves() { ++holds_; }
-  void ReleaseSaves();
+  void HoldSaves() override { ++holds_; }
+  void ReleaseSaves() override;
   // Transactions this store has committed, for counting what a stretch of play costs the disk.
   std::int64_t Commits() const { return commits_; }
 

@@ -9,6 +9,8 @@
 #include "engine/time/wall_clock.h"
 #include "engine/ui/animation/particle_effect.h"
 #include "game/core/balance_math.h"
+#include "game/core/constants.h"
+#include "game/core/ledger.h"
 #include "game/core/savers/ld_save.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/dice_saver.h"
@@ -22,124 +24,164 @@
 
 namespace tavrin {
 
+namespace {
+
+// A balance or counter as the ledger keeps it: its journal name, its saver, the most it holds, and
+// the play counter that a spend of it raises by what was spent (tickets and energy pay for plays).
+struct Account {
+  std::string_view name;
+  std::int32_t (*read)();
+  void (*write)(std::int32_t);
+  std::int32_t most = INT32_MAX;
+  std::int32_t (*plays)() = nullptr;
+  void (*countPlays)(std::int32_t) = nullptr;
+  bool onlyRises = false;  // a count that a negative change leaves as it is
+};
+
+// In the order of Balance.
+const Account& AccountOf(Balance balance) {
+  static const Account accounts[] = {
+      {"Cash", RewardSaver::Cash, RewardSaver::Cash},
+      {"Gold", RewardSaver::Gold, RewardSaver::Gold},
+      {"Diamond", RewardSaver::Diamond, RewardSaver::Diamond},
+      {"777", RewardSaver::SpecialToken_777, RewardSaver::SpecialToken_777},
+      {"Amazon", RewardSaver::Amazon, RewardSaver::Amazon},
+      {"Fruits", RewardSaver::SpecialToken_Fruits, RewardSaver::SpecialToken_Fruits},
+      {"ScratchTicket", ScratchSaver::ScratchTickets, ScratchSaver::ScratchTickets, INT32_MAX,
+       ScratchSaver::ScratchTotalPlayTimes, ScratchSaver::ScratchTotalPlayTimes},
+      {"WheelTickets", WheelSaver::WheelTickets, WheelSaver::WheelTickets, INT32_MAX, WheelSaver::WheelTotalPlayTimes,
+       WheelSaver::WheelTotalPlayTimes},
+      {"DiceLife", DiceSaver::DiceLife, DiceSaver::DiceLife, Constants::DiceMaxLife, DiceSaver::DiceTotalPlayTimes,
+       DiceSaver::DiceTotalPlayTimes},
+  };
+  return accounts[static_cast<std::size_t>(balance)];
+}
+
+// In the order of Tally.
+const Account& AccountOf(Tally tally) {
+  static const Account accounts[] = {
+      {"DiceTotalTimes", DiceSaver::DiceTotalPlayTimes, DiceSaver::DiceTotalPlayTimes, INT32_MAX, nullptr, nullptr, true},
+      {"RVTime", SDKSaver::RVTime, SDKSaver::RVTime, 100},
+      {"ActiveTime", SDKSaver::ActiveTime, SDKSaver::ActiveTime, 7},
+  };
+  return accounts[static_cast<std::size_t>(tally)];
+}
+
+// Stores the account's new value and journals what it kept. The journal takes the value as written:
+// the wheel's count, read again on a refill day, refills once more, and that read journals the
+// refill itself.
+void Apply(const Account& account, int value, bool spendCountsPlays = true) {
+  const std::int32_t before = account.read();
+  const std::int32_t sum = SaturatingAdd(before, value);
+  const std::int32_t after = account.onlyRises ? std::max(before, sum) : std::clamp(sum, 0, account.most);
+  account.write(after);
+  saver::Journal(account.name, before, after);
+  if (spendCountsPlays && value < 0 && account.countPlays) account.countPlays(SaturatingAdd(account.plays(), -value));
+}
+
+std::int64_t LuckyTickets() { return LD_Save::Get_LD_Data().Ticket; }
+std::int64_t PhonePieces() { return LD_Save::Get_LD_Data().PhoneDebris; }
+
+}  // namespace
+
+template <typename Write>
+void Ledger::Change(StoredRecord what, std::initializer_list<Followed> followed, Write&& write) {
+  {
+    engine::PrefsStore::OneCommit commit(saver::Store());
+    std::vector<std::int64_t> before;
+    for (const Followed& value : followed) before.push_back(value.read());
+    write();
+    auto was = before.begin();
+    for (const Followed& value : followed) saver::Journal(value.name, *was++, value.read());
+  }
+  events_.recordChanged.Emit(what);
+}
+
+void Ledger::Add(Balance balance, int value) {
+  const Account& account = AccountOf(balance);
+  {
+    engine::PrefsStore::OneCommit commit(saver::Store());
+    Apply(account, value);
+  }
+  events_.balanceChanged.Emit(BalanceChange{balance, value, account.read()});
+}
+
+void Ledger::Add(Tally tally, int value) {
+  engine::PrefsStore::OneCommit commit(saver::Store());
+  Apply(AccountOf(tally), value);
+}
+
+void Ledger::RefillEnergy(std::int64_t units, const engine::DateTime& lastRefill) {
+  Change(StoredRecord::EnergyClock, {}, [&] {
+    Apply(AccountOf(Balance::DiceLife), static_cast<int>(std::clamp<std::int64_t>(units, INT32_MIN, INT32_MAX)),
+          false);
+    DiceSaver::LastRevertEnergyDate(lastRefill);
+  });
+}
+
+void Ledger::MoveBoardStep(int step) {
+  Change(StoredRecord::DiceStep, {{"DiceStep", [] { return std::int64_t{DiceSaver::DiceCurrentStep()}; }}},
+         [&] { DiceSaver::DiceCurrentStep(step); });
+}
+
+void Ledger::DealBoard(const std::vector<int>& steps) {
+  Change(StoredRecord::DiceBoard, {}, [&] { DiceSaver::DiceRewardEveryStep(steps); });
+}
+
+void Ledger::SetGiftCountdown(int steps) {
+  Change(StoredRecord::GiftCountdown,
+         {{"DiceNextGiftTime", [] { return std::int64_t{DiceSaver::DiceNextGiftTime()}; }}},
+         [&] { DiceSaver::DiceNextGiftTime(steps); });
+}
+
+void Ledger::SetGift(bool raised) {
+  Change(StoredRecord::Gift, {{"DiceHasGift", [] { return std::int64_t{DiceSaver::DiceHasGift()}; }}},
+         [&] { DiceSaver::DiceHasGift(raised); });
+}
+
+void Ledger::SaveLuckyDraw(const LD_Data& record) {
+  Change(StoredRecord::LuckyDraw, {{"LD_Ticket", LuckyTickets}, {"LD_PhoneDebris", PhonePieces}},
+         [&] { LD_Save::Save_LD_Data(record); });
+}
+
+void Ledger::StorePendingRewards(std::string_view text) {
+  Change(StoredRecord::PendingRewards, {}, [&] {
+    if (text.empty()) {
+      saver::Store().DeleteKey(kPendingRewardsKey);
+      saver::Store().Save();
+    } else {
+      saver::SetText(kPendingRewardsKey, text);
+    }
+  });
+}
+
 void TavrinManager::Add_Save_Cash(int value) {
   if (RewardSaver::Cash() == 0) {
     QueueGuide(GuideType::DiceGuide);
     events_.guideCheckDue.Emit();
   }
-  const std::int32_t before = RewardSaver::Cash();
-  RewardSaver::Cash(SaturatingAdd(before, value));
-  saver::Journal("Cash", before, RewardSaver::Cash());
-  Raise(Balance::Cash, value, RewardSaver::Cash());
+  Credit(Balance::Cash, value);
+}
+
+void TavrinManager::Add_Save_Gold(int value) { Credit(Balance::Gold, value); }
+void TavrinManager::Add_Save_Diamond(int value) { Credit(Balance::Diamond, value); }
+void TavrinManager::Add_Save_777(int value) { Credit(Balance::SpecialToken_777, value); }
+void TavrinManager::Add_Save_Amazon(int value) { Credit(Balance::Amazon, value); }
+void TavrinManager::Add_Save_Fruits(int value) { Credit(Balance::SpecialToken_Fruits, value); }
+void TavrinManager::Add_Save_ScratchTicket(int value) { Credit(Balance::ScratchTickets, value); }
+void TavrinManager::Add_Save_WheelTickets(int value) { Credit(Balance::WheelTickets, value); }
+// Energy is a cost, not a prize: no celebration.
+void TavrinManager::Add_Save_DiceLife(int value) { ledger_.Add(Balance::DiceLife, value); }
+void TavrinManager::Add_Save_DiceTotalTimes(int value) { ledger_.Add(Tally::DiceTotalTimes, value); }
+void TavrinManager::Add_Save_RVTime(int value) { ledger_.Add(Tally::RVTime, value); }
+void TavrinManager::Add_Save_ActiveTime(int value) { ledger_.Add(Tally::ActiveTime, value); }
+
+void TavrinManager::Credit(Balance balance, int value) {
+  ledger_.Add(balance, value);
   if (value > 0) Play_Effect();
-}
-
-void TavrinManager::Add_Save_Gold(int value) {
-  const std::int32_t before = RewardSaver::Gold();
-  RewardSaver::Gold(SaturatingAdd(before, value));
-  saver::Journal("Gold", before, RewardSaver::Gold());
-  Raise(Balance::Gold, value, RewardSaver::Gold());
-  if (value > 0) Play_Effect();
-}
-
-void TavrinManager::Add_Save_Diamond(int value) {
-  const std::int32_t before = RewardSaver::Diamond();
-  RewardSaver::Diamond(SaturatingAdd(before, value));
-  saver::Journal("Diamond", before, RewardSaver::Diamond());
-  Raise(Balance::Diamond, value, RewardSaver::Diamond());
-  if (value > 0) Play_Effect();
-}
-
-void TavrinManager::Add_Save_777(int value) {
-  const std::int32_t before = RewardSaver::SpecialToken_777();
-  RewardSaver::SpecialToken_777(SaturatingAdd(before, value));
-  saver::Journal("777", before, RewardSaver::SpecialToken_777());
-  Raise(Balance::SpecialToken_777, value, RewardSaver::SpecialToken_777());
-  if (value > 0) Play_Effect();
-}
-
-void TavrinManager::Add_Save_Amazon(int value) {
-  const std::int32_t before = RewardSaver::Amazon();
-  RewardSaver::Amazon(SaturatingAdd(before, value));
-  saver::Journal("Amazon", before, RewardSaver::Amazon());
-  Raise(Balance::Amazon, value, RewardSaver::Amazon());
-  if (value > 0) Play_Effect();
-}
-
-void TavrinManager::Add_Save_Fruits(int value) {
-  const std::int32_t before = RewardSaver::SpecialToken_Fruits();
-  RewardSaver::SpecialToken_Fruits(SaturatingAdd(before, value));
-  saver::Journal("Fruits", before, RewardSaver::SpecialToken_Fruits());
-  Raise(Balance::SpecialToken_Fruits, value, RewardSaver::SpecialToken_Fruits());
-  if (value > 0) Play_Effect();
-}
-
-// The menu's ticket count is refreshed before the spent tickets are counted as plays.
-void TavrinManager::Add_Save_ScratchTicket(int value) {
-  const std::int32_t before = ScratchSaver::ScratchTickets();
-  ScratchSaver::ScratchTickets(SaturatingAdd(before, value));
-  saver::Journal("ScratchTicket", before, ScratchSaver::ScratchTickets());
-  Raise(Balance::ScratchTickets, value, ScratchSaver::ScratchTickets());
-  if (value < 0) {
-    ScratchSaver::ScratchTotalPlayTimes(SaturatingAdd(ScratchSaver::ScratchTotalPlayTimes(), -value));
-  } else if (value > 0) {
-    Play_Effect();
-  }
-}
-
-// Here the plays are counted first, then the wheel's display is told. The journal takes the count as
-// stored: on a refill day a read after a grant refills it again, and journals that refill itself.
-void TavrinManager::Add_Save_WheelTickets(int value) {
-  const std::int32_t before = WheelSaver::WheelTickets();
-  const std::int32_t after = std::max(0, SaturatingAdd(before, value));
-  WheelSaver::WheelTickets(after);
-  saver::Journal("WheelTickets", before, after);
-  if (value < 0) WheelSaver::WheelTotalPlayTimes(SaturatingAdd(WheelSaver::WheelTotalPlayTimes(), -value));
-  Raise(Balance::WheelTickets, value, WheelSaver::WheelTickets());
-  if (value > 0) Play_Effect();
-}
-
-void TavrinManager::Add_Save_DiceLife(int value) {
-  const std::int32_t before = DiceSaver::DiceLife();
-  DiceSaver::DiceLife(SaturatingAdd(before, value));
-  saver::Journal("DiceLife", before, DiceSaver::DiceLife());
-  if (value < 0) DiceSaver::DiceTotalPlayTimes(SaturatingAdd(DiceSaver::DiceTotalPlayTimes(), -value));
-  Raise(Balance::DiceLife, value, DiceSaver::DiceLife());
-}
-
-void TavrinManager::CreditRefilledEnergy(std::int64_t units) {
-  const std::int32_t before = DiceSaver::DiceLife();
-  const auto after = static_cast<std::int32_t>(std::clamp<std::int64_t>(before + units, INT32_MIN, INT32_MAX));
-  DiceSaver::DiceLife(after);
-  // A night away asks for hundreds of units; the journal counts the few the cap of the store kept.
-  saver::Journal("DiceLife", before, DiceSaver::DiceLife());
 }
 
 void TavrinManager::ShowPopUp(PopPanelType type, std::any payload) { events_.popUpRequested.Emit(type, payload); }
-
-void TavrinManager::Raise(Balance balance, int change, int after) {
-  events_.balanceChanged.Emit(BalanceChange{balance, change, after});
-}
-
-void TavrinManager::Add_Save_DiceTotalTimes(int value) {
-  const std::int32_t before = DiceSaver::DiceTotalPlayTimes();
-  DiceSaver::DiceTotalPlayTimes(SaturatingAdd(before, value));
-  saver::Journal("DiceTotalTimes", before, DiceSaver::DiceTotalPlayTimes());
-}
-
-void TavrinManager::Add_Save_RVTime(int value) {
-  const std::int32_t before = SDKSaver::RVTime();
-  const int result = SaturatingAdd(before, value);
-  SDKSaver::RVTime(result > 100 ? 100 : result);
-  saver::Journal("RVTime", before, SDKSaver::RVTime());
-}
-
-void TavrinManager::Add_Save_ActiveTime(int value) {
-  const std::int32_t before = SDKSaver::ActiveTime();
-  const int result = SaturatingAdd(before, value);
-  SDKSaver::ActiveTime(result > 7 ? 7 : result);
-  saver::Journal("ActiveTime", before, SDKSaver::ActiveTime());
-}
 
 bool TavrinManager::Get_Save_WetherSign() const {
   return APPSaver::LastSignDate().IsEarlierDayThan(engine::WallClock::CurrentNow());

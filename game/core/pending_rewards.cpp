@@ -3,7 +3,7 @@
 // "Tavrin_PendingRewards" holds them all:
 //   {"next": 4, "roll": 12, "rewards": [{"id": 3, "panel": 7, "kind": 0, "num": 150, "multiple": 1.5,
 //    "stage": 0}, ...]}
-// Every change is written at once; the frame's save takes it in the same commit as the payment that
+// Every change is written at once, through the ledger; the frame's save takes it in the same commit as the payment that
 // the same frame made, so no kill lands between the two.
 #include <algorithm>
 #include <string>
@@ -21,7 +21,7 @@ namespace tavrin {
 
 namespace {
 
-constexpr const char* kPendingKey = "Tavrin_PendingRewards";
+constexpr const char* kPendingKey = Ledger::kPendingRewardsKey;
 
 struct Entry {
   int id = 0;
@@ -71,9 +71,9 @@ Book LoadBook() {
 }
 
 void StoreBook(const Book& book) {
+  Ledger& ledger = TavrinManager::Instance->Ledger();
   if (!book.roll && book.rewards.empty()) {
-    saver::Store().DeleteKey(kPendingKey);
-    saver::Store().Save();
+    ledger.StorePendingRewards("");
     return;
   }
   nlohmann::ordered_json json;
@@ -89,7 +89,7 @@ void StoreBook(const Book& book) {
                     {"stage", static_cast<int>(entry.reward.stage)}});
   }
   json["rewards"] = std::move(rows);
-  saver::SetText(kPendingKey, json.dump());
+  ledger.StorePendingRewards(json.dump());
 }
 
 bool Matches(const PendingReward& reward, PopPanelType panel, int kind, int num) {

@@ -1,6 +1,6 @@
 #pragma once
-// What the player's state tells the screens. The ledger raises these after it has written a
-// change; the menu, the game panels and the pop-ups connect while they live and refresh what they
+// What the player's state tells the screens. The ledger (ledger.h) raises these after it has written
+// a change; the menu, the game panels and the pop-ups connect while they live and refresh what they
 // show. The state never calls a screen, so a new screen plugs in by connecting here.
 #include <any>
 
@@ -27,11 +27,25 @@ struct BalanceChange {
   int after;   // the balance the saver kept (its clamps show as the gap to before + change)
 };
 
+// What the ledger stores beside the balances, each raised once it is written.
+enum class StoredRecord {
+  DiceStep,
+  DiceBoard,
+  GiftCountdown,
+  Gift,
+  EnergyClock,
+  LuckyDraw,
+  PendingRewards,
+};
+
 struct StateEvents {
   // After every Add_Save_* of a balance, once the saver holds the new value and before the
   // celebration effect. Listeners that only show spending test change < 0: gains are shown by the
   // fly effect when its icons land.
   engine::Signal<const BalanceChange&> balanceChanged;
+  // After every other change the ledger stores (the board step, the gift count, the lucky-draw
+  // record, the pending rewards ...).
+  engine::Signal<StoredRecord> recordChanged;
   // A cash change found the balance at 0 and queued the dice guide; the menu checks it at once.
   engine::Signal<> guideCheckDue;
   // The game switched to package B (once per install, never back).

@@ -60,7 +60,7 @@ void TavrinManager::DailyReset() {
   record.scratchCount = 0;
   record.wheelCount = 0;
   record.slotsCount = 0;
-  LD_Save::Save_LD_Data(record);
+  ledger_.SaveLuckyDraw(record);
 }
 
 void TavrinManager::EndLoading() {

@@ -5,8 +5,8 @@
 // source file per concern:
 //   game/manager_creation.cpp      creation and the configs: where the rooms are brought up
 //   core/tavrin_manager.cpp        the daily reset, the end of loading, the menu hand-over
-//   core/ledger.cpp                balances (Add_Save_*), queries, pop-up requests, phone reminders,
-//                                  sounds, the redeem page
+//   core/ledger.cpp                the ledger (ledger.h) and Add_Save_* over it, queries, pop-up
+//                                  requests, phone reminders, the redeem page
 //   core/pending_rewards.cpp       the rewards paid for and drawn, kept until their pop-up is answered
 //   panels/pop_panel_tips.cpp      Show_PopTipsPanel, beside the pop-up it fills
 //   services/ad_wrappers.cpp       ShowRV / ShowIV, beside the ads manager
@@ -29,6 +29,7 @@
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "game/core/guide_type.h"
+#include "game/core/ledger.h"
 #include "game/core/pending_reward.h"
 #include "game/core/reward_types.h"
 #include "game/core/state_events.h"
@@ -60,6 +61,8 @@ class TavrinManager : public engine::Component {
 
   // The state changes the screens connect to while they live (state_events.h).
   StateEvents& Events() { return events_; }
+  // The one way to change the player's stored state (ledger.h).
+  tavrin::Ledger& Ledger() { return ledger_; }
 
   // The run-time flags the rooms share, each changed only through the operation of its writer.
   // The game panels lock the menu's game tabs while a play or an animation runs.
@@ -194,16 +197,15 @@ class TavrinManager : public engine::Component {
   void OnFirstFrame() override;
 
  private:
-  void Raise(Balance balance, int change, int after);
-  // Energy the refill clock gives back: stored and journaled like any balance change, but raising no
-  // balance event, since the board shows the refill itself (the event would also raise a gift).
-  void CreditRefilledEnergy(std::int64_t units);
+  // Adds to a balance through the ledger and celebrates a gain.
+  void Credit(Balance balance, int value);
   void ShowPopUp(PopPanelType type, std::any payload = {});
   // The reward Show_DiceOrExtraReward offers for that kind; none (logged) when it has none to offer.
   std::optional<PendingReward> DrawDiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType);
   engine::Routine PresentNextFrame(int id);
 
   StateEvents events_;
+  tavrin::Ledger ledger_{events_};
   bool canChangeGame = true;
   bool loadEnd = false;
   Pop_FlyReward* flyReward = nullptr;

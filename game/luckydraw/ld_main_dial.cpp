@@ -51,7 +51,7 @@ void LD_Main::InitLuckySpin() {
     btn_start->RemoveAllListeners();
     btn_start->AddListener([this] { OnDialButtonClick(); });
   }
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 void LD_Main::UpdateTicketNum() {
@@ -92,7 +92,7 @@ void LD_Main::OnAdCallback() {
   if (isRotating || !StartDial()) return;
   LD_Data record = LD_Save::Get_LD_Data();
   record.todayWatchVideoTime = SaturatingAdd(record.todayWatchVideoTime, 1);
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 bool LD_Main::StartDial() {
@@ -109,7 +109,7 @@ bool LD_Main::StartDial() {
   record.PlayTime = SaturatingAdd(record.PlayTime, 1);
   spinPaidWithTicket = !tomorrow && record.Ticket >= 1;
   if (spinPaidWithTicket) record.Ticket -= 1;
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
   const auto type = static_cast<std::int32_t>(cell._RewardType);
   const LD_RewardType rewardType = type >= 0 && type <= 3 ? static_cast<LD_RewardType>(type) : LD_RewardType::Gold;
   spinReward = TavrinManager::Instance->HoldReward(PendingReward::LuckyDraw({rewardType, cell._RewardNum}));

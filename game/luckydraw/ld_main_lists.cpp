@@ -130,7 +130,7 @@ void LD_Main::InitDailyTaskList() {
   for (std::size_t i = 0; i < moretimes_configs.size(); ++i) {
     const LD_Main_MoreTimesConfig& task = moretimes_configs[i];
     SyncSavedRow(record.MoreTimesTask, i, task._TaskType, task._TaskNeedNum);
-    LD_Save::Save_LD_Data(record);
+    TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
     const bool watchAd = task._TaskType == LD_TaskType::WatchVideo;
     if (LD_Save::RefreshTask() == 1) {
       record.MoreTimesTask[i]._TaskHasGetReward = false;
@@ -145,7 +145,7 @@ void LD_Main::InitDailyTaskList() {
         if (hasGet || now.todayWatchVideoTime >= task._TaskNeedNum) return false;
         Present(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
         now.todayWatchVideoTime = SaturatingAdd(now.todayWatchVideoTime, 1);
-        LD_Save::Save_LD_Data(now);
+        TavrinManager::Instance->Ledger().SaveLuckyDraw(now);
         return false;
       };
     } else {
@@ -160,7 +160,7 @@ void LD_Main::InitDailyTaskList() {
         if (TodayCount(now, task._TaskType) < task._TaskNeedNum) return false;
         Present(LD_RewardType::Ticekt, task._TaskRewardTicketNum);
         saved._TaskHasGetReward = true;
-        LD_Save::Save_LD_Data(now);
+        TavrinManager::Instance->Ledger().SaveLuckyDraw(now);
         return true;
       };
     }
@@ -168,7 +168,7 @@ void LD_Main::InitDailyTaskList() {
                              std::move(claim), Counter(task._TaskType), record.MoreTimesTask[i]._TaskHasGetReward,
                              watchAd);
   }
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 void LD_Main::InitMoreDebrisList() {
@@ -180,7 +180,7 @@ void LD_Main::InitMoreDebrisList() {
   for (std::size_t i = 0; i < moredebris_configs.size(); ++i) {
     const LD_Main_MoreDebrisConfig& task = moredebris_configs[i];
     SyncSavedRow(record.MoreDebrisTask, i, task._TaskType, task._TaskNeedNum);
-    LD_Save::Save_LD_Data(record);
+    TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
     auto claim = [task, i](bool hasGet) {
       TavrinManager::Play_ButtonClick();
       LD_Data now = LD_Save::Get_LD_Data();
@@ -190,13 +190,13 @@ void LD_Main::InitMoreDebrisList() {
       if (TodayCount(now, task._TaskType) < task._TaskNeedNum) return false;
       Present(LD_RewardType::PhoneDebris, task._TaskRewardPhoneDebrisNum);
       saved._TaskHasGetReward = true;
-      LD_Save::Save_LD_Data(now);
+      TavrinManager::Instance->Ledger().SaveLuckyDraw(now);
       return true;
     };
     list_part4Items[i]->Init(task._TaskDes, task._TaskRewardDes, task._TaskNeedNum, std::move(claim),
                              Counter(task._TaskType), record.MoreDebrisTask[i]._TaskHasGetReward);
   }
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 void LD_Main::InitSignList() {
@@ -211,7 +211,7 @@ void LD_Main::InitSignList() {
     return;
   }
   UpdateSignState();
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 void LD_Main::UpdateSignState() {
@@ -238,12 +238,12 @@ void LD_Main::OnSigninButtonClick() {
   const auto day = static_cast<std::size_t>(record.SignDay);
   record.SignDay = SaturatingAdd(record.SignDay, 1);
   record.LastSignDate = engine::WallClock::CurrentNow();
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
   signNotice = false;
   if (sign_configs[day]._SignRewardType == LD_SignRewardType::Ticket) {
     Present(LD_RewardType::Ticekt, sign_configs[day]._SignRewardNum);
   }
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 }  // namespace tavrin

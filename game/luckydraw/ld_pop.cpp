@@ -119,7 +119,7 @@ void LD_Pop::OnClaim() {
     case LD_RewardType::Ticekt: record.Ticket = SaturatingAdd(record.Ticket, rewardNum); break;
     case LD_RewardType::Phone: break;
   }
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
   TavrinManager::Instance->SettleReward(PopPanelType::LD_Pop, static_cast<int>(rewardType), rewardNum);
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::LD_Pop);
   if (LD_Main::Instance) LD_Main::Instance->OnShow();

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/sqlite_prefs_store.h"
+#include "game/core/ledger.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
@@ -189,6 +192,70 @@ TEST_F(LedgerTest, TheJournalCountsWhatTheStoreKept) {
   EXPECT_THAT(JournalLines(*log),
               ::testing::ElementsAre("Ledger WheelTickets +12 -> 15", "Ledger WheelTickets +2 -> 17",
                                      "Ledger WheelTickets -2 -> 15", "Ledger WheelTickets -1 -> 14"));
+}
+
+// A value as the store on disk holds it: what a kill at this moment would leave.
+struct StoredCase {
+  const char* name;
+  std::function<void(Ledger&)> change;
+  StoredRecord raised;
+  engine::PrefsStore::JournalRecord journaled;
+  std::function<std::int64_t(const engine::SqlitePrefsStore::Inspection&)> onDisk;
+};
+
+std::int64_t IntOnDisk(const engine::SqlitePrefsStore::Inspection& disk, std::string_view key) {
+  for (const engine::PrefsStore::Entry& entry : disk.entries) {
+    if (entry.key == key) return entry.intValue;
+  }
+  return -1;
+}
+
+// A change beside the balances is stored with its journal record in one commit, and raised once
+// that commit is on disk: a kill before it leaves neither, a kill after it both, so the store and
+// the journal always agree.
+TEST_F(LedgerTest, AStoredChangeIsSavedWithItsJournalRecordInOneCommitThenRaised) {
+  DiceSaver::DiceCurrentStep(6);
+  DiceSaver::DiceNextGiftTime(2);
+  DiceSaver::DiceHasGift(false);
+  LD_Data lucky = LD_Save::Get_LD_Data();
+  lucky.Ticket = 4;
+  LD_Save::Save_LD_Data(lucky);
+  lucky.Ticket = 7;
+  const std::vector<StoredCase> cases = {
+      {"board step", [](Ledger& ledger) { ledger.MoveBoardStep(2); }, StoredRecord::DiceStep, {"DiceStep", -4, 2},
+       [](const auto& disk) { return IntOnDisk(disk, "Tavrin_DiceStep"); }},
+      {"gift countdown", [](Ledger& ledger) { ledger.SetGiftCountdown(1); }, StoredRecord::GiftCountdown,
+       {"DiceNextGiftTime", -1, 1}, [](const auto& disk) { return IntOnDisk(disk, "Tavrin_DiceNextGiftTime"); }},
+      {"gift raised", [](Ledger& ledger) { ledger.SetGift(true); }, StoredRecord::Gift, {"DiceHasGift", 1, 1},
+       [](const auto& disk) { return IntOnDisk(disk, "Tavrin_DiceHasGift"); }},
+      {"lucky-draw tickets", [&](Ledger& ledger) { ledger.SaveLuckyDraw(lucky); }, StoredRecord::LuckyDraw,
+       {"LD_Ticket", 3, 7},
+       [](const auto& disk) {
+         for (const engine::PrefsStore::Entry& entry : disk.entries) {
+           if (entry.key == "LD_Save_Data") return nlohmann::json::parse(entry.textValue).value("Ticket", -1LL);
+         }
+         return -1LL;
+       }},
+  };
+  auto& store = dynamic_cast<engine::SqlitePrefsStore&>(engine::PrefsStore::Current());
+  const StoredCase* current = nullptr;
+  std::vector<StoredRecord> heard;
+  engine::Connection listening = manager->Events().recordChanged.Connect([&](StoredRecord what) {
+    heard.push_back(what);
+    const engine::SqlitePrefsStore::Inspection disk = engine::SqlitePrefsStore::Inspect(dataDir / "prefs.db");
+    ASSERT_FALSE(disk.journal.empty());
+    EXPECT_EQ(disk.journal.back(), current->journaled) << "raised before its record was on disk";
+    EXPECT_EQ(current->onDisk(disk), current->journaled.after) << "raised before the value was on disk";
+  });
+  for (const StoredCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    current = &c;
+    heard.clear();
+    const std::int64_t commits = store.Commits();
+    c.change(manager->Ledger());
+    EXPECT_EQ(store.Commits() - commits, 1) << "the value and its record are one commit";
+    EXPECT_THAT(heard, ::testing::ElementsAre(c.raised));
+  }
 }
 
 // What the store file alone holds, as if its journal file were removed beside it: a copy of the

@@ -45,6 +45,8 @@ class MemoryPrefsStore final : public engine::PrefsStore {
   }
   bool Save() override { return true; }
   void WhenSaved(std::function<void()> then) override { then(); }
+  void HoldSaves() override {}
+  void ReleaseSaves() override {}
   void Journal(JournalRecord) override {}
   std::vector<Entry> Entries() const override {
     std::vector<Entry> entries;

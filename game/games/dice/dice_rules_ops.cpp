@@ -41,27 +41,25 @@ int TavrinManager::Get_OfflineDiceLifeAndNextRevertTime(int& nextNeedseconds) {
       0, static_cast<std::int64_t>(std::trunc(now.SecondsSince(DiceSaver::LastRevertEnergyDate()))));
   const std::int64_t units = seconds / kSecondsPerUnit;
   const std::int64_t rest = seconds % kSecondsPerUnit;
-  CreditRefilledEnergy(units);
-  if (seconds >= kSecondsPerUnit) DiceSaver::LastRevertEnergyDate(now.AddSeconds(-static_cast<double>(rest)));
+  if (seconds >= kSecondsPerUnit) ledger_.RefillEnergy(units, now.AddSeconds(-static_cast<double>(rest)));
   nextNeedseconds = static_cast<int>(kSecondsPerUnit - rest);
   return DiceSaver::DiceLife();
 }
 
 int TavrinManager::AddEnergyNatural(int value) {
-  CreditRefilledEnergy(value);
-  DiceSaver::LastRevertEnergyDate(engine::WallClock::CurrentNow());
+  ledger_.RefillEnergy(value, engine::WallClock::CurrentNow());
   return DiceSaver::DiceLife();
 }
 
 void TavrinManager::RaiseGift() {
   hasGift = true;
-  DiceSaver::DiceHasGift(true);
+  ledger_.SetGift(true);
 }
 
 bool TavrinManager::TakeGift() {
   if (!hasGift || APPSaver::TodayExtraRewardTimes() <= 0) return false;
   hasGift = false;
-  DiceSaver::DiceHasGift(false);
+  ledger_.SetGift(false);
   return true;
 }
 

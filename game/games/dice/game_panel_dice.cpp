@@ -109,7 +109,7 @@ void GamePanelDice::InitDiceSprites() {
 void GamePanelDice::RandomStepRewards() {
   const bool packB = TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB();
   stepRewards = DealDiceLayout(dic_DiceConfig, packB);
-  DiceSaver::DiceRewardEveryStep(std::vector<int>(stepRewards.begin(), stepRewards.end()));
+  TavrinManager::Instance->Ledger().DealBoard(std::vector<int>(stepRewards.begin(), stepRewards.end()));
 }
 
 int GamePanelDice::RandomStep() {
@@ -204,7 +204,7 @@ void GamePanelDice::ShowEnergy(int energy) {
 
 void GamePanelDice::UpdateDiceLifeAndGiftStepText() {
   if (DiceSaver::DiceNextGiftTime() == 0 && TavrinManager::Instance) {
-    DiceSaver::DiceNextGiftTime(TavrinManager::Instance->Get_Config_NextGiftStep());
+    TavrinManager::Instance->Ledger().SetGiftCountdown(TavrinManager::Instance->Get_Config_NextGiftStep());
     TavrinManager::Instance->RaiseGift();
   }
   ShowEnergy(DiceSaver::DiceLife());

@@ -57,10 +57,10 @@ void GamePanelDice::OnBtnRollClick() {
   manager->Add_Save_DiceLife(-1);
   // The landing is stored with the energy it costs, and the roll is kept as under way until its
   // landing has paid: a run killed during the roll or the hops ends it on that landing and pays it.
-  DiceSaver::DiceCurrentStep((rollFrom + nextStep) % kDiceTrackLength);
+  manager->Ledger().MoveBoardStep((rollFrom + nextStep) % kDiceTrackLength);
   manager->HoldRoll(rollFrom);
   CountRoll();
-  if (APPSaver::TodayExtraRewardTimes() > 0) DiceSaver::DiceNextGiftTime(DiceSaver::DiceNextGiftTime() - 1);
+  if (APPSaver::TodayExtraRewardTimes() > 0) manager->Ledger().SetGiftCountdown(DiceSaver::DiceNextGiftTime() - 1);
   // The energy refresh above showed the count before it dropped.
   SetGiftNumText();
   SetRollLocked(BtnRoll, true);
@@ -92,7 +92,7 @@ void GamePanelDice::CountRoll() {
   LD_Data record = LD_Save::Get_LD_Data();
   record.todayPlayDiceTime = SaturatingAdd(record.todayPlayDiceTime, 1);
   engine::Log::Info("dice" + std::to_string(record.todayPlayDiceTime));
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 engine::Routine GamePanelDice::WaitMoveStep() {
@@ -120,7 +120,7 @@ void GamePanelDice::Land(int from, int steps) {
   if (from + steps == kDiceTrackLength) {
     LD_Data lap = LD_Save::Get_LD_Data();
     lap.todayPlayDiceCircle = SaturatingAdd(lap.todayPlayDiceCircle, 1);
-    LD_Save::Save_LD_Data(lap);
+    TavrinManager::Instance->Ledger().SaveLuckyDraw(lap);
     RandomStepRewards();
     SetStepsSprite();
     ShowExtraReward();

@@ -302,7 +302,7 @@ engine::Routine GamePanelScratch::WaitForClearScratchCard() {
     TavrinManager::Instance->Add_Save_ScratchTicket(-1);
     LD_Data record = LD_Save::Get_LD_Data();
     record.scratchCount = SaturatingAdd(record.scratchCount, 1);
-    LD_Save::Save_LD_Data(record);
+    TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
     OnRefresh();
   }
   isClearing = false;

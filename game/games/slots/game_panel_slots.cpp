@@ -49,7 +49,7 @@ float OffsetOf(Slots_RewardType outcome) {
 void CountSlotsSpin() {
   LD_Data record = LD_Save::Get_LD_Data();
   record.slotsCount = SaturatingAdd(record.slotsCount, 1);
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 }  // namespace

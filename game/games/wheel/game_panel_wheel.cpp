@@ -34,7 +34,7 @@ constexpr float kBlinkSeconds = 0.3f;
 void CountWheelTap() {
   LD_Data record = LD_Save::Get_LD_Data();
   record.wheelCount = SaturatingAdd(record.wheelCount, 1);
-  LD_Save::Save_LD_Data(record);
+  TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
 }
 
 // Seconds to the next full hour, counted as the lock does (3599 at the hour); at hh:59:59 that
