@@ -6,6 +6,7 @@
 #include "engine/platform/device.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
+#include "engine/render/screen.h"
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
 #include "engine/routine/routine.h"
@@ -63,6 +64,7 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   engine::Scene::SetCurrent(&session->scene_);
   session->input_ = std::make_unique<engine::InputRouter>(session->scene_);
   RegisterComponentsOnce();
+  session->FitCanvasToScreen();
 
   if (!engine::Template::Instantiate("Prefabs/Main", session->scene_.Root())) {
     error = "Start Error : the game scene \"Prefabs/Main\" could not be built (see the log above).";
@@ -89,11 +91,18 @@ void GameSession::Tick(float seconds) {
   engine::AttributionSdk::Current().Poll();
   engine::AudioDevice::Current().Poll();
   if (clock_) clock_->Advance(seconds);
+  FitCanvasToScreen();
   scene_.Tick(seconds);
   store_->ReleaseSaves();
   ++frames_;
   secondsSinceCheckpoint_ += seconds;
   if (secondsSinceCheckpoint_ >= kSecondsBetweenCheckpoints) Checkpoint();
+}
+
+void GameSession::FitCanvasToScreen() {
+  // Nodes anchored to the canvas's edges follow its height; a window resized to a taller shape
+  // takes effect at the next frame.
+  scene_.Root().rect.sizeDelta = {engine::Scene::kCanvasWidth, engine::Screen::CanvasHeight()};
 }
 
 void GameSession::Checkpoint() {

@@ -59,6 +59,8 @@ class GameSession {
 
  private:
   GameSession() = default;
+  // The scene's root takes the screen's canvas: taller than 1920 units on a tall phone.
+  void FitCanvasToScreen();
 
   std::unique_ptr<engine::SqlitePrefsStore> store_;
   std::shared_ptr<engine::ManualClock> clock_;  // null: the system clock

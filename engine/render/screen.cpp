@@ -25,6 +25,8 @@ int Screen::Height() {
   return HasFixedSize() ? fixedHeight : static_cast<int>(Letterbox::kDesignHeight);
 }
 
+float Screen::CanvasHeight() { return Letterbox::Fit(Width(), Height()).canvasHeight; }
+
 void Screen::Attach(const Window* window) { attached = window; }
 
 void Screen::SetFixedSize(int width, int height) {

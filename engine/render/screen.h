@@ -10,6 +10,8 @@ class Screen {
  public:
   static int Width();
   static int Height();
+  // The design canvas this screen shows: 1080 units wide, taller than 1920 on a tall screen.
+  static float CanvasHeight();
 
   // The window whose pixels answer from now on; nullptr detaches it. The window must outlive the
   // attachment.

@@ -182,28 +182,33 @@ TEST(Letterbox, MapsDesignUnitsToWindowPixelsAndBack) {
   struct Case {
     int width, height;
     float scale;
-    Rect viewport;  // top-left x, y, size in pixels
+    float canvasHeight;  // design units
+    Rect viewport;       // top-left x, y, size in pixels
   };
   const Case cases[] = {
-      {540, 960, 0.5f, {0, 0, 540, 960}},               // the default window: exact fit
-      {1080, 2400, 1.0f, {0, 240, 1080, 1920}},          // a tall phone: bars above and below
-      {1080, 1080, 0.5625f, {236.25f, 0, 607.5f, 1080}},  // square: bars at the sides
-      {1920, 1080, 0.5625f, {656.25f, 0, 607.5f, 1080}},  // landscape
+      {540, 960, 0.5f, 1920, {0, 0, 540, 960}},                // the default window: exact fit
+      {1080, 2400, 1.0f, 2400, {0, 0, 1080, 2400}},            // a tall phone: filled, the canvas grows
+      {432, 960, 0.4f, 2400, {0, 0, 432, 960}},                // the same shape in a small window
+      {1080, 2800, 1.0f, 2520, {0, 140, 1080, 2520}},          // past 9:21: bars above and below
+      {1080, 1080, 0.5625f, 1920, {236.25f, 0, 607.5f, 1080}},  // square: bars at the sides
+      {1920, 1080, 0.5625f, 1920, {656.25f, 0, 607.5f, 1080}},  // landscape
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     const Letterbox box = Letterbox::Fit(c.width, c.height);
     EXPECT_FLOAT_EQ(box.scale, c.scale);
+    EXPECT_FLOAT_EQ(box.canvasHeight, c.canvasHeight);
     const Rect viewport = box.Viewport();
     EXPECT_FLOAT_EQ(viewport.x, c.viewport.x);
     EXPECT_FLOAT_EQ(viewport.y, c.viewport.y);
     EXPECT_FLOAT_EQ(viewport.width, c.viewport.width);
     EXPECT_FLOAT_EQ(viewport.height, c.viewport.height);
     // The canvas's top-left corner (y up) is the viewport's top-left pixel (y down).
-    const Vec2 topLeft = box.ToPixels({-540, 960});
+    const float top = c.canvasHeight / 2;
+    const Vec2 topLeft = box.ToPixels({-540, top});
     EXPECT_FLOAT_EQ(topLeft.x, c.viewport.x);
     EXPECT_FLOAT_EQ(topLeft.y, c.viewport.y);
-    const Vec2 bottomRight = box.ToPixels({540, -960});
+    const Vec2 bottomRight = box.ToPixels({540, -top});
     EXPECT_FLOAT_EQ(bottomRight.x, c.viewport.x + c.viewport.width);
     EXPECT_FLOAT_EQ(bottomRight.y, c.viewport.y + c.viewport.height);
     const Vec2 centre = box.ToDesign({c.width * 0.5f, c.height * 0.5f});

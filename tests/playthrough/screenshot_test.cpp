@@ -49,17 +49,21 @@ namespace tavrin {
 namespace {
 
 // A dump gives each shown node and text its rect in the screen's pixels: the canvas one to one
-// without a window, and the letterboxed canvas of a tall 540 x 1200 screen (half scale, 120-pixel
-// bars above and below).
+// without a window, half scale on a 540 x 960 phone, and on a tall 540 x 1200 phone the canvas
+// grows to the screen's height (2400 units): the tab bar sits on the screen's bottom edge, the top
+// bar 87 units below its top edge (room for the notch), the board in the middle.
 TEST(DumpRects, AreTheScreensPixelsForEachShape) {
   struct Case {
     const char* name;
     std::vector<std::string> window;
     std::vector<double> rollButton;  // BtnRoll: design (285, -565), 380 x 172
+    std::vector<double> tabBar;      // MenuPanel/Bottom, anchored to the bottom edge
+    std::vector<double> topBar;      // MenuPanel/rect_Top, anchored to the top edge
   };
   const Case cases[] = {
-      {"canvas", {}, {635, 1439, 380, 172}},
-      {"tall phone", {"--window", "540x1200"}, {317.5, 839.5, 190, 86}},
+      {"canvas", {}, {635, 1439, 380, 172}, {0, 1660, 1080, 260}, {0, 0, 1080, 200}},
+      {"phone", {"--window", "540x960"}, {317.5, 719.5, 190, 86}, {0, 830, 540, 130}, {0, 0, 540, 100}},
+      {"tall phone", {"--window", "540x1200"}, {317.5, 839.5, 190, 86}, {0, 1070, 540, 130}, {0, 43.5, 540, 100}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -72,14 +76,19 @@ TEST(DumpRects, AreTheScreensPixelsForEachShape) {
     const auto run = RunTavrin(args);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json state = nlohmann::json::parse(test_support::ReadText(dump));
-    std::vector<double> roll, label;
+    std::vector<double> roll, label, tabBar, topBar;
     for (const nlohmann::json& node : state["nodes"]) {
-      if (node["path"].get<std::string>().ends_with("GamePanelDice/BtnRoll")) roll = node["rect"].get<std::vector<double>>();
+      const std::string path = node["path"].get<std::string>();
+      if (path.ends_with("GamePanelDice/BtnRoll")) roll = node["rect"].get<std::vector<double>>();
+      if (path.ends_with("MenuPanel/Bottom")) tabBar = node["rect"].get<std::vector<double>>();
+      if (path.ends_with("MenuPanel/rect_Top")) topBar = node["rect"].get<std::vector<double>>();
     }
     for (const nlohmann::json& text : state["texts"]) {
       if (text["path"].get<std::string>().ends_with("BtnRoll/text_Roll")) label = text["rect"].get<std::vector<double>>();
     }
     EXPECT_EQ(roll, c.rollButton);
+    EXPECT_EQ(tabBar, c.tabBar);
+    EXPECT_EQ(topBar, c.topBar);
     ASSERT_EQ(label.size(), 4u) << "the roll button's label has its rect";
     EXPECT_TRUE(label[0] >= roll[0] && label[0] + label[2] <= roll[0] + roll[2]) << "inside the button";
   }
