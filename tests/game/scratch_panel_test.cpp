@@ -117,8 +117,9 @@ TEST_F(ScratchPanel, TheCoverIsErasedAlongTheStrokeOnly) {
 
 TEST_F(ScratchPanel, TheAutomaticBrushClearsAnUntouchedCardOnlyAndHoldsTheTabsMeanwhile) {
   Stroke({0});
-  ASSERT_TRUE(TapControl(panel, "btn_Scratch"));
-  EXPECT_FALSE(Shown("tran_AutoBrushHandle")) << "a touched card is scratched by hand";
+  // A touched card is scratched by hand: the automatic scratch is off and greys to say so.
+  EXPECT_FALSE(Interactable(panel, "btn_Scratch"));
+  EXPECT_FALSE(Shown("tran_AutoBrushHandle"));
   EXPECT_TRUE(manager->CanChangeGame());
   Stroke({1, 2});
   Stroke({5, 4, 3, 6});

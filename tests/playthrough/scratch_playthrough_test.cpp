@@ -105,22 +105,28 @@ TEST(ScratchScreenshot, AHalfScratchedCardShowsTheCellsAlongTheStrokeAndTheCover
   TempFolder folder;
   const auto data = folder.Path() / "data";
   ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.string(), "Tavrin_FirstCome", "int", "0"}).exitCode, 0);
+  const auto untouched = folder.Path() / "untouched.png";
   const auto before = folder.Path() / "before.png", after = folder.Path() / "after.png";
-  const auto across = folder.Path() / "across.png";
+  const auto across = folder.Path() / "across.png", beside = folder.Path() / "beside.png";
   const std::string y = std::to_string(kCellStep), x = std::to_string(kCellStep + 81);
   // A touch in the corner first stops the guide hand, so the two shots differ only by the stroke.
   const auto script = folder.Write("shot.txt", "wait-until tog_Scratch 30\ntap tog_Scratch\nframes 30\n"
+                                               "screenshot " + untouched.string() + "\n"
                                                "drag img_Mask 300 -300 300 -300 0.05\nframes 5\n"
                                                "screenshot " + before.string() + "\n"
                                                "drag img_Mask -" + x + " " + y + " " + x + " " + y + " 0.5\nframes 5\n"
                                                "screenshot " + after.string() + "\n"
                                                // from off the foil (drawn 576 wide) across the middle row
                                                "drag img_Mask -340 0 " + x + " 0 0.5\nframes 5\n"
-                                               "screenshot " + across.string() + "\n");
+                                               "screenshot " + across.string() + "\n"
+                                               // from the panel's background, left of the card's frame
+                                               // (drawn 810 wide), across the bottom row
+                                               "drag img_Mask -500 -" + y + " " + x + " -" + y + " 0.5\nframes 5\n"
+                                               "screenshot " + beside.string() + "\n");
   const RunResult run = RunTavrin(DeterministicRun(data, WriteQuickAdSettings(folder.Path()), script));
   ASSERT_EQ(run.exitCode, 0) << run.output;
-  const Shot a(before), b(after), c(across);
-  ASSERT_TRUE(a.Loaded() && b.Loaded() && c.Loaded());
+  const Shot u(untouched), a(before), b(after), c(across), d(beside);
+  ASSERT_TRUE(u.Loaded() && a.Loaded() && b.Loaded() && c.Loaded() && d.Loaded());
   for (float dx : {-kCellStep, 0.0f, kCellStep}) {
     SCOPED_TRACE(dx);
     const float px = kGridX + dx;
@@ -128,7 +134,11 @@ TEST(ScratchScreenshot, AHalfScratchedCardShowsTheCellsAlongTheStrokeAndTheCover
     EXPECT_FALSE(a.At(px, kGridY).DiffersFrom(b.At(px, kGridY))) << "the middle row stays covered";
     EXPECT_FALSE(a.At(px, kGridY - kCellStep).DiffersFrom(b.At(px, kGridY - kCellStep))) << "the bottom row too";
     EXPECT_TRUE(b.At(px, kGridY).DiffersFrom(c.At(px, kGridY))) << "a stroke begun off the foil rubs where it crosses it";
+    EXPECT_TRUE(c.At(px, kGridY - kCellStep).DiffersFrom(d.At(px, kGridY - kCellStep)))
+        << "a stroke begun beside the card rubs where it crosses the foil";
   }
+  // The automatic scratch is for an untouched card: once touched, its button greys (the top of its face).
+  EXPECT_TRUE(u.At(-215, -545).DiffersFrom(a.At(-215, -545))) << u.At(-215, -545) << " then " << a.At(-215, -545);
 }
 
 }  // namespace

@@ -234,6 +234,8 @@ engine::Routine GamePanelScratch::AutoMoveHandle() {
 void GamePanelScratch::StartBrush(engine::Vec3 pos) {
   if (isClearing) return;
   notTouch = false;
+  // The automatic scratch is for an untouched card only: it greys, not just ignores the tap.
+  if (btn_Scratch) btn_Scratch->interactable = false;
   strokeOnCard = true;
   StopGuideHand();
   CustomExpand::Hide(trans_Handle);
@@ -306,7 +308,7 @@ engine::Routine GamePanelScratch::WaitForClearScratchCard() {
     OnRefresh();
   }
   isClearing = false;
-  if (btn_Scratch) btn_Scratch->interactable = true;
+  if (btn_Scratch) btn_Scratch->interactable = notTouch;
   TavrinManager::Instance->SetCanChangeGame(true);
 }
 
@@ -327,6 +329,7 @@ void GamePanelScratch::OnRefresh() {
   CheckWehtherLock();
   CheckWetherNoTickets();
   notTouch = true;
+  if (btn_Scratch) btn_Scratch->interactable = true;
   if (!isNoTicket && !isLock) StartGuideHand();
 }
 
