@@ -3,7 +3,9 @@
 #include <functional>
 #include <map>
 
+#include "game/core/guide_type.h"
 #include "game/core/panel_types.h"
+#include "game/core/pending_reward.h"
 #include "game/core/reward_types.h"
 #include "game/core/savers/ld_data.h"
 #include "game/core/tavrin_manager.h"
@@ -32,7 +34,6 @@ const std::map<std::string, Showcase>& Showcases() {
     };
     plain("PopPanel_Sign", PopPanelType::SignPanel);
     plain("PopPanel_Setting", PopPanelType::SettingPanel);
-    plain("PopPanel_DiceSlots", PopPanelType::DiceSlotsPanel);
     plain("PopPanel_DiceBuyEnergy", PopPanelType::BuyDiceEnergy);
     plain("PopPanel_Rateus", PopPanelType::Rateus);
     plain("PopPanel_Phone", PopPanelType::PhonePanel);
@@ -43,6 +44,27 @@ const std::map<std::string, Showcase>& Showcases() {
       if (v != "" && v != "gold" && v != "cash") return false;
       TavrinManager::Instance->Show_DiceOrExtraReward(v == "cash" ? PopRewardPanel_RewardType::Cash
                                                                   : PopRewardPanel_RewardType::Gold);
+      return true;
+    };
+    // "miss": after a missed free spin, the next spin costs an ad and the way out is offered.
+    s["PopPanel_DiceSlots"] = [](const std::string& v) {
+      if (v == "") return Pop(PopPanelType::DiceSlotsPanel), true;
+      if (v != "miss") return false;
+      PendingReward missed = PendingReward::DiceSlots();
+      missed.stage = RewardStage::FreeSpinUsed;
+      TavrinManager::Instance->OfferReward(missed);
+      return true;
+    };
+    // A first-play guide of the menu (package B only), at its first step.
+    s["MenuGuide"] = [](const std::string& v) {
+      static const std::map<std::string, GuideType> guides = {
+          {"dice", GuideType::DiceGuide}, {"scratch", GuideType::ScratchGuide}, {"slots", GuideType::SlotsGuide}};
+      const auto guide = guides.find(v);
+      MenuPanel* menu = UIManager::Instance->GetMenuPanel();
+      if (guide == guides.end() || !menu || !TavrinManager::Instance->Get_Save_PackB()) return false;
+      TavrinManager::Instance->QueueGuide(guide->second);
+      TavrinManager::Instance->StartGuide();
+      menu->CheckGuide();
       return true;
     };
     s["PopPanel_ExtraReward"] = [](const std::string& v) {
@@ -89,7 +111,9 @@ std::string ShowPanel(const std::string& name, const std::string& variant) {
     for (const auto& [key, show] : Showcases()) known += (known.empty() ? "" : ", ") + key;
     return "no such screen (known: " + known + ")";
   }
-  if (!it->second(variant)) return "no view \"" + variant + "\" (PopPanel_DiceReward: gold|cash, PopPanel_Exchange: cash|token)";
+  if (!it->second(variant)) return "no view \"" + variant +
+                                         "\" (PopPanel_DiceReward: gold|cash, PopPanel_Exchange: cash|token, "
+                                         "PopPanel_DiceSlots: miss, MenuGuide: dice|scratch|slots in package B)";
   return "";
 }
 

@@ -34,7 +34,7 @@ fi
 # The screens a player meets, in the order they meet them; "NAME VARIANT" where a screen has views.
 screens=(
   GamePanelDice GamePanelScratch GamePanelSlots GamePanelWheel
-  PopPanel_Terms PopPanel_ExtraReward "PopPanel_DiceReward gold" "PopPanel_DiceReward cash" PopPanel_DiceSlots
+  PopPanel_Terms PopPanel_ExtraReward "PopPanel_DiceReward gold" "PopPanel_DiceReward cash" PopPanel_DiceSlots "PopPanel_DiceSlots miss"
   PopPanel_Double PopPanel_DiceBuyEnergy PopPanel_Cashout PopPanel_Tips PopPanel_Rateus
   PopPanel_Sign PopPanel_Phone LD_Main LD_Pop PopPanel_Setting PopPanel_ExchangeTask
   "PopPanel_Exchange cash" "PopPanel_Exchange token"
