@@ -42,6 +42,7 @@
 #include "game/core/localization_config.h"
 #include "game/core/tavrin_manager.h"
 #include "game/services/localizations.h"
+#include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
 
 #ifdef __EMSCRIPTEN__
@@ -247,14 +248,26 @@ class FrameDrawer {
   }
   // The screen's pixels: the window's, or the screen's given at construction.
   engine::Letterbox Mapping() const { return window_ ? window_->Mapping() : screen_; }
-  // The layout check of the frame as it stands, in front the top pop-up if one is open.
+  // The layout check of the frame as it stands, in front the top pop-up if one is open, else a
+  // guide step if one is shown.
   std::vector<std::string> CheckLayout(const std::filesystem::path& scratchFile) {
     if (!window_) return {"no window to draw the frame in"};
     const std::optional<engine::PixelImage> background = DrawWithoutTexts(scratchFile);
     if (!background) return {"the frame could not be read back (see the log)"};
     engine::LayoutCheckInput input;
     input.root = &session_->Scene().Root();
-    if (UIManager* ui = UIManager::Instance; ui && !ui->PopStack().empty()) input.front = ui->PopStack().back()->GetNode();
+    std::optional<engine::PixelImage> withoutBubble;
+    UIManager* ui = UIManager::Instance;
+    if (ui && !ui->PopStack().empty()) {
+      input.front = ui->PopStack().back()->GetNode();
+    } else if (const MenuPanel* menu = ui ? ui->GetMenuPanel() : nullptr; const auto step = menu ? menu->ShownGuideStep() : std::nullopt) {
+      input.front = step->mask;
+      input.explained = step->explained;
+      input.bubble = step->bubble;
+      withoutBubble = DrawWithoutTexts(scratchFile, step->bubble);
+      if (!withoutBubble) return {"the frame could not be read back (see the log)"};
+      input.withoutBubble = &*withoutBubble;
+    }
     input.background = &*background;
     input.mapping = window_->Mapping();
     input.measure = [this](const std::vector<engine::TextRun>& runs, const engine::TextStyle& style, float maxWidth) {
@@ -269,15 +282,20 @@ class FrameDrawer {
   }
 
  private:
-  // What lies behind the texts: the frame drawn with every label switched off, read back.
-  std::optional<engine::PixelImage> DrawWithoutTexts(const std::filesystem::path& scratchFile) {
+  // What lies behind the texts: the frame drawn with every label switched off (and `hidden`, if
+  // given, out of sight), read back.
+  std::optional<engine::PixelImage> DrawWithoutTexts(const std::filesystem::path& scratchFile,
+                                                     engine::Node* hidden = nullptr) {
     std::vector<engine::TextLabel*> labels;
     session_->Scene().Root().GetComponentsInChildren(labels);
     std::vector<engine::TextLabel*> switched;
     for (engine::TextLabel* label : labels) {
       if (label->IsEnabled()) label->SetEnabled(false), switched.push_back(label);
     }
+    engine::Node* hide = hidden && hidden->IsShown() ? hidden : nullptr;
+    if (hide) hide->SetShown(false);
     const bool saved = Screenshot(scratchFile);
+    if (hide) hide->SetShown(true);
     for (engine::TextLabel* label : switched) label->SetEnabled(true);
     window_->Canvas().Invalidate();
     if (!saved) return std::nullopt;

@@ -38,7 +38,11 @@ screens=(
   PopPanel_Double PopPanel_DiceBuyEnergy PopPanel_Cashout PopPanel_Tips PopPanel_Rateus
   PopPanel_Sign PopPanel_Phone LD_Main LD_Pop PopPanel_Setting PopPanel_ExchangeTask
   "PopPanel_Exchange cash" "PopPanel_Exchange token"
+  "MenuGuide dice" "MenuGuide dice2" "MenuGuide scratch" "MenuGuide slots"
 )
+# The first-play guides run in package B only; "dice2" is the dice guide's second step.
+declare -A step_to=(["MenuGuide dice2"]="MenuGuide dice")
+declare -A step_then=(["MenuGuide dice2"]='seconds 1.2\ntap trans_guideMask\nseconds 1.5\n')
 languages=(en pt)
 packages=(B A)
 shapes=(phone tall)
@@ -76,8 +80,9 @@ shoot() {  # shoot LANGUAGE PACKAGE SHAPE INDEX SCREEN
   if [[ $index == 0 ]]; then
     printf 'frames 20\nscreenshot %s\ncheck-layout %s\n' "$shots/$label.png" "$label" > "$script"
   else
-    printf 'wait-until btn_Setting 30\nshow %s %s\nseconds 1.5\nscreenshot %s\ncheck-layout %s\n' \
-      "$name" "$variant" "$shots/$label.png" "$label" > "$script"
+    local shown="${step_to[$5]:-$5}"
+    printf "wait-until btn_Setting 30\nshow %s\nseconds 1.5\n${step_then[$5]:-}screenshot %s\ncheck-layout %s\n" \
+      "$shown" "$shots/$label.png" "$label" > "$script"
   fi
   local status=ok
   run "$data" "$language" "$shape" "$script" > "$log" 2>&1 || status=failed
@@ -104,6 +109,7 @@ for language in "${languages[@]}"; do
       mkdir -p "$out/$language-$package-$shape"
       index=0
       for screen in Loading "${screens[@]}"; do
+        [[ $package == A && $screen == MenuGuide* ]] && continue
         shoot "$language" "$package" "$shape" "$index" "$screen" &
         index=$((index + 1))
         running=$((running + 1))

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "engine/scene/node.h"
 #include "engine/ui/group.h"
@@ -34,6 +36,9 @@ constexpr float kMinVisibleAlpha = 0.2f;
 constexpr float kFullScreenShare = 0.9f;
 // A full-screen page this solid leaves nothing beneath it in sight.
 constexpr float kOpaqueAlpha = 0.95f;
+// A pixel the guide's bubble draws differs this much (summed over red, green, blue) from the frame
+// without it; anti-aliasing at the bubble's rim stays below.
+constexpr int kBubbleDiff = 60;
 
 struct Item {
   const Node* node = nullptr;
@@ -97,7 +102,7 @@ class Walk {
     if (const auto* group = node.GetComponent<Group>(); group && group->IsEnabled()) alpha *= group->alpha;
     if (alpha <= 0) return;
     intended = intended || node.GetComponent<OverlapIntended>() != nullptr;
-    inFront = inFront || &node == input_.front;
+    inFront = inFront || &node == input_.front || &node == input_.explained;
     const Box own = ToBox(input_.mapping, node.WorldBounds());
     Item item{&node, own.Intersect(clip), own};
     item.alpha = alpha;
@@ -226,6 +231,7 @@ class Checker {
         CheckBeneath(i);
       }
     }
+    if (input_.explained) CheckGuideStep();
     return std::move(findings_);
   }
 
@@ -316,6 +322,57 @@ class Checker {
     return std::any_of(items_.begin(), items_.end(), [](const Item& item) {
       return item.inFront && item.fullScreen && item.drawsImage && item.alpha >= kOpaqueAlpha;
     });
+  }
+
+  // The explained control drawn above the mask, and the bubble's arrow ending at it.
+  void CheckGuideStep() {
+    const auto indexOf = [this](const Node* node) {
+      const auto found = std::find_if(items_.begin(), items_.end(), [node](const Item& item) { return item.node == node; });
+      return found == items_.end() ? std::optional<std::size_t>() : std::optional<std::size_t>(found - items_.begin());
+    };
+    const std::optional<std::size_t> control = indexOf(input_.explained), mask = indexOf(input_.front);
+    if (!control) {
+      Report(*input_.explained, "is what the guide explains, but it is not on the screen");
+      return;
+    }
+    if (mask && *control < *mask) Report(*input_.explained, "lies under the guide's mask, out of the finger's reach");
+    if (!input_.bubble || !input_.background || !input_.withoutBubble) return;
+    const Box target = items_[*control].box;
+    const std::optional<Vec2> tip = ArrowTip(target);
+    if (!tip) {
+      Report(*input_.bubble, "draws nothing where the guide's bubble should be");
+      return;
+    }
+    const std::string name = input_.explained->Name();
+    if (tip->x < target.x0 - kSlackPixels) Report(*input_.bubble, "points " + Pixels(target.x0 - tip->x) + " left of " + name);
+    if (tip->x > target.x1 + kSlackPixels) Report(*input_.bubble, "points " + Pixels(tip->x - target.x1) + " right of " + name);
+    const float gap = tip->y >= target.y1 ? tip->y - target.y1 : tip->y <= target.y0 ? target.y0 - tip->y : 0;
+    const float reach = kGuideReachPoints * kUnitsPerPoint * input_.mapping.scale;
+    if (gap > reach) Report(*input_.bubble, "stops " + Pixels(gap) + " short of " + name);
+  }
+
+  // The bubble's pixel nearest the control, along the side that faces it: the arrow's tip.
+  std::optional<Vec2> ArrowTip(const Box& target) const {
+    const PixelImage& with = *input_.background;
+    const PixelImage& without = *input_.withoutBubble;
+    if (with.width != without.width || with.height != without.height) return std::nullopt;
+    const Box area = ToBox(input_.mapping, input_.bubble->WorldBounds()).Intersect(screen_);
+    const int x0 = std::max(0, static_cast<int>(area.x0)), x1 = std::min(with.width, static_cast<int>(std::ceil(area.x1)));
+    const int y0 = std::max(0, static_cast<int>(area.y0)), y1 = std::min(with.height, static_cast<int>(std::ceil(area.y1)));
+    const bool fromTop = (target.y0 + target.y1) < (area.y0 + area.y1);
+    for (int step = 0; step < y1 - y0; ++step) {
+      const int y = fromTop ? y0 + step : y1 - 1 - step;
+      float sum = 0;
+      int count = 0;
+      for (int x = x0; x < x1; ++x) {
+        const std::size_t at = (static_cast<std::size_t>(y) * with.width + x) * 4;
+        const int diff = std::abs(with.rgba[at] - without.rgba[at]) + std::abs(with.rgba[at + 1] - without.rgba[at + 1]) +
+                         std::abs(with.rgba[at + 2] - without.rgba[at + 2]);
+        if (diff > kBubbleDiff) sum += static_cast<float>(x), ++count;
+      }
+      if (count > 0) return Vec2{sum / static_cast<float>(count), static_cast<float>(y)};
+    }
+    return std::nullopt;
   }
 
   const LayoutCheckInput& input_;

@@ -3,7 +3,9 @@
 // runs outside the panel or pill it sits on, every text or button that another control (not part of
 // it) is drawn over, every label whose colour stands out too little from the pixels behind it, and
 // every control too small for a finger. A template marks an overlap it means with an
-// "OverlapIntended" component on either node (or an ancestor).
+// "OverlapIntended" component on either node (or an ancestor). A guide step's mask covers
+// everything by design; what such a step must show is the control it explains within reach, above
+// the mask, and its bubble pointing at that control.
 #include <functional>
 #include <string>
 #include <vector>
@@ -32,6 +34,12 @@ struct LayoutCheckInput {
   // The frame as drawn without any text label, in the pixels of `mapping`.
   const PixelImage* background = nullptr;
   Letterbox mapping;
+  // A guide step in front (`front` is then its mask): the control it explains, raised above the
+  // mask, the bubble that points at it, and `background` drawn again without the bubble (where the
+  // two differ is what the bubble draws, its arrow included).
+  const Node* explained = nullptr;
+  const Node* bubble = nullptr;
+  const PixelImage* withoutBubble = nullptr;
   // Measures a label's text as the canvas lays it out.
   std::function<Vec2(const std::vector<TextRun>&, const TextStyle&, float maxWidth)> measure;
 };
@@ -44,6 +52,8 @@ inline constexpr float kLargeTextUnits = 24.0f * kUnitsPerPoint;
 inline constexpr float kLargeBoldTextUnits = 18.67f * kUnitsPerPoint;
 inline constexpr float kMinContrast = 4.5f;
 inline constexpr float kMinContrastLarge = 3.0f;
+// How far a guide bubble's arrow may stop short of the control it points at.
+inline constexpr float kGuideReachPoints = 16.0f;
 
 std::vector<LayoutFinding> CheckLayout(const LayoutCheckInput& input);
 

@@ -83,20 +83,38 @@ void MenuPanel::OpenGuideOverlay() {
 void MenuPanel::HighlightForGuide(engine::Button* button, std::string_view spriteName) {
   // The button may sit inside a display group; what goes above the mask is the bar's child holding it.
   if (engine::Node* raised = ChildHolding(rect_Top, button->GetNode())) raised->SetAsLastSibling();
+  guideExplained = button;
   trans_guideBase->SetLocalScale({1, 1, 1});
   if (!img_guideImage) return;
   std::shared_ptr<engine::SpriteAtlas> atlas =
       UIManager::Instance ? UIManager::Instance->GetLocalizationAtlas() : nullptr;
   img_guideImage->sprite = atlas ? atlas->GetSprite(spriteName) : nullptr;
   img_guideImage->SetNativeSize();
+  PlaceBubbleUnder(*button->GetNode());
+}
+
+void MenuPanel::PlaceBubbleUnder(const engine::Node& control) {
+  // The bubbles' arrows point up from their top edge: the bubble hangs from the control's bottom
+  // edge, wherever the top bar sits on this screen (the notch rule, a taller canvas), keeping the
+  // height the screen's shape gave it only while no control is explained.
+  const engine::Rect bounds = control.WorldBounds();
+  const engine::Vec2 bottom = trans_guideMask->LocalToWorld().Inverse().Apply({bounds.Center().x, bounds.y});
+  const float halfHeight = trans_guideBase->Size().y * trans_guideBase->LocalScale().y * 0.5f;
+  trans_guideBase->SetLocalPosition({trans_guideBase->LocalPosition().x, bottom.y - halfHeight, 0});
 }
 
 void MenuPanel::CloseGuide() {
   MoveGuideMaskUnder(GetNode());
   trans_guideMask->SetShown(false);
+  guideExplained = nullptr;
   if (TavrinManager* manager = TavrinManager::Instance) {
     manager->FinishGuide();
   }
+}
+
+std::optional<MenuPanel::GuideStep> MenuPanel::ShownGuideStep() const {
+  if (!bound_ || !guideExplained || !trans_guideMask->IsShownInHierarchy()) return std::nullopt;
+  return GuideStep{trans_guideMask, guideExplained->GetNode(), trans_guideBase};
 }
 
 engine::Routine MenuPanel::LockGuideStep() {

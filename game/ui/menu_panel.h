@@ -4,6 +4,7 @@
 // creation) hides every cash entry and runs no guides.
 #include <map>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "engine/render/sprite.h"
@@ -62,6 +63,14 @@ class MenuPanel : public UIBase {
   float GuideY() const { return f_guidY; }
   bool CanClickGuide() const { return canClickButton; }
   bool IsShaking() const { return shake.IsActive(); }
+  // The guide step on screen, for the layout check: the mask over everything, the control the step
+  // explains (raised above the mask) and the bubble that points at it.
+  struct GuideStep {
+    engine::Node* mask = nullptr;
+    engine::Node* explained = nullptr;
+    engine::Node* bubble = nullptr;
+  };
+  std::optional<GuideStep> ShownGuideStep() const;
 
  protected:
   void OnCreate() override;
@@ -96,6 +105,7 @@ class MenuPanel : public UIBase {
 
   void OpenGuideOverlay();
   void HighlightForGuide(engine::Button* button, std::string_view spriteName);
+  void PlaceBubbleUnder(const engine::Node& control);
   void CloseGuide();
   void MoveGuideMaskUnder(engine::Node* parent);
   engine::Routine WaitForClickScratchGuide();
@@ -135,6 +145,7 @@ class MenuPanel : public UIBase {
   engine::Node* trans_guideMask = nullptr;
   engine::Node* trans_guideBase = nullptr;
   engine::Image* img_guideImage = nullptr;
+  engine::Button* guideExplained = nullptr;  // the control the shown guide step explains
   float f_guidY = 520;
   // False when the template lacks a widget: the menu then only shows what it has and runs no guide.
   bool bound_ = false;

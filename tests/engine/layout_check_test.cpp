@@ -135,6 +135,61 @@ TEST_F(LayoutCheck, BeneathAPopUpOnlyWhatItsControlsLandOnIsReported) {
   EXPECT_EQ(Findings(&popup), std::vector<std::string>{"btn_GiveUp: lies over GamePanel/text_Counter beneath it"});
 }
 
+// A guide step: a full-screen mask with its bubble, the explained button raised above it (or left
+// beneath it). The bubble's drawn pixels are painted into the frame by hand: a body and a 21-pixel
+// arrow on its top edge. On the 1080 x 1920 screen a pixel is a design unit.
+TEST(LayoutCheckGuide, TheExplainedControlIsReachableAndTheArrowEndsAtIt) {
+  struct Case {
+    const char* name;
+    bool raised;         // the button drawn above the mask
+    float bubbleTop;     // design y of the bubble's top edge (the button's bottom edge is at 740)
+    int arrowLeft;       // pixel column where the arrow starts (the button spans 90 to 390)
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"the arrow touching the button", true, 740, 230, {}},
+      {"a bubble floating below the bar", true, 650, 230, {"trans_guideBase: stops 90 px short of btn_Cash"}},
+      {"an arrow beside the button", true, 740, 600, {"trans_guideBase: points 220 px right of btn_Cash"}},
+      {"the button left under the mask", false, 740, 230,
+       {"btn_Cash: lies under the guide's mask, out of the finger's reach"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestScreen t;
+    Node& bar = t.Add(t.scene.Root(), "rect_Top", {0, 860}, {1080, 200});
+    if (!c.raised) t.ButtonNode(bar, "btn_Cash", {-300, -45}, {300, 150});
+    Node& mask = t.ButtonNode(bar, "trans_guideMask", {0, -860}, {1080, 1920});
+    Node& bubble = t.Panel(mask, "trans_guideBase", {0, c.bubbleTop - 130}, {900, 260});
+    Node& button = c.raised ? t.ButtonNode(bar, "btn_Cash", {-300, -45}, {300, 150}) : *bar.Find("btn_Cash");
+
+    PixelImage without{1080, 1920, std::vector<std::uint8_t>(1080 * 1920 * 4, 120)};
+    PixelImage with = without;
+    const auto paint = [&with](int x0, int y0, int x1, int y1) {
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) with.rgba[(static_cast<std::size_t>(y) * with.width + x) * 4] = 255;
+      }
+    };
+    const int top = static_cast<int>(960 - c.bubbleTop);
+    paint(c.arrowLeft, top, c.arrowLeft + 21, top + 30);
+    paint(90, top + 30, 990, top + 260);
+
+    LayoutCheckInput input;
+    input.root = &t.scene.Root();
+    input.front = &mask;
+    input.explained = &button;
+    input.bubble = &bubble;
+    input.background = &with;
+    input.withoutBubble = &without;
+    input.mapping = Letterbox::Fit(1080, 1920);
+    input.measure = [](const std::vector<TextRun>&, const TextStyle&, float) { return Vec2{}; };
+    std::vector<std::string> lines;
+    for (const LayoutFinding& finding : CheckLayout(input)) {
+      lines.push_back(finding.control.substr(finding.control.rfind('/') + 1) + ": " + finding.problem);
+    }
+    EXPECT_EQ(lines, c.expected);
+  }
+}
+
 TEST(LayoutContrast, FollowsTheWcagRatio) {
   EXPECT_NEAR(ContrastRatio({0, 0, 0, 1}, {1, 1, 1, 1}), 21.0f, 0.01f);
   EXPECT_NEAR(ContrastRatio({1, 1, 1, 1}, {1, 1, 1, 1}), 1.0f, 0.001f);
