@@ -119,9 +119,10 @@ TEST(ScratchScreenshot, AHalfScratchedCardShowsTheCellsAlongTheStrokeAndTheCover
                                                // from off the foil (drawn 576 wide) across the middle row
                                                "drag img_Mask -340 0 " + x + " 0 0.5\nframes 5\n"
                                                "screenshot " + across.string() + "\n"
-                                               // from the panel's background, left of the card's frame
-                                               // (drawn 810 wide), across the bottom row
-                                               "drag img_Mask -500 -" + y + " " + x + " -" + y + " 0.5\nframes 5\n"
+                                               // from the panel's background near the screen's left
+                                               // edge (the card's frame is drawn 810 wide), across the
+                                               // bottom row
+                                               "drag img_Mask -560 -" + y + " " + x + " -" + y + " 0.5\nframes 5\n"
                                                "screenshot " + beside.string() + "\n");
   const RunResult run = RunTavrin(DeterministicRun(data, WriteQuickAdSettings(folder.Path()), script));
   ASSERT_EQ(run.exitCode, 0) << run.output;
