@@ -186,10 +186,13 @@ TEST_F(SlotsPanelTest, APaidSpinCostsTheBetAndCountsForTheLuckyDraw) {
   EXPECT_EQ(RewardSaver::Gold(), gold - 5000);
   EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 1);
   EXPECT_EQ(LuckyDraw().slotsCount, 1);
-  ASSERT_TRUE(TapControl(slots, "btn_Spin"));
-  EXPECT_EQ(SlotsSaver::SlotsTotalPlayTimes(), 1) << "a tap during a spin is ignored";
+  // While the reels turn, the spin and the bet take no tap and look it.
+  EXPECT_FALSE(Interactable(slots, "btn_Spin"));
+  EXPECT_FALSE(Interactable(slots, "btn_Mutiple"));
   ASSERT_TRUE(SpinEnds());
   EXPECT_TRUE(manager->CanChangeGame());
+  EXPECT_TRUE(Interactable(slots, "btn_Spin"));
+  EXPECT_TRUE(Interactable(slots, "btn_Mutiple"));
   EXPECT_EQ(LogCount("TrackEvent z1ul7f"), 1) << "one slots event a spin";
 }
 

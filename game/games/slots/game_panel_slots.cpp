@@ -212,6 +212,8 @@ void GamePanelSlots::OnNoGoldAdCallback() {
 
 void GamePanelSlots::StartSpinWith(int bet, bool paid) {
   isSpining = true;
+  // While the reels turn the spin and the bet take no tap, and grey to say so, as the wheel's does.
+  SetSpinControlsLive(false);
   SlotsSaver::SlotsTotalPlayTimes(SaturatingAdd(SlotsSaver::SlotsTotalPlayTimes(), 1));
   rewardType = TavrinManager::Instance->Random_SlotsReward(bet, rewardNum);
   // The outcome is stored with the bet it costs, before the reels turn.
@@ -236,7 +238,14 @@ engine::Routine GamePanelSlots::StartSpin() {
   CheckIsLock();
   UpdateSpinButtonState(RewardSaver::Gold());
   isSpining = false;
+  SetSpinControlsLive(true);
   manager.SetCanChangeGame(true);
+}
+
+void GamePanelSlots::SetSpinControlsLive(bool live) {
+  for (engine::Button* control : {btn_Spin, btn_Mutiple}) {
+    if (control) control->interactable = live;
+  }
 }
 
 std::optional<PendingReward> GamePanelSlots::Presentation(Slots_RewardType outcome, int amount) {

@@ -65,6 +65,7 @@ class GamePanelSlots : public UIBase {
   void OnUpdate() override;
 
  private:
+  void SetSpinControlsLive(bool live);
   engine::Routine StartSpin();
   // Counts the spin, draws its outcome for `bet` and starts the reels; `paid` only tells the log.
   void StartSpinWith(int bet, bool paid);
