@@ -94,6 +94,38 @@ TEST(DumpRects, AreTheScreensPixelsForEachShape) {
   }
 }
 
+// The settings sheet stretches over the screen's height, its header band with it (the top 260 of
+// its 1920 units): the title must stay on the band on a tall screen too.
+TEST(DumpRects, TheSettingsTitleStaysOnTheSheetsHeaderOnEveryShape) {
+  for (const char* window : {"540x960", "540x1200"}) {
+    SCOPED_TRACE(window);
+    TempFolder folder;
+    const auto data = folder.Path() / "data";
+    ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.string(), "Tavrin_FirstCome", "int", "0"}).exitCode, 0);
+    const auto dump = folder.Path() / "dump.json";
+    const auto script = folder.Write("dump.txt", "wait-until btn_Setting 30\nshow PopPanel_Setting\nseconds 1.5\ndump " +
+                                                     dump.string() + "\n");
+    const auto run = RunTavrin({"--headless", "--data-dir", data.string(), "--fixed-dt", "0.0166667", "--window", window,
+                                "--script", script.string()});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const nlohmann::json state = nlohmann::json::parse(test_support::ReadText(dump));
+    std::vector<double> title, board;
+    for (const nlohmann::json& text : state["texts"]) {
+      if (text["path"].get<std::string>().ends_with("PopPanel_Setting/Slide/Menu/text_Title")) {
+        title = text["rect"].get<std::vector<double>>();
+      }
+    }
+    for (const nlohmann::json& node : state["nodes"]) {
+      if (node["path"].get<std::string>().ends_with("Menu/Board")) board = node["rect"].get<std::vector<double>>();
+    }
+    ASSERT_EQ(title.size(), 4u);
+    ASSERT_EQ(board.size(), 4u);
+    const double bandBottom = board[1] + board[3] * 260 / 1920;
+    EXPECT_GT(title[1], board[1]);
+    EXPECT_LT(title[1] + title[3], bandBottom) << "the title's lines end below the header band";
+  }
+}
+
 TEST(DumpRects, AWindowSizeThatIsNotWidthByHeightIsRefused) {
   for (const char* size : {"540", "10x10", "540x1200x3", "x960"}) {
     SCOPED_TRACE(size);
