@@ -32,6 +32,9 @@ struct TextStyle {
   VerticalAlign vertical = VerticalAlign::Middle;
   bool wrap = false;    // wrap at the rect's width
   float lineSpacing = 1.0f;
+  // A rim of `outlineColor`, `outlineWidth` design units wide, round every glyph; none at 0.
+  float outlineWidth = 0;
+  Color outlineColor{0, 0, 0, 1};
 };
 
 // A CPU-side RGBA8 image that a widget edits (the scratch cover's erase mask). `revision` changes

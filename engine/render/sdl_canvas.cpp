@@ -560,7 +560,9 @@ void SdlCanvas::DrawText(const std::vector<TextRun>& runs, const TextStyle& styl
   float top = localRect.y + localRect.height;
   if (style.vertical == VerticalAlign::Middle) top = localRect.y + (localRect.height + text.size.y) * 0.5f;
   if (style.vertical == VerticalAlign::Bottom) top = localRect.y + text.size.y;
-  DrawTexture(*text.texture, transform, {x, top - text.size.y, text.size.x, text.size.y}, {1, 1, 1, alpha});
+  const float m = text.margin;
+  DrawTexture(*text.texture, transform, {x - m, top - text.size.y - m, text.size.x + 2 * m, text.size.y + 2 * m},
+              {1, 1, 1, alpha});
 }
 
 Vec2 SdlCanvas::MeasureText(const std::vector<TextRun>& runs, const TextStyle& style, float maxWidth) {

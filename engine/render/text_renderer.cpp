@@ -9,6 +9,7 @@
 
 #include "engine/platform/log.h"
 #include "engine/render/color_bytes.h"
+#include "engine/render/text_outline.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
 
@@ -111,6 +112,13 @@ TextRenderer::Entry* TextRenderer::Find(const std::vector<TextRun>& runs, const 
   AppendBytes(key, style.lineSpacing);
   AppendBytes(key, pixelSize);
   AppendBytes(key, wrapWidth);
+  const bool outlined = style.outlineWidth > 0 && std::isfinite(style.outlineWidth) && style.outlineColor.a > 0;
+  // Wider than the glyphs themselves, a rim is a data fault; the cap keeps the surface bounded.
+  const float rimPixels = outlined ? std::min(style.outlineWidth / unitsPerPixel, static_cast<float>(pixelSize)) : 0;
+  if (outlined) {
+    AppendBytes(key, rimPixels);
+    AppendBytes(key, style.outlineColor);
+  }
 
   if (const auto found = entries_.find(key); found != entries_.end()) {
     found->second.texture.lastUsedFrame = frame;
@@ -128,6 +136,8 @@ TextRenderer::Entry* TextRenderer::Find(const std::vector<TextRun>& runs, const 
   entry.layout = LayoutText(runs, wrapWidth, metrics, style.lineSpacing, measure);
   entry.unitsPerPixel = unitsPerPixel;
   entry.pixelSize = pixelSize;
+  entry.rimPixels = rimPixels;
+  entry.rimColor = style.outlineColor;
   entry.texture.lastUsedFrame = frame;
   return &entries_.emplace(std::move(key), std::move(entry)).first->second;
 }
@@ -151,25 +161,22 @@ TextRenderer::Prepared TextRenderer::Prepare(const std::vector<TextRun>& runs, c
   Prepared prepared;
   prepared.size = Vec2{static_cast<float>(entry->layout.width), static_cast<float>(entry->layout.height)} *
                   entry->unitsPerPixel;
+  if (entry->rimPixels > 0) prepared.margin = static_cast<float>(OutlineMargin(entry->rimPixels)) * entry->unitsPerPixel;
   if (entry->texture.texture) prepared.texture = &entry->texture;
   return prepared;
 }
 
-void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
-  const TextLayout& layout = entry.layout;
-  if (layout.width <= 0 || layout.height <= 0) return;
-  ++textRenders_;
+SDL_Surface* TextRenderer::RenderLayout(const TextLayout& layout, TTF_Font* font, HorizontalAlign align,
+                                       const Color* rimColor) {
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, layout.width, layout.height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface) {
-    Log::Error(std::string("Render text Error : ") + SDL_GetError() + ".");
-    return;
-  }
+  if (!surface) return nullptr;
   for (std::size_t i = 0; i < layout.lines.size(); ++i) {
     const LaidOutLine& line = layout.lines[i];
     const int lineX = AlignedLineX(layout, line, align);
     for (const LaidOutSegment& segment : line.segments) {
-      const SDL_Color color{ColorByte(segment.color.r), ColorByte(segment.color.g), ColorByte(segment.color.b),
-                            ColorByte(segment.color.a)};
+      const Color shade = rimColor ? Color{rimColor->r, rimColor->g, rimColor->b, rimColor->a * segment.color.a}
+                                   : segment.color;
+      const SDL_Color color{ColorByte(shade.r), ColorByte(shade.g), ColorByte(shade.b), ColorByte(shade.a)};
       SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, segment.text.c_str(), color);
       if (!glyphs) continue;  // a segment of spaces only, say
       // Copied, not blended: blending onto the transparent surface would darken the glyph edges.
@@ -178,6 +185,46 @@ void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
       SDL_BlitSurface(glyphs, nullptr, surface, &target);
       SDL_FreeSurface(glyphs);
     }
+  }
+  return surface;
+}
+
+namespace {
+
+RgbaPixels PixelsOf(const SDL_Surface& surface) {
+  RgbaPixels pixels;
+  pixels.width = surface.w;
+  pixels.height = surface.h;
+  const std::size_t row = static_cast<std::size_t>(surface.w) * 4;
+  pixels.bytes.resize(row * static_cast<std::size_t>(surface.h));
+  for (int y = 0; y < surface.h; ++y) {
+    std::memcpy(&pixels.bytes[row * static_cast<std::size_t>(y)], static_cast<const std::uint8_t*>(surface.pixels) + y * surface.pitch, row);
+  }
+  return pixels;
+}
+
+}  // namespace
+
+void TextRenderer::Render(Entry& entry, TTF_Font* font, HorizontalAlign align) {
+  const TextLayout& layout = entry.layout;
+  if (layout.width <= 0 || layout.height <= 0) return;
+  ++textRenders_;
+  SDL_Surface* surface = RenderLayout(layout, font, align, nullptr);
+  RgbaPixels outlined;
+  if (surface && entry.rimPixels > 0) {
+    SDL_Surface* rim = RenderLayout(layout, font, align, &entry.rimColor);
+    if (rim) {
+      outlined = ComposeOutlined(PixelsOf(*surface), PixelsOf(*rim), entry.rimPixels);
+      SDL_FreeSurface(rim);
+    }
+    SDL_FreeSurface(surface);
+    surface = rim ? SDL_CreateRGBSurfaceWithFormatFrom(outlined.bytes.data(), outlined.width, outlined.height, 32,
+                                                       outlined.width * 4, SDL_PIXELFORMAT_RGBA32)
+                  : nullptr;
+  }
+  if (!surface) {
+    Log::Error(std::string("Render text Error : ") + SDL_GetError() + ".");
+    return;
   }
   entry.texture.texture = SDL_CreateTextureFromSurface(renderer_, surface);
   entry.texture.id = NewTextureId();

@@ -16,6 +16,7 @@
 #include "engine/render/texture_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
@@ -35,6 +36,7 @@ class TextRenderer {
   struct Prepared {
     const CachedTexture* texture = nullptr;  // null when there is nothing to draw
     Vec2 size;                               // of the laid-out box, design units
+    float margin = 0;  // design units the texture reaches past that box on every side (a rim)
   };
 
   // `maxWidth` in design units, used only when the style wraps; `pixelsPerUnit` is the canvas scale.
@@ -60,6 +62,8 @@ class TextRenderer {
     TextLayout layout;
     float unitsPerPixel = 0;
     int pixelSize = 0;
+    float rimPixels = 0;  // an outline's width
+    Color rimColor;
     bool rendered = false;
     CachedTexture texture;
   };
@@ -77,6 +81,8 @@ class TextRenderer {
   TTF_Font* Font(FontFace face, bool bold, int pixelSize, std::int64_t frame);
   const FontFile* LoadFontFile(const char* name);
   void Render(Entry& entry, TTF_Font* font, HorizontalAlign align);
+  // The laid-out text in its runs' colours, or all in `rimColor` when given; null on failure.
+  SDL_Surface* RenderLayout(const TextLayout& layout, TTF_Font* font, HorizontalAlign align, const Color* rimColor);
   const FontFile* FaceFile(FontFace face, bool bold, bool& syntheticBold);
   void CountTextureBytes();
 

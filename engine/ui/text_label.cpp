@@ -30,9 +30,6 @@ const std::vector<TextRun>& TextLabel::Runs() const {
 void TextLabel::Rebuild() const {
   builtColor_ = color;
   runs_ = ParseColorTags(text_, color);
-  builtOutlineColor_ = outlineColor;
-  outlineRuns_ = runs_;
-  for (TextRun& run : outlineRuns_) run.color = {outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * run.color.a};
 }
 
 void TextLabel::Draw(Canvas2D& canvas, float alpha) const {
@@ -41,19 +38,15 @@ void TextLabel::Draw(Canvas2D& canvas, float alpha) const {
   const float shown = alpha * transitionTint.a;
   if (shown <= 0) return;
   const Node& node = *GetNode();
-  const Affine world = node.LocalToWorld();
-  if (outlineWidth > 0 && outlineColor.a > 0) {
-    if (!(builtOutlineColor_ == outlineColor)) Rebuild();
-    // The text stamped round its place in eight directions makes the rim; the text goes on top.
-    constexpr float kDiagonal = 0.7071f;
-    const Vec2 directions[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {kDiagonal, kDiagonal}, {-kDiagonal, kDiagonal},
-                                {kDiagonal, -kDiagonal}, {-kDiagonal, -kDiagonal}};
-    for (const Vec2& direction : directions) {
-      const Affine shift{1, 0, 0, 1, direction.x * outlineWidth, direction.y * outlineWidth};
-      canvas.DrawText(outlineRuns_, style_, world * shift, node.LocalRect(), shown);
-    }
+  if (!(outlineWidth > 0 && outlineColor.a > 0)) {
+    canvas.DrawText(runs, style_, node.LocalToWorld(), node.LocalRect(), shown);
+    return;
   }
-  canvas.DrawText(runs, style_, world, node.LocalRect(), shown);
+  // The rim is part of the text's one texture: a label costs one draw, outlined or not.
+  TextStyle outlined = style_;
+  outlined.outlineWidth = outlineWidth;
+  outlined.outlineColor = outlineColor;
+  canvas.DrawText(runs, outlined, node.LocalToWorld(), node.LocalRect(), shown);
 }
 
 }  // namespace engine

@@ -43,9 +43,7 @@ class TextLabel : public Graphic {
   std::string text_;
   TextStyle style_;
   mutable std::vector<TextRun> runs_;
-  mutable std::vector<TextRun> outlineRuns_;  // runs_ in the outline's colour
   mutable Color builtColor_{};
-  mutable Color builtOutlineColor_{};
 };
 
 }  // namespace engine

@@ -22,6 +22,7 @@
 #include "engine/render/sprite.h"
 #include "engine/render/sprite_textures.h"
 #include "engine/render/text_layout.h"
+#include "engine/render/text_outline.h"
 #include "engine/render/text_renderer.h"
 #include "engine/render/uv_wrap.h"
 #include "engine/render/window.h"
@@ -367,6 +368,37 @@ struct FakeTime {
     });
   }
 };
+
+// One lit pixel outlined one pixel wide: the rim lands on every side of it in the rim's colour,
+// the text stays on top, and a half-transparent text keeps its colour (no darkening by alpha).
+TEST(TextOutline, RimSurroundsTheTextWhichStaysOnTop) {
+  const auto image = [](std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    RgbaPixels pixels{3, 3, std::vector<std::uint8_t>(3 * 3 * 4, 0)};
+    std::uint8_t* centre = &pixels.bytes[(1 * 3 + 1) * 4];
+    centre[0] = r, centre[1] = g, centre[2] = b, centre[3] = a;
+    return pixels;
+  };
+  const RgbaPixels outlined = ComposeOutlined(image(255, 255, 255, 255), image(0, 0, 0, 255), 1.0f);
+  ASSERT_EQ(OutlineMargin(1.0f), 2);
+  ASSERT_EQ(outlined.width, 7);
+  ASSERT_EQ(outlined.height, 7);
+  const auto at = [&](const RgbaPixels& pixels, int x, int y) {
+    const std::uint8_t* p = &pixels.bytes[(static_cast<std::size_t>(y) * pixels.width + x) * 4];
+    return std::vector<int>{p[0], p[1], p[2], p[3]};
+  };
+  EXPECT_EQ(at(outlined, 3, 3), (std::vector<int>{255, 255, 255, 255})) << "the text on top";
+  for (const auto& [x, y] : {std::pair{4, 3}, {2, 3}, {3, 4}, {3, 2}}) {
+    EXPECT_EQ(at(outlined, x, y), (std::vector<int>{0, 0, 0, 255})) << "rim at " << x << "," << y;
+  }
+  const std::vector<int> diagonal = at(outlined, 4, 4);
+  EXPECT_EQ(diagonal[0], 0) << "a diagonal stamp keeps the rim's colour";
+  EXPECT_GT(diagonal[3], 0);
+  EXPECT_LT(diagonal[3], 255) << "a stamp between pixels covers part of one";
+  EXPECT_EQ(at(outlined, 0, 0)[3], 0) << "far from the text nothing is drawn";
+
+  const RgbaPixels faint = ComposeOutlined(image(255, 0, 0, 128), image(0, 0, 0, 0), 1.0f);
+  EXPECT_EQ(at(faint, 3, 3), (std::vector<int>{255, 0, 0, 128}));
+}
 
 TEST(FramePacer, SleepsOutShortFramesWithoutDrift) {
   FakeTime time;
