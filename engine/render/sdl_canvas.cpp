@@ -230,8 +230,12 @@ void SdlCanvas::Run(const DisplayList& list, const Command& command) {
 std::optional<std::size_t> SdlCanvas::CoveringCopy(const DisplayList& list, const PixelRect& area) {
   for (std::size_t i = list.commands.size(); i-- > 0;) {
     const Command& command = list.commands[i];
-    if (command.kind == Command::Kind::Copy && !command.blend && command.angle == 0 && !command.flipVertical &&
-        command.clip.Contains(area) && CopyPaints(command.x, command.y, command.width, command.height, area)) {
+    if (command.kind != Command::Kind::Copy || command.angle != 0 || command.flipVertical ||
+        !command.clip.Contains(area)) {
+      continue;
+    }
+    if (command.opaque.Contains(area) ||
+        (!command.blend && CopyPaints(command.x, command.y, command.width, command.height, area))) {
       return i;
     }
   }
@@ -268,7 +272,15 @@ void SdlCanvas::DrawArea(const DisplayList& list, const PixelRect& area) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   }
   PixelRect clipSet = area;
-  for (std::size_t i = first; i < list.commands.size(); ++i) {
+  std::size_t next = first;
+  if (covered) {
+    // Every pixel it paints here is opaque: copied, not blended.
+    Command cover = list.commands[first];
+    cover.blend = false;
+    Run(list, cover);
+    ++next;
+  }
+  for (std::size_t i = next; i < list.commands.size(); ++i) {
     const Command& command = list.commands[i];
     if (command.bounds.Intersect(area).Empty()) continue;
     const PixelRect clip = command.clip.Intersect(area);
@@ -466,11 +478,31 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transfor
   command.blend = !(texture.opaque && color.a == 255 && quad.angleDegrees == 0);
   command.stretched = quad.angleDegrees != 0 || quad.flipVertical || Truncated(quad.width) != texture.width ||
                       Truncated(quad.height) != texture.height;
+  const PixelRect& interior = texture.opaqueInterior;
+  if (!interior.Empty() && quad.angleDegrees == 0 && !quad.flipVertical && color.a == 255 && texture.width > 0 &&
+      texture.height > 0) {
+    // A texel in from the interior's edge, as linear filtering mixes in its neighbours, and a pixel
+    // in again for either renderer's rounding of where the copy lands.
+    const float scaleX = quad.width / static_cast<float>(texture.width);
+    const float scaleY = quad.height / static_cast<float>(texture.height);
+    const int left = Truncated(std::ceil(quad.x + static_cast<float>(interior.x + 1) * scaleX + 1));
+    const int top = Truncated(std::ceil(quad.y + static_cast<float>(interior.y + 1) * scaleY + 1));
+    const int right = Truncated(std::floor(quad.x + static_cast<float>(interior.Right() - 1) * scaleX - 1));
+    const int bottom = Truncated(std::floor(quad.y + static_cast<float>(interior.Bottom() - 1) * scaleY - 1));
+    if (right > left && bottom > top) command.opaque = {left, top, right - left, bottom - top};
+  }
   // A turned rect reaches as far as its corners do.
   const double radians = quad.angleDegrees * 3.14159265358979323846 / 180.0;
   const float cos = static_cast<float>(std::fabs(std::cos(radians))), sin = static_cast<float>(std::fabs(std::sin(radians)));
-  const float halfWidth = (quad.width * cos + quad.height * sin) * 0.5f;
-  const float halfHeight = (quad.width * sin + quad.height * cos) * 0.5f;
+  float halfWidth = (quad.width * cos + quad.height * sin) * 0.5f;
+  float halfHeight = (quad.width * sin + quad.height * cos) * 0.5f;
+  if (quad.angleDegrees != 0 && texture.contentRadius > 0 && texture.width > 0 && texture.height > 0) {
+    // Whatever it is turned by, what it shows stays inside its disc.
+    const float radius = texture.contentRadius * std::max(std::fabs(quad.width) / static_cast<float>(texture.width),
+                                                          std::fabs(quad.height) / static_cast<float>(texture.height));
+    halfWidth = std::min(halfWidth, radius);
+    halfHeight = std::min(halfHeight, radius);
+  }
   const float centreX = quad.x + quad.width * 0.5f, centreY = quad.y + quad.height * 0.5f;
   PushCommand(command, PixelBounds(centreX - halfWidth, centreY - halfHeight, centreX + halfWidth, centreY + halfHeight));
 }

@@ -114,6 +114,7 @@ class SdlCanvas final : public Canvas2D {
     std::uint32_t firstVertex = 0, vertexCount = 0, firstIndex = 0, indexCount = 0;  // Geometry
     PixelRect clip;    // in force when it was drawn
     PixelRect bounds;  // every pixel it can touch, inside the clip
+    PixelRect opaque;  // Copy: pixels it paints opaque whatever lies beneath (its texture's opaque interior)
   };
   struct DisplayList {
     std::vector<Command> commands;

@@ -40,6 +40,56 @@ bool IsOpaque(SDL_Surface* surface) {
   return true;
 }
 
+// The farthest corner of a pixel with any alpha, from the image's centre; 0 when it cannot tell.
+float ContentRadius(SDL_Surface* surface) {
+  const SDL_PixelFormat* format = surface->format;
+  if (!SDL_ISPIXELFORMAT_ALPHA(format->format) || format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return 0;
+  const float centreX = static_cast<float>(surface->w) * 0.5f, centreY = static_cast<float>(surface->h) * 0.5f;
+  float farthest = 0;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    const float dy = std::max(std::fabs(static_cast<float>(y) - centreY), std::fabs(static_cast<float>(y + 1) - centreY));
+    int first = 0, last = surface->w - 1;
+    while (first <= last && (row[first] & format->Amask) == 0) ++first;
+    while (last >= first && (row[last] & format->Amask) == 0) --last;
+    if (first > last) continue;
+    // In a row, the pixel farthest from the centre is one of its two outermost ones.
+    for (const int x : {first, last}) {
+      const float dx =
+          std::max(std::fabs(static_cast<float>(x) - centreX), std::fabs(static_cast<float>(x + 1) - centreX));
+      farthest = std::max(farthest, dx * dx + dy * dy);
+    }
+  }
+  return std::sqrt(farthest);
+}
+
+// The largest rect of fully opaque pixels (the largest rectangle under each row's histogram of
+// opaque pixels running up to it).
+PixelRect OpaqueInterior(SDL_Surface* surface) {
+  const SDL_PixelFormat* format = surface->format;
+  if (!SDL_ISPIXELFORMAT_ALPHA(format->format) || format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return {};
+  std::vector<int> heights(static_cast<std::size_t>(surface->w) + 1, 0);  // a last column of 0 empties the stack
+  std::vector<int> stack;
+  PixelRect best;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) heights[static_cast<std::size_t>(x)] = (row[x] & format->Amask) == format->Amask ? heights[static_cast<std::size_t>(x)] + 1 : 0;
+    stack.clear();
+    for (int x = 0; x <= surface->w; ++x) {
+      const int height = heights[static_cast<std::size_t>(x)];
+      while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= height) {
+        const int top = heights[static_cast<std::size_t>(stack.back())];
+        stack.pop_back();
+        const int left = stack.empty() ? 0 : stack.back() + 1;
+        const PixelRect candidate{left, y - top + 1, x - left, top};
+        if (candidate.Area() > best.Area()) best = candidate;
+      }
+      stack.push_back(x);
+    }
+  }
+  return best;
+}
+
 void LogRasterError(const Sprite& sprite, std::string_view reason) {
   Log::Error("Rasterise sprite " + sprite.file.string() + " Error : " + std::string(reason) + ".");
 }
@@ -157,6 +207,11 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
   entry.width = surface->w;
   entry.height = surface->h;
   entry.opaque = IsOpaque(surface);
+  if (!entry.opaque) {
+    entry.contentRadius = ContentRadius(surface);
+    // Only large images hide enough beneath them to be worth the look.
+    if (entry.width * entry.height >= kCachedPixels) entry.opaqueInterior = OpaqueInterior(surface);
+  }
   SDL_FreeSurface(surface);
   if (!entry.texture) {
     LogRasterError(sprite, SDL_GetError());

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/render/damage.h"
+
 struct SDL_Texture;
 
 namespace engine {
@@ -16,6 +18,13 @@ struct CachedTexture {
   int width = 0, height = 0;
   std::int64_t lastUsedFrame = 0;
   bool opaque = false;  // every pixel has full alpha: it can be drawn without blending
+  // How far from the centre, in texture pixels, a pixel that is not fully transparent reaches; 0
+  // when not known. A turned round image (a dial) then damages its disc, not the square its
+  // turned corners sweep.
+  float contentRadius = 0;
+  // Texture pixels that are all fully opaque (a panel inside its rounded corners and shadow); empty
+  // when none is known. A copy of it hides what lies beneath there, as an opaque image does.
+  PixelRect opaqueInterior;
 };
 
 void DestroyCachedTexture(CachedTexture& entry);

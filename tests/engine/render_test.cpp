@@ -780,12 +780,22 @@ TEST_P(RenderWindowTest, PartialRedrawsBuildTheFrameAFullRedrawDraws) {
   const SpritePtr dot = Svg("Dot", R"(<circle cx="50" cy="50" r="45" fill="#40ff80"/>)");
   const SpritePtr halves = Svg("Halves", R"(<rect width="100" height="100" fill="#ff0000"/>)"
                                          R"(<rect x="100" width="100" height="100" fill="#0000ff"/>)", 200, 100);
-  ASSERT_TRUE(backdrop && panel && dot && halves);
+  // Opaque but for its rounded corners and a hole in the middle: only what lies under its opaque
+  // part may be left undrawn.
+  const SpritePtr framed = Svg("Framed", R"(<path fill-rule="evenodd" fill="#a06030" d="M40 0H360A40 40 0 0 1 400 40)"
+                                         R"(V260A40 40 0 0 1 360 300H40A40 40 0 0 1 0 260V40A40 40 0 0 1 40 0Z)"
+                                         R"(M150 100H250V200H150Z"/>)", 400, 300);
+  // A dial: round, with a transparent square round it.
+  const SpritePtr disc = Svg("Disc", R"(<circle cx="100" cy="100" r="96" fill="#e0e040"/>)"
+                                     R"(<rect x="90" y="4" width="20" height="60" fill="#202020"/>)", 200, 200);
+  ASSERT_TRUE(backdrop && panel && dot && halves && framed && disc);
   const auto scene = [&](SdlCanvas& canvas, int frame) {
     canvas.BeginFrame();
     if (frame < 40 || frame >= 50) canvas.DrawSprite(*backdrop, {}, {-540, -960, 1080, 1920}, {});
     const float t = static_cast<float>(frame);
     canvas.DrawSprite(*dot, Affine::Translate(-300 + 7.3f * t, -500), {-60, -60, 120, 120}, {});  // moves
+    canvas.DrawSprite(*framed, Affine::Translate(0, -500), {-200, -150, 400, 300}, {});  // the dot passes under it
+    canvas.DrawSprite(*disc, Affine::Translate(-250, 650) * Affine::RotateDegrees(11 * t), {-150, -150, 300, 300}, {});
     canvas.DrawSprite(*halves, Affine::Translate(250, 500) * Affine::RotateDegrees(9 * t), {-100, -50, 200, 100}, {});
     canvas.DrawSprite(*dot, Affine::Translate(0, 200), {-80, -80, 160, 160}, {1, 1, 1, 0.5f + 0.5f * std::sin(t)});
     canvas.PushClip({-400, -300, 300, 300});  // a scroll view
