@@ -31,6 +31,7 @@ void BM_LuckyDraw_SpinFrame(benchmark::State& state) {
   tavrin::LD_Main* main = OpenPage(game, state);
   if (!main) return;
   tavrin::UIManager& ui = *tavrin::UIManager::Instance;
+  const engine::CanvasStats before = game.Canvas().Stats();
   for (auto _ : state) {
     if (!main->IsRotating()) {
       state.PauseTiming();
@@ -51,6 +52,15 @@ void BM_LuckyDraw_SpinFrame(benchmark::State& state) {
     }
     game.Frame();
   }
+  // What the canvas did, per timed frame (the untimed frames that take each reward count too):
+  // the pixels redrawn and the textures it had to make.
+  const engine::CanvasStats stats = game.Canvas().Stats();
+  const auto perFrame = [](std::uint64_t count) {
+    return benchmark::Counter(static_cast<double>(count), benchmark::Counter::kAvgIterations);
+  };
+  state.counters["redrawn_px"] = perFrame(stats.pixelsRedrawn - before.pixelsRedrawn);
+  state.counters["rasterisations"] = perFrame(stats.rasterisations - before.rasterisations);
+  state.counters["text_renders"] = perFrame(stats.textRenders - before.textRenders);
 }
 
 }  // namespace

@@ -3,8 +3,9 @@
 // ratio with its goal at the end: each side's median over N repetitions (run in a random order,
 // interleaved with the floor's) with its quartiles, and the ratio of the medians.
 //
-//   floor_bench [--window] [--runs N] [benchmark flags]
+//   floor_bench [--window] [--runs N] [--frames-only] [benchmark flags]
 //
+// --frames-only leaves out the whole programs (start-up, memory): for looking at one screen's frame.
 // --window draws the frame benchmarks, and their floor, in a real window on $DISPLAY (Xvfb with
 // Mesa's software renderer, say) instead of SDL's offscreen driver. The whole-program part needs
 // a display and is left out without one.
@@ -170,8 +171,9 @@ std::vector<std::string> EnvironmentWithCache(const fs::path& cache) {
 // first presented frame of a returning player (data and sprite cache kept from the run before) and
 // of a first install (a fresh data folder, an empty cache), and peak memory after the game has
 // shown every panel.
-WholePrograms MeasureWholePrograms(int runs) {
+WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
   WholePrograms result;
+  if (framesOnly) return result;
   if (!std::getenv("DISPLAY")) {
     std::printf("\nWhole programs: left out, there is no $DISPLAY (run under xvfb-run).\n");
     return result;
@@ -260,10 +262,13 @@ void PrintRow(const char* measure, const Sample& game, const Sample& floor, cons
 
 int main(int argc, char** argv) {
   int runs = 5;
+  bool framesOnly = false;
   std::vector<char*> rest;
   for (int i = 0; i < argc; ++i) {
     if (std::strcmp(argv[i], "--window") == 0) {
       bench_support::GameTarget() = bench_support::Target::Window;
+    } else if (std::strcmp(argv[i], "--frames-only") == 0) {
+      framesOnly = true;
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
     } else {
@@ -286,7 +291,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
   // The programs first, while this process is small: Linux counts a spawned child's peak memory
   // from the parent's before the exec.
-  const WholePrograms programs = MeasureWholePrograms(runs);
+  const WholePrograms programs = MeasureWholePrograms(runs, framesOnly);
   KeepingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();

@@ -81,6 +81,7 @@ class OffscreenGame {
   }
 
   tavrin::GameSession& Session() { return *session_; }
+  engine::SdlCanvas& Canvas() { return window_->Canvas(); }
 
  private:
   std::filesystem::path dataDir_;
