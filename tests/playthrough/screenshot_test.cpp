@@ -2,6 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +127,40 @@ TEST(DumpRects, TheSettingsTitleStaysOnTheSheetsHeaderOnEveryShape) {
     const double bandBottom = board[1] + board[3] * 260 / 1920;
     EXPECT_GT(title[1], board[1]);
     EXPECT_LT(title[1] + title[3], bandBottom) << "the title's lines end below the header band";
+  }
+}
+
+// A Portuguese player reads no English: on each screen, the texts in words shown in Portuguese
+// differ from the English ones, but for the prize's brand name.
+TEST(DumpTexts, APortugueseScreenShowsNoEnglishCaption) {
+  const auto wordsShown = [](const std::string& language, const std::string& screen) {
+    TempFolder folder;
+    const auto data = folder.Path() / "data";
+    EXPECT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.string(), "Tavrin_FirstCome", "int", "0"}).exitCode, 0);
+    EXPECT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.string(), "Tavrin_PackB", "int", "1"}).exitCode, 0);
+    const auto dump = folder.Path() / "dump.json";
+    const auto script =
+        folder.Write("dump.txt", "wait-until btn_Setting 30\nshow " + screen + "\nseconds 1\ndump " + dump.string() + "\n");
+    const auto run = RunTavrin({"--headless", "--data-dir", data.string(), "--lang", language, "--fixed-dt", "0.0166667",
+                                "--script", script.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::set<std::string> words;
+    if (run.exitCode != 0) return words;
+    const nlohmann::json state = nlohmann::json::parse(test_support::ReadText(dump));
+    for (const nlohmann::json& text : state["texts"]) {
+      const std::string shown = text["text"].get<std::string>();
+      if (std::count_if(shown.begin(), shown.end(), [](unsigned char c) { return std::isalpha(c); }) >= 2) words.insert(shown);
+    }
+    return words;
+  };
+  for (const char* screen : {"LD_Main", "PopPanel_Sign", "GamePanelScratch", "PopPanel_Setting"}) {
+    SCOPED_TRACE(screen);
+    const std::set<std::string> english = wordsShown("en", screen), portuguese = wordsShown("pt", screen);
+    ASSERT_FALSE(portuguese.empty());
+    std::vector<std::string> both;
+    std::set_intersection(english.begin(), english.end(), portuguese.begin(), portuguese.end(), std::back_inserter(both));
+    std::erase(both, "Samsung Galaxy S20");
+    EXPECT_EQ(both, std::vector<std::string>{});
   }
 }
 
