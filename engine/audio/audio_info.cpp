@@ -1,10 +1,10 @@
 #include "engine/audio/audio_info.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 #include <vector>
+
+#include "engine/res/files.h"
 
 namespace engine {
 
@@ -101,10 +101,9 @@ std::optional<AudioInfo> ReadAudioInfo(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<AudioInfo> ReadAudioInfoFile(const std::filesystem::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  return ReadAudioInfo(bytes);
+  const std::optional<std::string> bytes = ReadFileText(path);
+  if (!bytes) return std::nullopt;
+  return ReadAudioInfo(std::span(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()));
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ const MixerLibrary* LoadMixer(std::string&) {
   static const MixerLibrary mixer{
       Mix_Init, Mix_Quit, Mix_OpenAudio, Mix_CloseAudio, Mix_QuerySpec, Mix_AllocateChannels, Mix_LoadWAV_RW,
       Mix_FreeChunk, Mix_PlayChannelTimed, Mix_HaltChannel, Mix_Playing, Mix_Volume, Mix_Pause, Mix_Resume,
-      Mix_ExpireChannel, Mix_LoadMUS, Mix_FreeMusic, Mix_PlayMusic, Mix_HaltMusic, Mix_PauseMusic,
+      Mix_ExpireChannel, Mix_LoadMUS_RW, Mix_FreeMusic, Mix_PlayMusic, Mix_HaltMusic, Mix_PauseMusic,
       Mix_ResumeMusic, Mix_VolumeMusic, Mix_PlayingMusic, Mix_SetMusicPosition, Mix_MusicDuration};
   return &mixer;
 }
@@ -43,7 +43,7 @@ Loaded Load() {
               ResolveSymbol(handle, "Mix_Playing", m.Playing, e) & ResolveSymbol(handle, "Mix_Volume", m.Volume, e) &
               ResolveSymbol(handle, "Mix_Pause", m.Pause, e) & ResolveSymbol(handle, "Mix_Resume", m.Resume, e) &
               ResolveSymbol(handle, "Mix_ExpireChannel", m.ExpireChannel, e) &
-              ResolveSymbol(handle, "Mix_LoadMUS", m.LoadMUS, e) &
+              ResolveSymbol(handle, "Mix_LoadMUS_RW", m.LoadMUS_RW, e) &
               ResolveSymbol(handle, "Mix_FreeMusic", m.FreeMusic, e) &
               ResolveSymbol(handle, "Mix_PlayMusic", m.PlayMusic, e) &
               ResolveSymbol(handle, "Mix_HaltMusic", m.HaltMusic, e) &

@@ -24,7 +24,7 @@ struct MixerLibrary {
   void (*Pause)(int channel);
   void (*Resume)(int channel);
   int (*ExpireChannel)(int channel, int ticks);
-  Mix_Music* (*LoadMUS)(const char* file);
+  Mix_Music* (*LoadMUS_RW)(SDL_RWops* source, int freeSource);
   void (*FreeMusic)(Mix_Music* music);
   int (*PlayMusic)(Mix_Music* music, int loops);
   int (*HaltMusic)();

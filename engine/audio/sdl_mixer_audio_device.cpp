@@ -9,6 +9,7 @@
 #include "engine/audio/audio_driver.h"
 #include "engine/audio/mixer_library.h"
 #include "engine/platform/log.h"
+#include "engine/res/files.h"
 
 namespace engine {
 
@@ -141,7 +142,8 @@ void SdlMixerAudioDevice::TakeInOutput() {
 
 Mix_Chunk* SdlMixerAudioDevice::Chunk(const AudioClip& clip) {
   if (auto found = chunks_.find(clip.File()); found != chunks_.end()) return found->second;
-  Mix_Chunk* chunk = mix_->LoadWAV_RW(SDL_RWFromFile(clip.File().string().c_str(), "rb"), 1);
+  SDL_RWops* source = OpenFileStream(clip.File());
+  Mix_Chunk* chunk = source ? mix_->LoadWAV_RW(source, 1) : nullptr;
   // A clip that fails to decode is remembered too, so it is reported once and not retried each play.
   if (!chunk) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + SDL_GetError());
   chunks_.emplace(clip.File(), chunk);
@@ -187,7 +189,8 @@ bool SdlMixerAudioDevice::Streaming(VoiceId voice) const {
 bool SdlMixerAudioDevice::StartStream(VoiceId voice, const AudioClip& clip, bool loop, float gain) {
   auto found = musics_.find(clip.File());
   if (found == musics_.end()) {
-    Mix_Music* music = mix_->LoadMUS(clip.File().string().c_str());
+    SDL_RWops* source = OpenFileStream(clip.File());
+    Mix_Music* music = source ? mix_->LoadMUS_RW(source, 1) : nullptr;
     if (!music) Log::Warning("Load AudioClip Error : " + clip.File().string() + " : " + SDL_GetError());
     found = musics_.emplace(clip.File(), music).first;
   }

@@ -6,11 +6,13 @@
 #include <cstring>
 
 #include "engine/platform/log.h"
+#include "engine/res/files.h"
 
 namespace engine {
 
 std::optional<PixelImage> LoadImagePixels(const std::filesystem::path& file) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  SDL_RWops* source = OpenFileStream(file);
+  SDL_Surface* loaded = source ? IMG_Load_RW(source, 1) : nullptr;
   if (!loaded) {
     Log::Error("Load image " + file.string() + " Error : " + IMG_GetError() + ".");
     return std::nullopt;

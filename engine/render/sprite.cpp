@@ -1,11 +1,11 @@
 #include "engine/render/sprite.h"
 
 #include <algorithm>
-#include <fstream>
 #include <unordered_map>
 
 #include "engine/platform/log.h"
 #include "engine/render/image_header.h"
+#include "engine/res/files.h"
 #include "engine/res/paths.h"
 
 namespace engine {
@@ -20,16 +20,6 @@ void LogSpriteError(const std::filesystem::path& file, std::string_view reason) 
   Log::Error("Load sprite " + file.string() + " Error : " + std::string(reason) + ".");
 }
 
-std::optional<std::string> ReadHeader(const std::filesystem::path& file, std::size_t maxBytes) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes(maxBytes, '\0');
-  in.read(bytes.data(), static_cast<std::streamsize>(maxBytes));
-  if (in.bad()) return std::nullopt;
-  bytes.resize(static_cast<std::size_t>(in.gcount()));
-  return bytes;
-}
-
 }  // namespace
 
 SpritePtr LoadSpriteFile(const std::filesystem::path& file) {
@@ -38,12 +28,11 @@ SpritePtr LoadSpriteFile(const std::filesystem::path& file) {
     LogSpriteError(file, "not an .svg or .png file");
     return nullptr;
   }
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) {
+  if (!IsReadableFile(file)) {
     LogSpriteError(file, "file not found");
     return nullptr;
   }
-  const std::optional<std::string> header = ReadHeader(file, format == ImageFormat::Svg ? kHeaderBytes : 24);
+  const std::optional<std::string> header = ReadFileStart(file, format == ImageFormat::Svg ? kHeaderBytes : 24);
   if (!header) {
     LogSpriteError(file, "file cannot be read");
     return nullptr;
@@ -57,6 +46,7 @@ SpritePtr LoadSpriteFile(const std::filesystem::path& file) {
   }
   auto sprite = std::make_shared<Sprite>();
   sprite->name = file.stem().string();
+  std::error_code ec;
   sprite->file = std::filesystem::absolute(file, ec);
   if (ec) sprite->file = file;
   sprite->size = *size;
@@ -72,14 +62,13 @@ SpritePtr LoadSprite(std::string_view resourcePath) {
   if (const auto found = cache.find(key); found != cache.end()) return found->second;
 
   std::filesystem::path file;
-  std::error_code ec;
-  if (ImageFormatOf(base) != ImageFormat::Unknown && std::filesystem::is_regular_file(base, ec)) {
+  if (ImageFormatOf(base) != ImageFormat::Unknown && IsReadableFile(base)) {
     file = base;
   } else {
     for (const char* extension : {".svg", ".png"}) {
       std::filesystem::path candidate = base;
       candidate += extension;
-      if (std::filesystem::is_regular_file(candidate, ec)) {
+      if (IsReadableFile(candidate)) {
         file = candidate;
         break;
       }
@@ -97,21 +86,16 @@ SpritePtr LoadSprite(std::string_view resourcePath) {
 
 std::shared_ptr<SpriteAtlas> SpriteAtlas::Load(std::string_view resourcePath) {
   const std::filesystem::path folder = Paths::Assets() / std::filesystem::path(resourcePath);
-  std::error_code ec;
-  if (!std::filesystem::is_directory(folder, ec)) {
-    Log::Error("Load SpriteAtlas " + folder.string() + " Error : folder not found.");
+  std::string error;
+  const std::optional<std::vector<std::filesystem::path>> files = ListFolderFiles(folder, error);
+  if (!files) {
+    Log::Error("Load SpriteAtlas " + folder.string() + " Error : " + error + ".");
     return nullptr;
   }
-  // Sorted, so that which of two same-named files wins does not depend on directory order.
-  std::vector<std::filesystem::path> files;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->is_regular_file(ec) && ImageFormatOf(it->path()) != ImageFormat::Unknown) files.push_back(it->path());
-  }
-  if (ec) Log::Error("Load SpriteAtlas " + folder.string() + " Error : " + ec.message() + ".");
-  std::sort(files.begin(), files.end());
 
   auto atlas = std::make_shared<SpriteAtlas>();
-  for (const auto& file : files) {
+  for (const auto& file : *files) {
+    if (ImageFormatOf(file) == ImageFormat::Unknown) continue;
     SpritePtr sprite = LoadSpriteFile(file);
     if (!sprite) continue;
     if (atlas->sprites_.contains(sprite->name)) {

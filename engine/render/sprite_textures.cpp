@@ -169,7 +169,7 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
   ++rasterisations_;
   SDL_Surface* surface = nullptr;
   if (bucket == kNativeBucket) {
-    surface = IMG_Load(sprite.file.c_str());
+    if (SDL_RWops* source = OpenFileStream(sprite.file)) surface = IMG_Load_RW(source, 1);
   } else {
     const float scale = RasterBucketScale(bucket);
     float width = std::ceil(sprite.size.x * scale), height = std::ceil(sprite.size.y * scale);

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/res/files.h"
+
 namespace engine {
 
 class Resources {
@@ -16,11 +18,5 @@ class Resources {
   // The whole text of a resource; nullopt when it is missing or unreadable.
   static std::optional<std::string> LoadText(std::string_view resourcePath);
 };
-
-// Reads a whole file; nullopt when it cannot be opened.
-std::optional<std::string> ReadFileText(const std::filesystem::path& path);
-// Reads a file of at most `maxBytes` (also one with no end, /dev/zero); nullopt when it cannot be
-// opened or holds more, with `tooLarge` telling which.
-std::optional<std::string> ReadFileTextUpTo(const std::filesystem::path& path, std::size_t maxBytes, bool& tooLarge);
 
 }  // namespace engine
