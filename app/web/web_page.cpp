@@ -6,6 +6,7 @@
 #include "engine/render/letterbox.h"
 #include "engine/render/screen.h"
 #include "engine/scene/node.h"
+#include "engine/scene/node_query.h"
 #include "engine/scene/scene.h"
 
 namespace tavrin::app {
@@ -42,13 +43,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrin_prefs_json() {
 }
 
 // Where the shown node named by `path` is on the canvas, in canvas pixels from its top-left corner:
-// {"x", "y", "width", "height"} as JSON, "null" when no shown node has that path. A test's finger
-// goes where a player's would.
+// {"x", "y", "width", "height"} as JSON, "null" when no shown node has that path. The path is read
+// as a script's is (names from any ancestor, "PopPanel_Double/btn_Close"), and of several nodes it
+// names (closed pop-ups keep theirs) the shown one counts. A test's finger goes where a player's would.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* tavrin_node_rect(const char* path) {
   static std::string text;
   const engine::Scene* scene = engine::Scene::Current();
-  const engine::Node* node = scene ? scene->Find(path) : nullptr;
-  if (!node || !node->IsShownInHierarchy()) {
+  const engine::Node* node = nullptr;
+  if (scene) {
+    for (const engine::Node* match : engine::FindNodesByPath(scene->Root(), path)) {
+      if (match->IsShownInHierarchy()) {
+        node = match;
+        break;
+      }
+    }
+  }
+  if (!node) {
     text = "null";
     return text.c_str();
   }

@@ -53,7 +53,10 @@ function stageFolder() {
     "dump /play.json",
     "",
   ].join("\n"));
-  fs.writeFileSync(path.join(folder, "again.txt"), "wait-until BtnRoll 30\ndump /again.json\n");
+  // The roll of play.txt (seed 7) ends on the double-or-nothing pop-up, left open: its reward is kept
+  // with the roll, so the next start offers it again and it must be answered before the board.
+  fs.writeFileSync(path.join(folder, "again.txt"), ["wait-until PopPanel_Double/btn_Close 30", "tap PopPanel_Double/btn_Close",
+                                                    "wait-until BtnRoll 30", "dump /again.json", ""].join("\n"));
   // The phone's first visit leaves the player on the board, ready for a finger.
   fs.writeFileSync(path.join(folder, "phone.txt"), [
     "wait-until PopPanel_Terms/btn_Accept 30", "tap PopPanel_Terms/btn_Accept",
@@ -176,6 +179,15 @@ async function tapUntilCounted(page, nodePath, key, before, seconds) {
   return null;
 }
 
+// Taps the node with a finger until it is no longer shown (its pop-up closed); false after `seconds`.
+async function fingerUntilGone(page, nodePath, seconds) {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    await tapNode(page, nodePath);
+    if (await until(page, (name) => tavrin.nodeRect(name) === null, nodePath, 1)) return true;
+  }
+  return false;
+}
+
 function watchConsole(page, log) {
   page.on("console", (message) => log.push(message.text()));
   page.on("pageerror", (error) => log.push("page error: " + error.message));
@@ -227,6 +239,8 @@ try {
   check(shownText(first.dump, "Energy/text_RollNum") === "19/20",
         `the energy reads 19/20 after one roll (${shownText(first.dump, "Energy/text_RollNum")})`);
   check(first.prefs.Tavrin_DiceTotalPlayTimes === 1, `one roll is counted (${first.prefs.Tavrin_DiceTotalPlayTimes})`);
+  check(JSON.stringify(first.dump?.popups) === '["PopPanel_Double"]',
+        `the roll's double-or-nothing pop-up is open (${JSON.stringify(first.dump?.popups)})`);
   check(first.prefs.Tavrin_DiceLife === 19, `the store holds 19 energy (${first.prefs.Tavrin_DiceLife})`);
   check((first.prefs.Tavrin_DiceStep ?? 0) > 0, `the bee stands on the track (step ${first.prefs.Tavrin_DiceStep})`);
   const shot = await inspectShot(page, "/board.png");
@@ -240,7 +254,7 @@ try {
   // Start again at the moment of the last energy grant, so no offline minute is credited.
   const resumeClock = first.prefs.Tavrin_DiceLastRevertEnergyDate;
   const again = await play(page, `${base}&clock=${encodeURIComponent(resumeClock)}&script=again.txt`, 120, log);
-  check(again.script.ok, `the script after the reload ran to its end ${again.script.failure}`);
+  check(again.script.ok, `after the reload the pop-up left open is offered again and answered ${again.script.failure}`);
   check((again.dump?.popups ?? ["?"]).length === 0, `a reload opens no terms and no first reward (${again.dump?.popups})`);
   check(shownText(again.dump, "Energy/text_RollNum") === "19/20",
         `the energy is still 19/20 after the reload (${shownText(again.dump, "Energy/text_RollNum")})`);
@@ -351,6 +365,11 @@ try {
   watchConsole(offline, log);
   await offline.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`);
   check(await until(offline, () => tavrin.firstFrameMs !== null, null, 60), "offline after one visit, the game starts");
+  // The scratch card's prize was still on its pop-up when that tab closed: the game offers it again,
+  // and a finger claims it before the board takes one.
+  check(await until(offline, () => tavrin.nodeRect("PopPanel_Double/btn_Close") !== null, null, 60),
+        "offline, the scratch card's prize left on its pop-up is offered again");
+  check(await fingerUntilGone(offline, "PopPanel_Double/btn_Close", 30), "and a finger claims it");
   const rolledBefore = await offline.evaluate(() => tavrin.prefs().Tavrin_DiceTotalPlayTimes ?? 0);
   const rolls = await tapUntilCounted(offline, "BtnRoll", "Tavrin_DiceTotalPlayTimes", rolledBefore, 60);
   check(rolls === rolledBefore + 1, `offline, a finger rolls the die (rolls ${rolledBefore} -> ${rolls})`);
