@@ -141,7 +141,52 @@ cmake_library() {
 }
 
 build_sdl2() {
-  cmake_library sdl2 "SDL2 (a few minutes)" "$(source_dir libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF
+  built sdl2 && return 0
+  log "building SDL2"
+  # SDL's CMake runs some 160 checks, each an Emscripten compile and link of its own: ten minutes on
+  # two cores before one file of SDL is built. SDL ships its answers for this platform
+  # (include/SDL_config_emscripten.h, which its SDL_config.h takes under Emscripten), so its sources
+  # are compiled with them directly: the shared core, and the browser's, dummy and generic backends
+  # (a backend this configuration leaves out compiles to nothing).
+  local dir out=$deps/build/sdl2 folder
+  dir=$(source_dir libsdl2)
+  rm -rf "$out" && mkdir -p "$out" "$prefix/lib/cmake/SDL2" "$prefix/include/SDL2"
+  local folders=(. atomic audio audio/disk audio/dummy audio/emscripten cpuinfo events file filesystem/emscripten
+                 haptic haptic/dummy hidapi joystick joystick/emscripten joystick/virtual libm loadso/dlopen locale
+                 locale/emscripten misc misc/emscripten power power/emscripten render render/opengles2
+                 render/software sensor sensor/dummy stdlib thread thread/generic timer timer/unix video
+                 video/emscripten video/yuv2rgb)
+  local sources=()
+  for folder in "${folders[@]}"; do sources+=("$dir/src/$folder"/*.c); done
+  # One emcc a file, $jobs at a time; the object is named by its path in the tree.
+  printf '%s\n' "${sources[@]}" | sed -e "s|^$dir/src/||" -e 's|^\./||' |
+    (cd "$dir/src" && xargs -P "$jobs" -I{} sh -c 'o="$1/$(echo "$2" | tr / _).o"; emcc -Os -w -I../include -c "$2" -o "$o"' \
+      _ "$out" {}) >"$deps/logs/sdl2.build.log" 2>&1 ||
+    { echo "web-deps: building SDL2 failed, see $deps/logs/sdl2.build.log" >&2; return 1; }
+  rm -f "$prefix/lib/libSDL2.a"
+  emar rcs "$prefix/lib/libSDL2.a" "$out"/*.o
+  cp "$dir"/include/*.h "$prefix/include/SDL2/"
+  # What SDL2_image, SDL2_mixer and SDL2_ttf look for: SDL2::SDL2-static, of SDL's version.
+  local version
+  version=$(awk '/#define SDL_(MAJOR_VERSION|MINOR_VERSION|PATCHLEVEL)/ { v = v (v == "" ? "" : ".") $3 } END { print v }' \
+    "$dir/include/SDL_version.h")
+  cat >"$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<CMAKE
+# SDL2 built from its sources by tools/web/build-deps.sh, as a static library.
+set(SDL2_VERSION $version)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES IMPORTED_LOCATION "$prefix/lib/libSDL2.a"
+                        INTERFACE_INCLUDE_DIRECTORIES "$prefix/include;$prefix/include/SDL2")
+endif()
+CMAKE
+  cat >"$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<CMAKE
+set(PACKAGE_VERSION $version)
+set(PACKAGE_VERSION_COMPATIBLE TRUE)
+if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+  set(PACKAGE_VERSION_EXACT TRUE)
+endif()
+CMAKE
+  mark_built sdl2
 }
 
 build_freetype() {
