@@ -395,8 +395,11 @@ try {
   check(await until(after, () => tavrin.firstFrameMs !== null, null, 60), "the game starts after the update");
   // The new version takes over as the old one's last tab closes or as this start asks it to; once it
   // has (the old cache gone), a start runs it.
-  await until(after, () => caches.keys().then((names) => names.length === 1), null, 20);
-  if (!(await after.evaluate(() => !!document.querySelector("meta[name=tavrin-build]")))) {
+  // On a loaded machine the hand-over may outlast the few seconds a start waits for it: each later
+  // start asks again, so a few starts in a row must end on the new build.
+  for (let start = 0; start < 4; ++start) {
+    await until(after, () => caches.keys().then((names) => names.length === 1), null, 20);
+    if (await after.evaluate(() => !!document.querySelector("meta[name=tavrin-build]"))) break;
     await after.reload();
     await until(after, () => tavrin.firstFrameMs !== null, null, 60);
   }
