@@ -35,9 +35,10 @@ class SpriteTextures {
   const CachedTexture* Get(const Sprite& sprite, float scale, std::int64_t frame);
   void Evict(std::int64_t oldestKept);
   // Past this many bytes of sprite textures, the least recently drawn go first (never one drawn
-  // in the frame at hand), so a tour of every screen holds about what two screens draw. What goes
-  // comes back from the disk cache of rasterised sprites when its screen is shown again.
-  static constexpr std::size_t kTextureBudgetBytes = 24u << 20;
+  // in the frame at hand), so a tour of every screen holds about what the screen in front and the
+  // one under it draw. What goes comes back from the disk cache of rasterised sprites when its
+  // screen is shown again.
+  static constexpr std::size_t kTextureBudgetBytes = 12u << 20;
   void TrimToBudget(std::int64_t frame, std::size_t budget = kTextureBudgetBytes);
   std::size_t TextureBytes() const { return textureBytes_; }
 
