@@ -23,6 +23,13 @@ enum class RewardStage : std::int32_t {
   SpinDrawn = 3,
 };
 
+// How a showing answered its reward.
+enum class RewardEnd {
+  GivenUp,   // declined, or closed without paying (a dice-slots miss given up)
+  Credited,  // paid to the player
+  HandedOn,  // passed on to the next pop-up (a dice-slots win to its reward)
+};
+
 struct PendingReward {
   PopPanelType panel = PopPanelType::DoublePanel;
   std::int32_t kind = 0;  // the payload's reward type (PopRewardPanel_, PopDoublePanel_ or LD_RewardType)
@@ -77,7 +84,7 @@ class RewardClaim {
  public:
   void Open(PopPanelType panel, int kind, int num);
   bool Settled() const { return settled_; }
-  void Settle();
+  void Settle(RewardEnd end = RewardEnd::GivenUp);
   // The stored reward of this showing, if there is one.
   std::optional<PendingReward> Stored() const;
   // The player got further: the stored reward becomes `next` (which this showing then answers for).

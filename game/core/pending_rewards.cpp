@@ -2,11 +2,13 @@
 // pop-up that offers them, and the roll whose hop was under way. One text under
 // "Tavrin_PendingRewards" holds them all:
 //   {"next": 4, "roll": 12, "rewards": [{"id": 3, "panel": 7, "kind": 0, "num": 150, "multiple": 1.5,
-//    "stage": 0}, ...]}
+//    "stage": 0, "step": 8}, ...]}
+// ("step" marks the prize of a dice landing, so the log can say how that step ended.)
 // Every change is written at once, through the ledger; the frame's save takes it in the same commit as the payment that
 // the same frame made, so no kill lands between the two.
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -26,6 +28,7 @@ constexpr const char* kPendingKey = Ledger::kPendingRewardsKey;
 struct Entry {
   int id = 0;
   PendingReward reward;
+  std::optional<int> step;  // the dice landing whose prize this is
 };
 
 struct Book {
@@ -61,6 +64,7 @@ Book LoadBook() {
       entry.reward.num = row.at("num").get<std::int32_t>();
       entry.reward.multiple = row.value("multiple", 1.0f);
       entry.reward.stage = static_cast<RewardStage>(stage);
+      if (row.contains("step")) entry.step = row.at("step").get<int>();
       book.next = std::max(book.next, entry.id + 1);
       book.rewards.push_back(entry);
     }
@@ -81,15 +85,21 @@ void StoreBook(const Book& book) {
   if (book.roll) json["roll"] = *book.roll;
   nlohmann::ordered_json rows = nlohmann::ordered_json::array();
   for (const Entry& entry : book.rewards) {
-    rows.push_back({{"id", entry.id},
-                    {"panel", static_cast<int>(entry.reward.panel)},
-                    {"kind", entry.reward.kind},
-                    {"num", entry.reward.num},
-                    {"multiple", entry.reward.multiple},
-                    {"stage", static_cast<int>(entry.reward.stage)}});
+    nlohmann::ordered_json row = {{"id", entry.id},
+                                  {"panel", static_cast<int>(entry.reward.panel)},
+                                  {"kind", entry.reward.kind},
+                                  {"num", entry.reward.num},
+                                  {"multiple", entry.reward.multiple},
+                                  {"stage", static_cast<int>(entry.reward.stage)}};
+    if (entry.step) row["step"] = *entry.step;
+    rows.push_back(std::move(row));
   }
   json["rewards"] = std::move(rows);
   ledger.StorePendingRewards(json.dump());
+}
+
+void LogStepEnded(int step, const char* how) {
+  engine::Log::Info("Dice step " + std::to_string(step) + " ended : " + how);
 }
 
 bool Matches(const PendingReward& reward, PopPanelType panel, int kind, int num) {
@@ -114,7 +124,7 @@ std::any PayloadOf(const PendingReward& reward) {
 int TavrinManager::HoldReward(const PendingReward& reward) {
   Book book = LoadBook();
   const int id = book.next++;
-  book.rewards.push_back({id, reward});
+  book.rewards.push_back({id, reward, std::exchange(landingPrizeStep_, std::nullopt)});
   StoreBook(book);
   return id;
 }
@@ -147,12 +157,21 @@ void TavrinManager::PresentReward(int id) {
   ShowPopUp(entry->reward.panel, PayloadOf(entry->reward));
 }
 
-void TavrinManager::SettleReward(PopPanelType panel, int kind, int num) {
+void TavrinManager::SettleReward(PopPanelType panel, int kind, int num, RewardEnd end) {
   Book book = LoadBook();
   const auto entry = std::find_if(book.rewards.begin(), book.rewards.end(), [&](const Entry& e) {
     return presentedRewards_.count(e.id) && Matches(e.reward, panel, kind, num);
   });
   if (entry == book.rewards.end()) return;
+  if (entry->step) {
+    if (end == RewardEnd::HandedOn) {
+      landingPrizeStep_ = entry->step;
+    } else if (end == RewardEnd::Credited) {
+      LogStepEnded(*entry->step, "credited");
+    } else {
+      LogStepEnded(*entry->step, panel == PopPanelType::DiceSlotsPanel ? "a dice-slots miss" : "prize declined");
+    }
+  }
   presentedRewards_.erase(entry->id);
   book.rewards.erase(entry);
   StoreBook(book);
@@ -227,6 +246,12 @@ void TavrinManager::HoldRoll(int from) {
 
 std::optional<int> TavrinManager::UnfinishedRoll() const { return LoadBook().roll; }
 
+void TavrinManager::BeginLandingPrize(int step) { landingPrizeStep_ = step; }
+
+void TavrinManager::EndLandingPrize() {
+  if (landingPrizeStep_) LogStepEnded(*std::exchange(landingPrizeStep_, std::nullopt), "no prize step");
+}
+
 void TavrinManager::FinishRoll() {
   Book book = LoadBook();
   if (!book.roll) return;
@@ -241,10 +266,10 @@ void RewardClaim::Open(PopPanelType panel, int kind, int num) {
   settled_ = false;
 }
 
-void RewardClaim::Settle() {
+void RewardClaim::Settle(RewardEnd end) {
   if (settled_) return;
   settled_ = true;
-  if (TavrinManager::Instance) TavrinManager::Instance->SettleReward(panel_, kind_, num_);
+  if (TavrinManager::Instance) TavrinManager::Instance->SettleReward(panel_, kind_, num_, end);
 }
 
 std::optional<PendingReward> RewardClaim::Stored() const {

@@ -136,8 +136,8 @@ class TavrinManager : public engine::Component {
   int HoldReward(const PendingReward& reward);
   void PresentReward(int id);
   void OfferReward(const PendingReward& reward);
-  // The shown reward of that pop-up and payload is paid or given up: it is forgotten.
-  void SettleReward(PopPanelType panel, int kind, int num);
+  // The shown reward of that pop-up and payload is paid, given up or handed on: it is forgotten.
+  void SettleReward(PopPanelType panel, int kind, int num, RewardEnd end = RewardEnd::GivenUp);
   // The player got further with the shown reward (a stage, a drawn spin): stored as `next`.
   void AdvanceReward(PopPanelType panel, int kind, int num, const PendingReward& next);
   // The first reward shown on that pop-up in this run.
@@ -150,6 +150,10 @@ class TavrinManager : public engine::Component {
   void HoldRoll(int from);
   std::optional<int> UnfinishedRoll() const;
   void FinishRoll();
+  // A dice landing's prize: the reward held between the two calls (or handed on from it) is that
+  // step's, and the log says in one line how the step ended ("Dice step 8 ended : credited").
+  void BeginLandingPrize(int step);
+  void EndLandingPrize();
 
   // Ads. The callback is the reward or the continuation (see ad_wrappers.cpp).
   static bool ShowRV(std::function<void()> callback, int clickTime, const std::string& des);
@@ -218,6 +222,7 @@ class TavrinManager : public engine::Component {
   std::vector<Wheel_RandomInfo> list_index_info;
   std::set<int> presentedRewards_;  // pending rewards whose pop-up was asked for in this run
   std::deque<int> dueRewards_;      // pending rewards waiting for their pop-up to be free
+  std::optional<int> landingPrizeStep_;  // the landing whose prize the next held reward is
 };
 
 }  // namespace tavrin

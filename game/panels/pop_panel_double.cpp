@@ -265,11 +265,11 @@ void PopPanel_Double::Settle(void (TavrinManager::*credit)(int), MenuFlyTarget f
   (TavrinManager::Instance->*credit)(amount);
   const engine::Vec3 from = img_RewardIcon ? img_RewardIcon->GetNode()->WorldPosition() : engine::Vec3{};
   UIManager::Instance->FlyEffectTo_MenuTarget(from, flyTarget, amount);
-  Close();
+  Close(RewardEnd::Credited);
 }
 
-void PopPanel_Double::Close() {
-  claim.Settle();
+void PopPanel_Double::Close(RewardEnd end) {
+  claim.Settle(end);
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::DoublePanel);
 }
 

@@ -49,7 +49,7 @@ class PopPanel_Double : public UIBase {
   // Credits `amount` through the ledger operation `credit` (once a showing), flies it from the icon
   // to `flyTarget` and closes the pop-up.
   void Settle(void (TavrinManager::*credit)(int), MenuFlyTarget flyTarget, int amount);
-  void Close();
+  void Close(RewardEnd end = RewardEnd::GivenUp);
 
   engine::Image* img_RewardIcon = nullptr;
   engine::TextLabel* text_ReawrdNum = nullptr;

@@ -184,7 +184,7 @@ void PopPanel_ExtraReward::OnGetAdCallback() {
   }
   const engine::Vec3 from = img_goldRewardIcon ? img_goldRewardIcon->GetNode()->WorldPosition() : engine::Vec3{};
   UIManager::Instance->FlyEffectTo_MenuTarget(from, flyTarget, amount);
-  Close();
+  Close(RewardEnd::Credited);
 }
 
 void PopPanel_ExtraReward::OnGiveupButtonClick() {
@@ -198,8 +198,8 @@ void PopPanel_ExtraReward::OnGiveupPopAdCallback() {
   Close();
 }
 
-void PopPanel_ExtraReward::Close() {
-  claim.Settle();
+void PopPanel_ExtraReward::Close(RewardEnd end) {
+  claim.Settle(end);
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::ExtraRewardPanel);
 }
 

@@ -39,7 +39,7 @@ class PopPanel_ExtraReward : public UIBase {
   std::string CashText(int amount) const;
   // The sign-in's claim state: only `view` (the gold or the cash view) and the claim button.
   void ShowClaimState(engine::Node* view);
-  void Close();
+  void Close(RewardEnd end = RewardEnd::GivenUp);
 
   engine::Node* go_Gold = nullptr;
   engine::Image* img_goldRewardIcon = nullptr;

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <regex>
 #include <thread>
 
 #include "support/play_script.h"
@@ -272,6 +273,69 @@ TEST(PlayKilledMidAnimation, ASpinOffersItsDrawnPrizeWithoutADrawOrAPaymentMore)
     } else if (stored[0]["num"] > 0) {
       EXPECT_EQ(offered[0]["num"], stored[0]["num"]) << "the won line goes on to its reward";
     }
+  }
+}
+
+// --- How a roll's step ended ---------------------------------------------------------------------
+
+// The "Dice step N ended : ..." lines of a log, in order.
+std::vector<std::string> StepEndings(const std::string& log) {
+  std::vector<std::string> endings;
+  const std::regex line(R"(Dice step (\d+) ended : ([^\n]+))");
+  for (auto it = std::sregex_iterator(log.begin(), log.end(), line); it != std::sregex_iterator(); ++it) {
+    endings.push_back((*it)[1].str() + " " + (*it)[2].str());
+  }
+  return endings;
+}
+
+// A paid roll whose step credits nothing (a miss, a declined prize, a plain square) leaves the same
+// journal as one whose prize was lost: the log tells them apart, once per roll, also when the step's
+// pop-up was offered again after a restart.
+TEST(DiceStepEnding, EachRollSaysOnceHowItsStepEnded) {
+  const std::vector<std::string> played = {"Tavrin_FirstCome", "int", "0"};
+  const std::vector<std::string> noGift = {"Tavrin_DiceNextGiftTime", "int", "50"};
+  struct Case {
+    const char* name;
+    std::vector<std::vector<std::string>> staged;
+    std::string answer;  // from the roll's landing to the step's end
+    std::string ending;
+    const char* seed = "7";
+  };
+  const std::string spinSlots = "wait-until PopPanel_DiceSlots/btn_Spin 30\ntap PopPanel_DiceSlots/btn_Spin\n";
+  const Case cases[] = {
+      {"Credited", {played, noGift, Board('0')},
+       "wait-until PopPanel_DiceReward/btn_Spin 30\ntap PopPanel_DiceReward/btn_Spin\n", "credited"},
+      {"Declined", {played, noGift, Board('0')},
+       "wait-until PopPanel_DiceReward/btn_GiveUp 30\ntap PopPanel_DiceReward/btn_GiveUp\n", "prize declined"},
+      {"DeclinedAfterARestart", {played, noGift, Board('0')},
+       "wait-until PopPanel_DiceReward/btn_GiveUp 30\nrestart\nwait-until PopPanel_DiceReward/btn_GiveUp 30\n"
+       "tap PopPanel_DiceReward/btn_GiveUp\n",
+       "prize declined"},
+      // Seed 2 misses the free spin of the dice slots; seed 7 wins it and hands the line on to its reward.
+      {"SlotsMiss", {played, noGift, Board('2')},
+       spinSlots + "wait-until PopPanel_DiceSlots/btn_Nothanks 30\ntap PopPanel_DiceSlots/btn_Nothanks\n",
+       "a dice-slots miss", "2"},
+      {"SlotsWinCredited", {played, noGift, Board('2')},
+       spinSlots + "wait-until PopPanel_DiceReward/btn_Spin 30\ntap PopPanel_DiceReward/btn_Spin\n", "credited"},
+      {"TicketCredited", {played, noGift, Board('3')},
+       "wait-until PopPanel_Double/btn_Random 30\ntap PopPanel_Double/btn_Random\n", "credited"},
+      {"NoPrize", {played, noGift, Board('5')}, "", "no prize step"},
+  };
+  for (const Case& roll : cases) {
+    SCOPED_TRACE(roll.name);
+    TempFolder folder;
+    const auto data = folder.Path() / "data";
+    Stage(data, roll.staged);
+    const auto setting = WriteQuickAdSettings(folder.Path(), false, /*adsOn=*/false);
+    std::vector<std::string> arguments = DeterministicRun(
+        data, setting,
+        folder.Write("play.txt", "wait-until rect_Top 30\nframes 30\ntap BtnRoll\n" + roll.answer +
+                                     "wait-until BtnRoll 30\nframes 120\n"));
+    *(std::find(arguments.begin(), arguments.end(), "--seed") + 1) = roll.seed;
+    const auto run = RunTavrin(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string landing = Prefs(data).at("Tavrin_DiceStep");
+    EXPECT_EQ(StepEndings(ReadText(data / "tavrin.log")), std::vector<std::string>{landing + " " + roll.ending});
   }
 }
 

@@ -117,6 +117,8 @@ engine::Routine GamePanelDice::WaitMoveStep() {
 }
 
 void GamePanelDice::Land(int from, int steps) {
+  TavrinManager* manager = TavrinManager::Instance;
+  if (manager) manager->BeginLandingPrize((from + steps) % kDiceTrackLength);
   if (from + steps == kDiceTrackLength) {
     LD_Data lap = LD_Save::Get_LD_Data();
     lap.todayPlayDiceCircle = SaturatingAdd(lap.todayPlayDiceCircle, 1);
@@ -127,7 +129,10 @@ void GamePanelDice::Land(int from, int steps) {
   } else {
     PayLanding();
   }
-  if (TavrinManager::Instance) TavrinManager::Instance->FinishRoll();
+  if (manager) {
+    manager->EndLandingPrize();
+    manager->FinishRoll();
+  }
 }
 
 void GamePanelDice::FinishUnfinishedRoll() {

@@ -177,7 +177,7 @@ void PopPanel_DiceReward::Pay(MenuFlyTarget flyTarget, int amount) {
   } else {
     manager.Add_Save_Gold(amount);
   }
-  claim.Settle();
+  claim.Settle(RewardEnd::Credited);
   const engine::Vec3 from = rewardIcon_gold ? rewardIcon_gold->GetNode()->WorldPosition() : engine::Vec3{};
   UIManager::Instance->FlyEffectTo_MenuTarget(from, flyTarget, amount);
 }

@@ -148,7 +148,7 @@ engine::Routine PopPanel_DiceSlots::OnExit() {
   co_await StartRoutine(PopFadeOut(nullptr));
   TavrinManager& manager = *TavrinManager::Instance;
   // The win moves on to its reward pop-up in the same save that lets the slots go.
-  claim.Settle();
+  claim.Settle(showReward ? RewardEnd::HandedOn : RewardEnd::GivenUp);
   if (showReward) manager.OfferReward(PendingReward::DiceReward(panelData));
   if (!isSpining && manager.TakeGift()) {
     manager.Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
