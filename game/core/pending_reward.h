@@ -21,6 +21,8 @@ enum class RewardStage : std::int32_t {
   FreeSpinUsed = 2,
   // The dice slots: a spin is drawn and its reels turn; kind, num and multiple hold the drawn line.
   SpinDrawn = 3,
+  // The extra reward: its gift was opened, so the amount and its claim show at once.
+  Opened = 4,
 };
 
 // How a showing answered its reward.

@@ -56,7 +56,7 @@ Book LoadBook() {
       entry.id = row.at("id").get<int>();
       const int panel = row.at("panel").get<int>();
       const int stage = row.value("stage", 0);
-      if (!IsRewardPopUp(static_cast<PopPanelType>(panel)) || stage < 0 || stage > static_cast<int>(RewardStage::SpinDrawn)) {
+      if (!IsRewardPopUp(static_cast<PopPanelType>(panel)) || stage < 0 || stage > static_cast<int>(RewardStage::Opened)) {
         return Damaged("reward " + row.dump() + " names no reward pop-up or stage");
       }
       entry.reward.panel = static_cast<PopPanelType>(panel);

@@ -120,6 +120,10 @@ engine::Routine PopPanel_ExtraReward::OnEnter() {
     default:
       break;
   }
+  // Offered again after a restart with the gift already opened: the amount shows, as it did then.
+  if (const std::optional<PendingReward> stored = claim.Stored(); stored && stored->stage == RewardStage::Opened) {
+    OnOpenAdCallback();
+  }
   co_await StartRoutine(PopFadeIn(nullptr));
 }
 
@@ -139,6 +143,10 @@ void PopPanel_ExtraReward::OnOpenAdCallback() {
   CustomExpand::Hide(btn_Open);
   CustomExpand::Show(btn_Get);
   CustomExpand::SetShown(btn_Giveup, !gold && !APPSaver::FirstCome());
+  if (std::optional<PendingReward> opened = claim.Stored()) {
+    opened->stage = RewardStage::Opened;
+    claim.Advance(*opened);
+  }
 }
 
 void PopPanel_ExtraReward::OnGetButtonClick() {

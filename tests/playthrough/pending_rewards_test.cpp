@@ -27,6 +27,7 @@ struct PopUpCase {
   std::string popUp;     // the pop-up's node name
   std::string ready;     // the control that shows the pop-up is ready for the player
   std::string reveal;    // what the player does to see the amount (the gift box is opened first)
+  std::string readyAgain;  // after the restart, when not `ready`: what was revealed stays revealed
 };
 
 std::vector<PopUpCase> PopUpCases() {
@@ -36,7 +37,8 @@ std::vector<PopUpCase> PopUpCases() {
       {"DiceSlots", false, {played, Board('2')}, "tap BtnRoll\n", "PopPanel_DiceSlots", "PopPanel_DiceSlots/btn_Spin", ""},
       {"Double", false, {played, Board('3')}, "tap BtnRoll\n", "PopPanel_Double", "PopPanel_Double/btn_Random", ""},
       {"ExtraReward", false, {played, Board('5'), {"Tavrin_DiceNextGiftTime", "int", "0"}}, "tap BtnRoll\n",
-       "PopPanel_ExtraReward", "PopPanel_ExtraReward/btn_Open", "tap PopPanel_ExtraReward/btn_Open\n"},
+       "PopPanel_ExtraReward", "PopPanel_ExtraReward/btn_Open", "tap PopPanel_ExtraReward/btn_Open\n",
+       "PopPanel_ExtraReward/btn_Get"},
       {"ScratchCard", false,
        {played, {"Tavrin_ScratchCardIndexs", "text", "-2,10,11,12,13,14,15,16,17"},
         {"Tavrin_ScratchCardRewardIsGold", "int", "-2"}, {"Tavrin_ScratchCardRewardNum", "int", "250"}},
@@ -107,7 +109,9 @@ TEST_P(PendingPopUp, ComesBackWithTheSameAmountAfterARestart) {
   const auto after = folder.Path() / "after.json";
   const std::string open = "wait-until " + popUpCase.ready + " 30\n" + popUpCase.reveal + "frames 90\n";
   const std::string toPopUp = "wait-until rect_Top 30\nframes 30\n" + popUpCase.toPopUp + open + "dump " + before.string() + "\n";
-  const std::string backAgain = open + "dump " + after.string() + "\n";
+  const std::string backAgain =
+      (popUpCase.readyAgain.empty() ? open : "wait-until " + popUpCase.readyAgain + " 30\nframes 90\n") + "dump " +
+      after.string() + "\n";
   if (way == Way::ScriptRestart) {
     const auto run = RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", toPopUp + "restart\n" + backAgain)));
     ASSERT_EQ(run.exitCode, 0) << run.output;
