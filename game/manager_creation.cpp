@@ -8,6 +8,7 @@
 #include "engine/time/frame_time.h"
 #include "engine/ui/animation/particle_effect.h"
 #include "game/core/savers/dice_saver.h"
+#include "game/core/savers/wheel_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/services/audio_manager.h"
 #include "game/services/localizations.h"
@@ -31,6 +32,10 @@ void TavrinManager::OnCreate() {
   InitReporter();
   QueueGuide(GuideType::Null);
   hasGift = DiceSaver::DiceHasGift();
+  onWheelRefill_ = WheelSaver::Refilled().Connect(
+      [this](std::int32_t before, std::int32_t after) {
+        events_.balanceChanged.Emit(BalanceChange{Balance::WheelTickets, after - before, after});
+      });
 }
 
 void TavrinManager::ReadGameConfigs() {

@@ -222,7 +222,8 @@ class TavrinManager : public engine::Component {
   std::vector<Wheel_RandomInfo> list_index_info;
   std::set<int> presentedRewards_;  // pending rewards whose pop-up was asked for in this run
   std::deque<int> dueRewards_;      // pending rewards waiting for their pop-up to be free
-  std::optional<int> landingPrizeStep_;  // the landing whose prize the next held reward is
+  std::optional<int> landingPrizeStep_;
+  engine::Connection onWheelRefill_;  // the landing whose prize the next held reward is
 };
 
 }  // namespace tavrin

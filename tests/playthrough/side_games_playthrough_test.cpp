@@ -270,5 +270,23 @@ TEST_F(SideGamesPlaythrough, TheJournalReplaysOntoTheStoredBalances) {
   }
 }
 
+
+// The wheel's own ticket pill follows the daily refill as the menu's tab does: the refill past
+// midnight is a balance change like any credit, raised to the screens.
+TEST(WheelTicketPill, ShowsTheRefillPastMidnight) {
+  TempFolder folder;
+  const auto data = folder.Path() / "data";
+  Stage(data, {{"Tavrin_FirstCome", "int", "0"},
+               {"Tavrin_WheelTicket", "int", "0"},
+               {"Tavrin_WheelLastUseDate", "text", "2024-05-15 23:00:00"}});
+  const auto setting = WriteQuickAdSettings(folder.Path(), /*packB=*/false, /*adsOn=*/false);
+  const std::string script =
+      "wait-until rect_Top 30\ntap tog_Wheel\nwait-until btn_Speedup 10\n"
+      "expect-text GamePanelWheel/text_wheelticket 0\nseconds 70\nexpect-text GamePanelWheel/text_wheelticket 15\n";
+  const auto run =
+      RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", script), "2024-05-15 23:59:00"));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 }  // namespace
 }  // namespace tavrin

@@ -31,7 +31,13 @@ std::int32_t WheelSaver::WheelTickets() {
   saver::SetInt(kTicket, tickets);
   // The daily refill is a balance change like a spend or a grant.
   saver::Journal("WheelTickets", stored, tickets);
+  if (tickets != stored) Refilled().Emit(stored, tickets);
   return tickets;
+}
+
+engine::Signal<std::int32_t, std::int32_t>& WheelSaver::Refilled() {
+  static engine::Signal<std::int32_t, std::int32_t> refilled;
+  return refilled;
 }
 
 void WheelSaver::WheelTickets(std::int32_t value) {

@@ -2,6 +2,7 @@
 // The prize wheel's saved state: the daily tickets, the play counter and the lock.
 #include <cstdint>
 
+#include "engine/scene/signal.h"
 #include "engine/time/date_time.h"
 
 namespace tavrin {
@@ -13,6 +14,9 @@ class WheelSaver {
   // moves the spend stamp to today. The write does not save: it reaches disk with the next save.
   static std::int32_t WheelTickets();
   static void WheelTickets(std::int32_t value);
+  // Emitted by the read that refilled the tickets, with the count before and after, so the refill
+  // reaches the screens like any other change of the balance.
+  static engine::Signal<std::int32_t, std::int32_t>& Refilled();
 
   // Never decreases.
   static std::int32_t WheelTotalPlayTimes();

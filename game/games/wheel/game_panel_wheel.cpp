@@ -80,7 +80,7 @@ void GamePanelWheel::OnCreate() {
   if (btn_Speedup) btn_Speedup->AddListener([this] { OnSpinClick(); });
   if (TavrinManager::Instance) {
     onBalanceChanged_ = TavrinManager::Instance->Events().balanceChanged.Connect([this](const BalanceChange& change) {
-      if (change.balance == Balance::WheelTickets && change.change < 0) UpdateWheelTicketShow();
+      if (change.balance == Balance::WheelTickets) UpdateWheelTicketShow();
     });
   }
   MenuPanel* menu = UIManager::Instance ? UIManager::Instance->menuPanel : nullptr;
