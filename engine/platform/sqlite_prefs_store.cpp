@@ -202,6 +202,7 @@ bool SqlitePrefsStore::Checkpoint() {
 }
 
 bool SqlitePrefsStore::Commit() {
+  if (walWanted_) walWanted_ = sqlite3_exec(db_, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr) != SQLITE_OK;
   if (Statement(begin_).Step() != SQLITE_DONE) return false;
   for (const auto& [key, slot] : slots_) {
     if (!slot.unsaved) continue;

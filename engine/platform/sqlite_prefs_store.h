@@ -130,6 +130,8 @@ class SqlitePrefsStore final : public PrefsStore {
   std::size_t unsaved_ = 0;
   int holds_ = 0;
   bool saveWanted_ = false;
+  // Another writer kept the file when it opened, so the switch to WAL waits for a save to make it.
+  bool walWanted_ = false;
   std::int64_t commits_ = 0;
   std::vector<std::function<void()>> whenSaved_;
   std::vector<JournalRecord> journal_;  // records no commit has taken yet

@@ -293,13 +293,15 @@ SqlitePrefsStore::OpenResult SqlitePrefsStore::Open(const std::filesystem::path&
     sqlite3* db = store->db_;
     // A probe write: a store that reads but cannot be written (a read-only folder or file) would
     // otherwise fail every save of the run. One that another program writes at this moment is busy,
-    // not read-only: its saves wait their turn.
-    if (sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK &&
+    // not read-only: its saves wait their turn. So does the switch to WAL of a store kept in another
+    // journal mode, which needs the file to itself: the next save makes it.
+    const auto busy = [db] { return (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY; };
+    const bool wal = sqlite3_exec(db, "PRAGMA journal_mode=WAL;", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if ((wal || busy()) && sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr) == SQLITE_OK &&
         store->Prepare()) {
+      store->walWanted_ = !wal;
       const int probe = sqlite3_exec(db, "BEGIN IMMEDIATE; ROLLBACK;", nullptr, nullptr, nullptr);
-      if (probe == SQLITE_OK || (sqlite3_extended_errcode(db) & 0xff) == SQLITE_BUSY) {
-        return {std::move(store), {}, std::move(notice)};
-      }
+      if (probe == SQLITE_OK || busy()) return {std::move(store), {}, std::move(notice)};
     }
     fault = Cause(db);
   }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -190,6 +192,56 @@ TEST_F(PrefsStoreTest, OpeningWaitsForAnotherProgramThatHoldsTheFile) {
   EXPECT_FALSE(result.store->InMemory()) << result.notice;
   EXPECT_EQ(result.notice, "");
   EXPECT_EQ(result.store->GetInt("gold"), 7);
+}
+
+// Another process writes to a store kept in the rollback journal mode (made by an older build or
+// another tool) for longer than a save waits: the switch to WAL cannot be made at open, yet the
+// store is busy, not read-only. The game plays on the file and its save lands once the other lets go.
+TEST_F(PrefsStoreTest, AStoreAnotherProcessWritesLongerThanTheWaitOpensOnTheFile) {
+  {
+    auto store = Open();
+    store->SetInt("gold", 7);
+    ASSERT_TRUE(store->Save());
+  }
+  Sql("PRAGMA journal_mode=DELETE;");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    sqlite3* db = nullptr;
+    const bool held = sqlite3_open((dir / "prefs.db").c_str(), &db) == SQLITE_OK &&
+                      sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES ('other', 1);", nullptr,
+                                   nullptr, nullptr) == SQLITE_OK;
+    const char byte = held ? 'y' : 'n';
+    if (write(ready[1], &byte, 1) != 1) _exit(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(SqlitePrefsStore::kBusyMilliseconds * 5 / 2));
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    _exit(0);
+  }
+  char byte = 0;
+  ASSERT_EQ(read(ready[0], &byte, 1), 1);
+  ASSERT_EQ(byte, 'y') << "the other process could not take the file";
+  auto result = SqlitePrefsStore::Open(dir / "prefs.db");
+  ASSERT_TRUE(result.store) << result.error;
+  EXPECT_FALSE(result.store->InMemory()) << result.notice;
+  EXPECT_EQ(result.store->GetInt("gold"), 7);
+  waitpid(writer, nullptr, 0);
+  result.store->SetInt("gold", 8);
+  EXPECT_TRUE(result.store->Save());
+  result.store.reset();
+  const auto stored = SqlitePrefsStore::Inspect(dir / "prefs.db");
+  ASSERT_EQ(stored.entries.size(), 2u);
+  EXPECT_EQ(stored.entries.at(0).intValue, 8);
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* mode = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &mode, nullptr);
+  ASSERT_EQ(sqlite3_step(mode), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(mode, 0)), "wal") << "the save made the switch";
+  sqlite3_finalize(mode);
+  sqlite3_close(db);
 }
 
 // A store that plays in memory keeps nothing: nothing that waits for a durable save ever runs.
