@@ -4,7 +4,7 @@
 //          [--clock "YYYY-MM-DD HH:MM:SS"] [--fixed-dt SECONDS] [--frames N] [--script FILE]
 //          [--screenshot FILE] [--window WxH]
 //   tavrin prefs dump --data-dir DIR
-//   tavrin prefs journal --data-dir DIR
+//   tavrin prefs journal --data-dir DIR [--seq]
 //   tavrin prefs set --data-dir DIR KEY int|text VALUE
 //   tavrin config check [--assets DIR]
 //   tavrin devserver [--port N] [--state FILE] [--host ADDRESS] [--setting FILE]
@@ -117,6 +117,10 @@ int main(int argc, char** argv) {
   CLI::App* journal = prefs->add_subcommand(
       "journal", "Print the store's journal of the player's values, \"name<TAB>change<TAB>after\", oldest first");
   journal->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
+  bool journalSeq = false;
+  journal->add_flag("--seq", journalSeq,
+                    "Start each line with the record's sequence number, which only grows (the oldest records go "
+                    "past 20000)");
   CLI::App* set = prefs->add_subcommand("set", "Write one value and save it (to set up a state to test)");
   std::string key, kind, value;
   set->add_option("--data-dir", prefsDataDir, "Folder of the player's data")->required();
@@ -210,7 +214,7 @@ int main(int argc, char** argv) {
   }
 
   if (dump->parsed()) return RunPrefsDump(ResolveDataDir(prefsDataDir));
-  if (journal->parsed()) return RunPrefsJournal(ResolveDataDir(prefsDataDir));
+  if (journal->parsed()) return RunPrefsJournal(ResolveDataDir(prefsDataDir), journalSeq);
   if (set->parsed()) return RunPrefsSet(ResolveDataDir(prefsDataDir), key, kind, value);
   if (devserver->parsed()) {
     return ExecDevServer(argv[0], devHost, devPort, devState.empty() ? ResolveDataDir({}) / "devserver.db" : devState,

@@ -71,9 +71,11 @@ int RunPrefsDump(const std::filesystem::path& dataDir) {
   });
 }
 
-int RunPrefsJournal(const std::filesystem::path& dataDir) {
-  return ListStore(dataDir, "prefs journal", [](const engine::SqlitePrefsStore::Inspection& store) {
-    for (const auto& record : store.journal) {
+int RunPrefsJournal(const std::filesystem::path& dataDir, bool withSeq) {
+  return ListStore(dataDir, "prefs journal", [withSeq](const engine::SqlitePrefsStore::Inspection& store) {
+    for (std::size_t i = 0; i < store.journal.size(); ++i) {
+      const auto& record = store.journal[i];
+      if (withSeq) std::cout << store.journalSeq[i] << '\t';
       std::cout << EscapeForLine(record.name) << '\t' << record.change << '\t' << record.after << '\n';
     }
   });

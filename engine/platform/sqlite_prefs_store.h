@@ -54,6 +54,9 @@ class SqlitePrefsStore final : public PrefsStore {
     std::vector<Entry> entries;  // every row that reads
     std::string fault;      // set when the file fails its check or cannot be read: "is damaged (...)"
     std::vector<JournalRecord> journal;  // the kept journal, oldest first
+    // The sequence number of each record of `journal`: it only grows, so two listings of one store
+    // line up by it even after the oldest records have gone.
+    std::vector<std::int64_t> journalSeq;
   };
   // Reads a store without creating, mending or writing anything (the prefs tool's dump).
   static Inspection Inspect(const std::filesystem::path& path);

@@ -213,20 +213,20 @@ class Reader {
   std::string fault_;
 };
 
-// The kept journal, oldest first; none in a store made before the game kept one.
-std::vector<PrefsStore::JournalRecord> ReadJournal(sqlite3* db) {
-  std::vector<PrefsStore::JournalRecord> records;
+// The kept journal and its sequence numbers, oldest first; none in a store made before the game kept one.
+void ReadJournal(sqlite3* db, SqlitePrefsStore::Inspection& inspection) {
   sqlite3_stmt* statement = nullptr;
-  if (sqlite3_prepare_v2(db, "SELECT name, change, after FROM journal ORDER BY seq", -1, &statement, nullptr) !=
+  if (sqlite3_prepare_v2(db, "SELECT seq, name, change, after FROM journal ORDER BY seq", -1, &statement, nullptr) !=
       SQLITE_OK) {
-    return records;
+    return;
   }
   while (sqlite3_step(statement) == SQLITE_ROW) {
-    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
-    records.push_back({name ? name : "", sqlite3_column_int64(statement, 1), sqlite3_column_int64(statement, 2)});
+    const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+    inspection.journalSeq.push_back(sqlite3_column_int64(statement, 0));
+    inspection.journal.push_back(
+        {name ? name : "", sqlite3_column_int64(statement, 2), sqlite3_column_int64(statement, 3)});
   }
   sqlite3_finalize(statement);
-  return records;
 }
 
 std::string Count(std::size_t n) { return std::to_string(n) + (n == 1 ? " value" : " values"); }
@@ -330,7 +330,7 @@ SqlitePrefsStore::Inspection SqlitePrefsStore::Inspect(const std::filesystem::pa
   if (const std::string damage = CheckStore(reader.Db()); !damage.empty()) inspection.fault = "is damaged (" + damage + ")";
   bool complete = false;
   inspection.entries = SalvageRows(reader.Db(), complete);
-  inspection.journal = ReadJournal(reader.Db());
+  ReadJournal(reader.Db(), inspection);
   if (inspection.fault.empty() && !complete) inspection.fault = "is damaged (" + std::string(sqlite3_errmsg(reader.Db())) + ")";
   return inspection;
 }

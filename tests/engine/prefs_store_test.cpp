@@ -171,6 +171,11 @@ TEST_F(PrefsStoreTest, JournalRecordsLandWithTheirWrites) {
   ASSERT_EQ(static_cast<std::int64_t>(kept.size()), SqlitePrefsStore::kJournalRecords);
   EXPECT_EQ(kept.front(), (PrefsStore::JournalRecord{"Gold", 1, 1}));
   EXPECT_EQ(kept.back().after, SqlitePrefsStore::kJournalRecords);
+  // The records' numbers go on past the ones trimmed: the two Cash records went, and 3 is the first kept.
+  const auto seq = onDisk().journalSeq;
+  ASSERT_EQ(seq.size(), kept.size());
+  EXPECT_EQ(seq.front(), 3);
+  EXPECT_EQ(seq.back(), SqlitePrefsStore::kJournalRecords + 2);
 }
 
 // Another program holds the whole file for a moment as the store opens (a reader recovering the
