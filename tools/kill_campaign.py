@@ -64,7 +64,7 @@ BALANCES = {
     "DiceNextGiftTime": ("Tavrin_DiceNextGiftTime", 2),
     "DiceHasGift": ("Tavrin_DiceHasGift", 0),
 }
-KINDS = ("mismatch", "ack lost", "prize lost")
+KINDS = ("mismatch", "ack lost", "prize lost", "run failed")
 # What a play can pay out, as journaled.
 PRIZES = {"Cash", "Gold", "Diamond", "777", "Amazon", "Fruits", "ScratchTicket", "WheelTickets"}
 
@@ -138,7 +138,8 @@ class Player:
             line = dial * 3 + ("tap-any " + " ".join(NOTICES + ANSWERS + LEAVE_OTHERS + GAMES["dice"][1]) + " 30\n") * 4
         self.script = os.path.join(self.folder, "bot.txt")
         with open(self.script, "w") as out:
-            out.write(line * 4000)
+            # Scripts are read whole, up to 8 MiB: about 4,000 taps, more than a run gets to.
+            out.write(line * (4000 // line.count("tap-any")))
 
     def _write_setting(self):
         with open(os.path.join(ROOT, "assets/ConfigAssets/SettingDefaults.json")) as source:
@@ -197,7 +198,9 @@ class Player:
         arguments = [self.binary, "--headless", "--fixed-dt", "0.0166667", "--clock",
                      self.clock.strftime("%Y-%m-%d %H:%M:%S"), "--seed", str(seed), "--data-dir", self.data,
                      "--setting", self.setting, "--script", self.script]
-        return subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.errors = os.path.join(self.folder, "stderr.txt")
+        with open(self.errors, "w") as errors:
+            return subprocess.Popen(arguments, stdout=subprocess.DEVNULL, stderr=errors)
 
     def stored(self):
         code, out, _ = tavrin(self.binary, "prefs", "dump", "--data-dir", self.data)
@@ -376,13 +379,20 @@ def play_and_kill(player, options):
         time.sleep(delay)
         # A run killed a moment after loading may not have come to its pending rewards yet.
         loaded = loaded and delay >= 0.3
-    if game.poll() is None:
+    ended_alone = game.poll() is not None
+    if not ended_alone:
         os.kill(game.pid, signal.SIGKILL)
     game.wait()
     player.kills += 1
     log = player.log_since(offset)
     player.in_play += "Loading finished" in log
     found, _ = check_kill(player, log, loaded, spins_before)
+    if ended_alone and game.returncode != 0:
+        # A run that fails by itself (a script the game refuses, a crash) played nothing the campaign
+        # can vouch for: a fault, with the game's last words.
+        with open(player.errors, errors="replace") as errors:
+            last = errors.read().strip().splitlines()[-1:] or ["no output"]
+        found["run failed"].append("exit %d: %s" % (game.returncode, last[0]))
     if player.pad_journal and player.pad_journal_to_near_cap():
         player.pad_journal = False
         player.journal = dict(player.stored_journal())
@@ -451,6 +461,7 @@ def main():
     print("journal/store mismatches: %d" % totals["mismatch"])
     print("acknowledged saves lost: %d" % totals["ack lost"])
     print("paid plays whose prize was neither credited nor offered again: %d" % totals["prize lost"])
+    print("runs that failed by themselves: %d" % totals["run failed"])
     return 0 if not any(totals.values()) else 1
 
 
