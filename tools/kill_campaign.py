@@ -118,6 +118,8 @@ class Player:
         self.counts = {kind: 0 for kind in KINDS}
         self.kills = 0
         self.in_play = 0
+        self.left_owed = 0  # kills that left a reward to offer again (a pop-up open, a spin under way)
+        self.left_rolling = 0  # kills that left a roll under way
         self.pack_b, controls, self.payment = GAMES[game]
         self.folder = os.path.join(work, "player-%d-%s" % (number, game))
         self.data = os.path.join(self.folder, "data")
@@ -334,6 +336,8 @@ def check_kill(player, log, loaded_before_kill, spins_before):
                                  (len(acknowledged) - kept, len(acknowledged), acknowledged[kept]))
 
     rewards, rolling = pending_rewards(values)
+    player.left_owed += bool(rewards)
+    player.left_rolling += rolling
     # What the last kill left owed must be offered by a run that got past its loading screen.
     if player.owed and loaded_before_kill and not RESUMED.search(log):
         found["prize lost"].append("pending %s not offered again after loading" % (player.owed,))
@@ -457,6 +461,12 @@ def main():
     totals = {kind: sum(p.counts[kind] for p in players) for kind in KINDS}
     print("kills: %d (%d in play, after loading) in %.0f s, %d at a time" %
           (sum(p.kills for p in players), sum(p.in_play for p in players), time.monotonic() - started, options.jobs))
+    print("kills that left a reward to offer again: %d; a roll under way: %d" %
+          (sum(p.left_owed for p in players), sum(p.left_rolling for p in players)))
+    for game in GAMES:
+        print("  %-9s %4d kills, %4d leaving a reward owed" % (
+            game, sum(p.kills for p in players if p.game == game),
+            sum(p.left_owed for p in players if p.game == game)))
     print("journal records kept at most: %d (cap %d)" % (max(len(p.journal) for p in players), JOURNAL_CAP))
     print("journal/store mismatches: %d" % totals["mismatch"])
     print("acknowledged saves lost: %d" % totals["ack lost"])
