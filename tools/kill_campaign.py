@@ -3,8 +3,8 @@
 every kill what a player must never lose. Each player (a data folder of its own) plays one of the
 dice board, the slot machine, the prize wheel, the scratch card or, in package B, the lucky draw,
 with a bot that takes every reward (ads on the quick simulated network), on a clock that moves on
-by minutes between runs and by a day now and then (every fourth run for the lucky draw, whose dial
-turns four times a day). A kill comes while the game starts or at a
+by minutes between runs and by a day now and then (every fourth run for the lucky draw and the wheel,
+every eighth for the scratch card, whose plays a day allows run out first). A kill comes while the game starts or at a
 random moment of play: mid-spin, mid-hop, with a reward pop-up open.
 
 After each kill, from the store the run left (`prefs dump`, `prefs journal`) and the run's log:
@@ -113,8 +113,9 @@ class Player:
         # Every other player's journal is padded near its cap after its first run, so the cap is
         # crossed early and then held.
         self.pad_journal = number % 2 == 1
-        # The lucky draw's player sees a new day more often: each brings four turns of the dial.
-        self.days_every = 4 if game == "luckydraw" else 25
+        # A day brings four turns of the dial, 15 wheel tickets (the wheel rests after each third spin)
+        # and five scratch tickets: those players see a new day more often, so most runs play.
+        self.days_every = {"luckydraw": 4, "wheel": 4, "scratch": 8}.get(game, 25)
         self.counts = {kind: 0 for kind in KINDS}
         self.kills = 0
         self.in_play = 0
