@@ -198,7 +198,10 @@ class Player:
         # (the daily refills and resets).
         self.clock = self.last_logged_time() + (timedelta(days=1) if self.runs % self.days_every == 0
                                                 else timedelta(minutes=1))
-        arguments = [self.binary, "--headless", "--fixed-dt", "0.0166667", "--clock",
+        # Every other run is paced at the game's frame rate, so a kill lands inside a card, a spin or a
+        # hop as a player sees them; the others play as fast as frames come, far through the day's plays.
+        pace = ["--fixed-dt", "0.0166667"] if self.runs % 2 else []
+        arguments = [self.binary, "--headless", *pace, "--clock",
                      self.clock.strftime("%Y-%m-%d %H:%M:%S"), "--seed", str(seed), "--data-dir", self.data,
                      "--setting", self.setting, "--script", self.script]
         self.errors = os.path.join(self.folder, "stderr.txt")
