@@ -92,7 +92,7 @@ GAMES = {
 LEDGER = re.compile(r"\[info\] Ledger (\S+) ([+-]\d+) -> (-?\d+)")
 STEP_ENDED = re.compile(r"Dice step \d+ ended : (.+)")
 RESUMED = re.compile(r"Resume PendingReward : pop-up (\d+) kind (-?\d+) amount (-?\d+)")
-SLOTS_SPIN = re.compile(r"Slots spin \d+ : bet \d+ (paid|by ad), outcome (\S+) (-?\d+)")
+SLOTS_SPIN = re.compile(r"Slots spin (\d+) : bet \d+ (paid|by ad), outcome (\S+) (-?\d+)")
 
 
 # The store's journal keeps its newest records only.
@@ -280,11 +280,14 @@ def lucky_draw_spins(values):
         return 0
 
 
-def drew_a_prize(player, log):
-    """Whether the run's last play drew a prize, as its log tells."""
+def drew_a_prize(player, log, values):
+    """Whether the last play the store holds drew a prize, as the log tells. A spin is logged as it is
+    drawn, before its save: the stored spin count names the spin that was saved (a kill in between
+    loses the draw and its bet together)."""
     if player.game == "slots":
-        spins = SLOTS_SPIN.findall(log)
-        return bool(spins) and spins[-1][0] == "paid" and int(spins[-1][2]) > 0
+        saved = values.get("Tavrin_SlotsTotalPlayTimes")
+        spins = [spin for spin in SLOTS_SPIN.findall(log) if spin[0] == saved]
+        return bool(spins) and spins[-1][1] == "paid" and int(spins[-1][3]) > 0
     return True
 
 
@@ -353,7 +356,7 @@ def check_kill(player, log, loaded_before_kill, spins_before):
             credited = any(n in PRIZES and change > 0 for n, change, _ in new[paid[-1] + 1:])
             # A roll's step can end with nothing to credit, which the game's log says.
             nothing_due = name == "DiceLife" and step_ending(log, new[paid[-1]]) in NOTHING_TO_CREDIT
-            if not credited and not rewards and not rolling and not nothing_due and drew_a_prize(player, log):
+            if not credited and not rewards and not rolling and not nothing_due and drew_a_prize(player, log, values):
                 found["prize lost"].append("%s play %s neither credited nor kept (step ended: %s); after it %s" %
                                            (player.game, new[paid[-1]], step_ending(log, new[paid[-1]]),
                                             new[paid[-1] + 1:][:6]))
