@@ -59,7 +59,7 @@ const AttributionTokens& Tokens() { return Setting::setting().attributionTokens;
 void TavrinManager::Set_Save_isPackB() {
   // Whichever trigger comes first switches; the others find it done.
   if (SDKSaver::PackB()) return;
-  SDKSaver::PackB(true);
+  ledger_.Set(Flag::PackB, true);
   SendPackBEvent();
   engine::Log::Info("setpackageB");
   events_.packageBStarted.Emit();

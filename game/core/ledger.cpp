@@ -1,6 +1,9 @@
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
@@ -18,6 +21,7 @@
 #include "game/core/savers/scratch_saver.h"
 #include "game/core/savers/saver_store.h"
 #include "game/core/savers/sdk_saver.h"
+#include "game/core/savers/slots_saver.h"
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/setting.h"
 #include "game/core/tavrin_manager.h"
@@ -35,7 +39,6 @@ struct Account {
   std::int32_t most = INT32_MAX;
   std::int32_t (*plays)() = nullptr;
   void (*countPlays)(std::int32_t) = nullptr;
-  bool onlyRises = false;  // a count that a negative change leaves as it is
 };
 
 // In the order of Balance.
@@ -54,16 +57,17 @@ const Account& AccountOf(Balance balance) {
       {"DiceLife", DiceSaver::DiceLife, DiceSaver::DiceLife, Constants::DiceMaxLife, DiceSaver::DiceTotalPlayTimes,
        DiceSaver::DiceTotalPlayTimes},
   };
+  static_assert(std::size(accounts) == static_cast<std::size_t>(Balance::DiceLife) + 1);
   return accounts[static_cast<std::size_t>(balance)];
 }
 
 // In the order of Tally.
 const Account& AccountOf(Tally tally) {
   static const Account accounts[] = {
-      {"DiceTotalTimes", DiceSaver::DiceTotalPlayTimes, DiceSaver::DiceTotalPlayTimes, INT32_MAX, nullptr, nullptr, true},
       {"RVTime", SDKSaver::RVTime, SDKSaver::RVTime, 100},
       {"ActiveTime", SDKSaver::ActiveTime, SDKSaver::ActiveTime, 7},
   };
+  static_assert(std::size(accounts) == static_cast<std::size_t>(Tally::ActiveTime) + 1);
   return accounts[static_cast<std::size_t>(tally)];
 }
 
@@ -73,11 +77,57 @@ const Account& AccountOf(Tally tally) {
 void Apply(const Account& account, int value, bool spendCountsPlays = true) {
   const std::int32_t before = account.read();
   const std::int32_t sum = SaturatingAdd(before, value);
-  const std::int32_t after = account.onlyRises ? std::max(before, sum) : std::clamp(sum, 0, account.most);
+  const std::int32_t after = std::clamp(sum, 0, account.most);
   account.write(after);
   saver::Journal(account.name, before, after);
   if (spendCountsPlays && value < 0 && account.countPlays) account.countPlays(SaturatingAdd(account.plays(), -value));
 }
+
+// A side game's lock as its saver keeps it.
+struct LockBook {
+  GamePanelType game;
+  void (*atPlays)(std::int32_t);
+  void (*stamp)(const engine::DateTime&);
+};
+
+const LockBook& LockOf(GamePanelType game) {
+  static const LockBook locks[] = {
+      {GamePanelType::ScratchPanel, ScratchSaver::ScratchLockPlayTimesIndex, ScratchSaver::ScratchLockDate},
+      {GamePanelType::SlotsPanel, SlotsSaver::SlotsLockPlayTimeIndex, SlotsSaver::SlotsLockDate},
+      {GamePanelType::WheelPanel, WheelSaver::WheelLockTimeIndex, WheelSaver::WheelLastLockDate},
+  };
+  for (const LockBook& lock : locks) {
+    if (lock.game == game) return lock;
+  }
+  engine::Log::Error("Ledger Lock Error : game panel " + std::to_string(static_cast<int>(game)) +
+                     " has no lock; the wheel's is used.");
+  return locks[2];
+}
+
+// In the order of Flag.
+void (*const kFlagWriters[])(bool) = {
+    APPSaver::FirstCome,
+    APPSaver::GuideDice,
+    APPSaver::GuideScratch,
+    APPSaver::GuideSlots,
+    APPSaver::HasRateus,
+    APPSaver::MusicOn,
+    APPSaver::SoundOn,
+    SDKSaver::NeedRV,
+    SDKSaver::PackB,
+    [](bool on) { LD_Save::RefreshTask(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskSign(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskSign2(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskTip1(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskTip2(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskTip3(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskTip4(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskTip5(on ? 1 : 0); },
+    [](bool on) { LD_Save::PhoneTaskTip6(on ? 1 : 0); },
+};
+static_assert(std::size(kFlagWriters) == static_cast<std::size_t>(Flag::PhoneTaskTip6) + 1);
+
+constexpr std::size_t kSignCycleDays = 7;
 
 std::int64_t LuckyTickets() { return LD_Save::Get_LD_Data().Ticket; }
 std::int64_t PhonePieces() { return LD_Save::Get_LD_Data().PhoneDebris; }
@@ -155,6 +205,86 @@ void Ledger::StorePendingRewards(std::string_view text) {
   });
 }
 
+void Ledger::CountSlotsSpin() {
+  Change(StoredRecord::SlotsSpins, {},
+         [] { SlotsSaver::SlotsTotalPlayTimes(SaturatingAdd(SlotsSaver::SlotsTotalPlayTimes(), 1)); });
+}
+
+void Ledger::Lock(GamePanelType game, int atPlays, const engine::DateTime& when) {
+  const LockBook& lock = LockOf(game);
+  Change(StoredRecord::SideGameLock, {}, [&] {
+    lock.atPlays(atPlays);
+    lock.stamp(when);
+  });
+}
+
+void Ledger::StampLock(GamePanelType game, const engine::DateTime& when) {
+  const LockBook& lock = LockOf(game);
+  Change(StoredRecord::SideGameLock, {}, [&] { lock.stamp(when); });
+}
+
+void Ledger::DealScratchCard(int target, int bigPrize, const std::vector<int>& cells) {
+  Change(StoredRecord::ScratchCard, {}, [&] {
+    ScratchSaver::ScratchTargetCardIndex(target);
+    ScratchSaver::ScratchBigPrizeNum(bigPrize);
+    ScratchSaver::ScratchCardIndexs(cells);
+  });
+}
+
+void Ledger::KeepScratchDraw(const ScratchDraw& draw) {
+  Change(StoredRecord::ScratchCard, {}, [&] {
+    if (draw.nextCashAt) ScratchSaver::ScratchRewardCashAsTimeIndex(*draw.nextCashAt);
+    ScratchSaver::ScratchedTimes(draw.dealtSinceCash);
+    if (!draw.rewardNum) return;
+    ScratchSaver::ScratchCardRewardNum(*draw.rewardNum);
+    ScratchSaver::ScratchCardRewardType(draw.rewardType);
+  });
+}
+
+void Ledger::CountGrant(Balance token) {
+  Change(StoredRecord::GrantCounts, {}, [&] {
+    if (token == Balance::SpecialToken_Fruits) {
+      RewardSaver::GetFruitsTimes(SaturatingAdd(RewardSaver::GetFruitsTimes(), 1));
+    } else if (token == Balance::SpecialToken_777) {
+      RewardSaver::Get777Times(SaturatingAdd(RewardSaver::Get777Times(), 1));
+    } else if (token == Balance::Amazon) {
+      RewardSaver::GetAmazonTimes(SaturatingAdd(RewardSaver::GetAmazonTimes(), 1));
+    } else {
+      engine::Log::Error("Ledger CountGrant Error : balance " + std::to_string(static_cast<int>(token)) +
+                         " has no grant counter.");
+    }
+  });
+}
+
+void Ledger::UseExtraReward() {
+  Change(StoredRecord::ExtraRewards, {},
+         [] { APPSaver::TodayExtraRewardTimes(APPSaver::TodayExtraRewardTimes() - 1); });
+}
+
+void Ledger::SignIn(bool withAd) {
+  Change(StoredRecord::SignIn, {}, [&] {
+    const std::size_t day = static_cast<std::size_t>(APPSaver::LastSignDay()) % kSignCycleDays;
+    APPSaver::LastSignDate(engine::WallClock::CurrentNow());
+    std::string state = APPSaver::SignState();
+    state.resize(kSignCycleDays, '0');
+    state[day] = withAd ? '1' : '0';
+    APPSaver::SignState(state);
+  });
+  events_.signedIn.Emit();
+}
+
+void Ledger::StampDailyReset(std::string_view stamp) {
+  Change(StoredRecord::DailyReset, {}, [&] { ScratchSaver::ScratchTicketTime(stamp); });
+}
+
+void Ledger::SetCurrentGamePanel(GamePanelType panel) {
+  Change(StoredRecord::CurrentGamePanel, {}, [&] { APPSaver::Current_GamePanel(static_cast<std::int32_t>(panel)); });
+}
+
+void Ledger::Set(Flag flag, bool on) {
+  Change(StoredRecord::Flags, {}, [&] { kFlagWriters[static_cast<std::size_t>(flag)](on); });
+}
+
 void TavrinManager::Add_Save_Cash(int value) {
   if (RewardSaver::Cash() == 0) {
     QueueGuide(GuideType::DiceGuide);
@@ -172,7 +302,6 @@ void TavrinManager::Add_Save_ScratchTicket(int value) { Credit(Balance::ScratchT
 void TavrinManager::Add_Save_WheelTickets(int value) { Credit(Balance::WheelTickets, value); }
 // Energy is a cost, not a prize: no celebration.
 void TavrinManager::Add_Save_DiceLife(int value) { ledger_.Add(Balance::DiceLife, value); }
-void TavrinManager::Add_Save_DiceTotalTimes(int value) { ledger_.Add(Tally::DiceTotalTimes, value); }
 void TavrinManager::Add_Save_RVTime(int value) { ledger_.Add(Tally::RVTime, value); }
 void TavrinManager::Add_Save_ActiveTime(int value) { ledger_.Add(Tally::ActiveTime, value); }
 
@@ -255,23 +384,23 @@ void TavrinManager::ShowPhonePanel() {
   if (!SDKSaver::PackB()) return;
   const LD_Data record = LD_Save::Get_LD_Data();
   struct Reminder {
-    int (*flag)();
-    void (*set)(int);
+    int (*raised)();
+    Flag flag;
     bool due;
   };
   const Reminder reminders[] = {
-      {LD_Save::PhoneTaskSign, LD_Save::PhoneTaskSign, record.todayPlayDiceTime == 1},
-      {LD_Save::PhoneTaskSign2, LD_Save::PhoneTaskSign2, record.todayPlayDiceTime == 10},
-      {LD_Save::PhoneTaskTip1, LD_Save::PhoneTaskTip1, record.scratchCount == 10},
-      {LD_Save::PhoneTaskTip2, LD_Save::PhoneTaskTip2, record.todayPlayDiceTime == 10 && APPSaver::HasRateus()},
-      {LD_Save::PhoneTaskTip3, LD_Save::PhoneTaskTip3, record.slotsCount == 15},
-      {LD_Save::PhoneTaskTip4, LD_Save::PhoneTaskTip4, record.wheelCount == 10},
-      {LD_Save::PhoneTaskTip5, LD_Save::PhoneTaskTip5, record.todayPlayDiceCircle == 5},
-      {LD_Save::PhoneTaskTip6, LD_Save::PhoneTaskTip6, record.todayPlayDiceCircle == 10},
+      {LD_Save::PhoneTaskSign, Flag::PhoneTaskSign, record.todayPlayDiceTime == 1},
+      {LD_Save::PhoneTaskSign2, Flag::PhoneTaskSign2, record.todayPlayDiceTime == 10},
+      {LD_Save::PhoneTaskTip1, Flag::PhoneTaskTip1, record.scratchCount == 10},
+      {LD_Save::PhoneTaskTip2, Flag::PhoneTaskTip2, record.todayPlayDiceTime == 10 && APPSaver::HasRateus()},
+      {LD_Save::PhoneTaskTip3, Flag::PhoneTaskTip3, record.slotsCount == 15},
+      {LD_Save::PhoneTaskTip4, Flag::PhoneTaskTip4, record.wheelCount == 10},
+      {LD_Save::PhoneTaskTip5, Flag::PhoneTaskTip5, record.todayPlayDiceCircle == 5},
+      {LD_Save::PhoneTaskTip6, Flag::PhoneTaskTip6, record.todayPlayDiceCircle == 10},
   };
   for (const Reminder& reminder : reminders) {
-    if (reminder.flag() != 0 || !reminder.due) continue;
-    reminder.set(1);
+    if (reminder.raised() != 0 || !reminder.due) continue;
+    ledger_.Set(reminder.flag, true);
     ShowPopUp(PopPanelType::PhonePanel);
   }
 }

@@ -6,20 +6,45 @@
 // since a change and its records reach disk in one commit or not at all.
 //
 // Journal names: the balances by their Add_Save_* names ("Cash", "Gold", "777", ...), the counters
-// "DiceTotalTimes", "RVTime", "ActiveTime", and beside them "DiceStep", "DiceNextGiftTime",
+// "RVTime", "ActiveTime", and beside them "DiceStep", "DiceNextGiftTime",
 // "DiceHasGift" (0 or 1), and the lucky draw's "LD_Ticket" and "LD_PhoneDebris" (tenths of a piece).
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
 #include "engine/time/date_time.h"
+#include "game/core/panel_types.h"
 #include "game/core/savers/ld_data.h"
 #include "game/core/state_events.h"
 
 namespace tavrin {
 
 // Counts the ledger keeps and journals but shows nowhere, so they raise no event.
-enum class Tally { DiceTotalTimes, RVTime, ActiveTime };
+enum class Tally { RVTime, ActiveTime };
+
+// The player's stored switches: first-run and guide flags, the settings, the rate-us and ad marks,
+// the package B switch, the lucky draw's task refresh and its phone-prize reminders.
+enum class Flag {
+  FirstCome,
+  GuideDice,
+  GuideScratch,
+  GuideSlots,
+  HasRateus,
+  MusicOn,
+  SoundOn,
+  NeedRV,
+  PackB,
+  RefreshTask,
+  PhoneTaskSign,
+  PhoneTaskSign2,
+  PhoneTaskTip1,
+  PhoneTaskTip2,
+  PhoneTaskTip3,
+  PhoneTaskTip4,
+  PhoneTaskTip5,
+  PhoneTaskTip6,
+};
 
 class Ledger {
  public:
@@ -41,6 +66,35 @@ class Ledger {
   void DealBoard(const std::vector<int>& steps);
   void SetGiftCountdown(int steps);
   void SetGift(bool raised);
+
+  // The side games (scratch card, slot machine, wheel): a spin of the slots counted, the lock
+  // stamped at a play count, a lock's stamp moved (a clock put back, or lifted by an ad), the
+  // scratch card dealt.
+  void CountSlotsSpin();
+  void Lock(GamePanelType game, int atPlays, const engine::DateTime& when);
+  void StampLock(GamePanelType game, const engine::DateTime& when);
+  void DealScratchCard(int target, int bigPrize, const std::vector<int>& cells);
+  // A scratch card's draw: the cards dealt since the last cash card, the place of the next cash card
+  // when this one is cash, and the card's reward when one was drawn.
+  struct ScratchDraw {
+    int dealtSinceCash = 0;
+    std::optional<int> nextCashAt;
+    std::optional<int> rewardNum;
+    int rewardType = 0;
+  };
+  void KeepScratchDraw(const ScratchDraw& draw);
+  // The double-reward pop-up paid one more of a special token (777, fruits, gift cards).
+  void CountGrant(Balance token);
+
+  // One of the day's extra rewards is used.
+  void UseExtraReward();
+  // Today's sign-in, on the cycle's next day, with or without its ad; raises signedIn.
+  void SignIn(bool withAd);
+  // The daily reset ran: its stamp, a date-time text.
+  void StampDailyReset(std::string_view stamp);
+  // The game panel the player has in front, restored at the next start.
+  void SetCurrentGamePanel(GamePanelType panel);
+  void Set(Flag flag, bool on);
 
   // The lucky draw's record, stored whole (LD_Save); its tickets and pieces are journaled.
   void SaveLuckyDraw(const LD_Data& record);

@@ -24,12 +24,6 @@ const ScratchConfig& RowFor(const std::vector<ScratchConfig>& rows, int value, S
   return rows.back();
 }
 
-int Store(int amount, int code) {
-  ScratchSaver::ScratchCardRewardNum(amount);
-  ScratchSaver::ScratchCardRewardType(code);
-  return amount;
-}
-
 }  // namespace
 
 const ScratchConfig& ScratchRowByCash(const std::vector<ScratchConfig>& rows, int cash) {
@@ -54,25 +48,24 @@ int TavrinManager::Random_ScratchCardReward(int& rewardType) {
   if (dealt >= cashOn - 1 && APPSaver::TodayExtraRewardTimes() >= 1 && !rows.empty()) {
     const ScratchConfig& row = ScratchRowByCash(rows, cash);
     const int amount = engine::Random::Range(row.minCash, row.maxCash);
-    ScratchSaver::ScratchRewardCashAsTimeIndex(engine::Random::Range(row.minScratchTimes, row.maxScratchTimes));
-    ScratchSaver::ScratchedTimes(0);
+    const int nextCashAt = engine::Random::Range(row.minScratchTimes, row.maxScratchTimes);
     rewardType = -2;
-    return Store(amount, rewardType);
+    ledger_.KeepScratchDraw({0, nextCashAt, amount, rewardType});
+    return amount;
   }
-  ScratchSaver::ScratchedTimes(dealt + 1);
   if (rows.empty()) {
+    ledger_.KeepScratchDraw({dealt + 1});
     engine::Log::Error("Random ScratchReward Error : cash is out of range.");
     rewardType = 0;
     return 1;
   }
   const ScratchConfig& row = ScratchRowBy777(rows, sss);
   const int sssWeight = SDKSaver::PackB() ? row.sssWeight : 0;
-  if (engine::Random::Range(0, sssWeight + row.goldWeight) < sssWeight) {
-    rewardType = -3;
-    return Store(1, rewardType);
-  }
-  rewardType = -1;
-  return Store(engine::Random::Range(row.minGold, row.maxGold), rewardType);
+  const bool token = engine::Random::Range(0, sssWeight + row.goldWeight) < sssWeight;
+  const int amount = token ? 1 : engine::Random::Range(row.minGold, row.maxGold);
+  rewardType = token ? -3 : -1;
+  ledger_.KeepScratchDraw({dealt + 1, std::nullopt, amount, rewardType});
+  return amount;
 }
 
 }  // namespace tavrin

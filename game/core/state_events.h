@@ -36,6 +36,15 @@ enum class StoredRecord {
   EnergyClock,
   LuckyDraw,
   PendingRewards,
+  SlotsSpins,
+  SideGameLock,
+  ScratchCard,
+  GrantCounts,
+  ExtraRewards,
+  SignIn,
+  DailyReset,
+  CurrentGamePanel,
+  Flags,
 };
 
 struct StateEvents {

@@ -26,13 +26,11 @@ void TavrinManager::OnFirstFrame() { DailyReset(); }
 
 void TavrinManager::DailyReset() {
   if (!engine::PrefsStore::Current().HasKey("ScratchTicketTime")) {
-    ScratchSaver::ScratchTicketTime("2019-01-01");
-    LD_Save::PhoneTaskTip1(0);
-    LD_Save::PhoneTaskTip2(0);
-    LD_Save::PhoneTaskTip3(0);
-    LD_Save::PhoneTaskTip4(0);
-    LD_Save::PhoneTaskTip5(0);
-    LD_Save::PhoneTaskTip6(0);
+    ledger_.StampDailyReset("2019-01-01");
+    for (const Flag tip : {Flag::PhoneTaskTip1, Flag::PhoneTaskTip2, Flag::PhoneTaskTip3, Flag::PhoneTaskTip4,
+                           Flag::PhoneTaskTip5, Flag::PhoneTaskTip6}) {
+      ledger_.Set(tip, false);
+    }
   }
   const engine::DateTime now = engine::WallClock::CurrentNow();
   const std::string stamp = ScratchSaver::ScratchTicketTime();
@@ -49,10 +47,10 @@ void TavrinManager::DailyReset() {
     return;
   }
   Add_Save_ActiveTime(1);
-  ScratchSaver::ScratchTicketTime(now.ToString());
+  ledger_.StampDailyReset(now.ToString());
   if (ScratchSaver::ScratchTickets() <= 4) Add_Save_ScratchTicket(5);
-  LD_Save::RefreshTask(1);
-  LD_Save::PhoneTaskSign(0);
+  ledger_.Set(Flag::RefreshTask, true);
+  ledger_.Set(Flag::PhoneTaskSign, false);
   LD_Data record = LD_Save::Get_LD_Data();
   record.todayPlayDiceTime = 0;
   record.todayPlayDiceCircle = 0;

@@ -96,8 +96,6 @@ class TavrinManager : public engine::Component {
   }
 
   // Start-up.
-  void ReadGameConfigs();
-  void InitReporter();
   void ShowMenuPanel();
   void DailyReset();
   // The tuning asset; empty when it failed to load (every reader then fails, and says so).
@@ -113,7 +111,6 @@ class TavrinManager : public engine::Component {
   void Add_Save_Fruits(int value);
   void Add_Save_WheelTickets(int value);
   void Add_Save_DiceLife(int value);
-  void Add_Save_DiceTotalTimes(int value);
   void Add_Save_RVTime(int value);
   void Add_Save_ActiveTime(int value);
   bool Get_Save_WetherSign() const;
@@ -159,8 +156,7 @@ class TavrinManager : public engine::Component {
   static bool ShowRV(std::function<void()> callback, int clickTime, const std::string& des);
   static void ShowIV(std::function<void()> callback, const std::string& des);
 
-  // Effects and sounds.
-  void Play_Effect();
+  // Sounds and the redeem page.
   static engine::AudioSource* Play_ButtonClick();
   static engine::AudioSource* Play_SpinDice();
   static engine::AudioSource* Play_CaiDaiSound();
@@ -201,6 +197,11 @@ class TavrinManager : public engine::Component {
   void OnFirstFrame() override;
 
  private:
+  // Creation (manager_creation.cpp): the tuning asset and the debug reporter.
+  void ReadGameConfigs();
+  void InitReporter();
+  // The celebration effect of a gain.
+  void Play_Effect();
   // Adds to a balance through the ledger and celebrates a gain.
   void Credit(Balance balance, int value);
   void ShowPopUp(PopPanelType type, std::any payload = {});

@@ -134,7 +134,7 @@ void LD_Main::InitDailyTaskList() {
     const bool watchAd = task._TaskType == LD_TaskType::WatchVideo;
     if (LD_Save::RefreshTask() == 1) {
       record.MoreTimesTask[i]._TaskHasGetReward = false;
-      if (i + 1 == moretimes_configs.size()) LD_Save::RefreshTask(0);
+      if (i + 1 == moretimes_configs.size()) TavrinManager::Instance->Ledger().Set(Flag::RefreshTask, false);
     }
     std::function<bool(bool)> claim;
     if (watchAd) {

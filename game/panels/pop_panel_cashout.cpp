@@ -65,7 +65,7 @@ void PopPanel_Cashout::OnAdCallback() {
   clickTime = 0;
   if (claim.Settled()) return;
   TavrinManager::Instance->Add_Save_Cash(cashNum);
-  APPSaver::TodayExtraRewardTimes(APPSaver::TodayExtraRewardTimes() - 1);
+  TavrinManager::Instance->Ledger().UseExtraReward();
   const engine::Vec3 from = img_cashicon ? img_cashicon->GetNode()->WorldPosition() : engine::Vec3{};
   UIManager::Instance->FlyEffectTo_MenuTarget(from, MenuFlyTarget::Cash, cashNum);
   Close();

@@ -33,14 +33,10 @@ int SpecialTimes(Kind kind) {
 }
 
 void RaiseSpecialTimes(Kind kind) {
-  const int next = SaturatingAdd(SpecialTimes(kind), 1);
-  if (IsFruit(kind)) {
-    RewardSaver::GetFruitsTimes(next);
-  } else if (kind == Kind::SSS) {
-    RewardSaver::Get777Times(next);
-  } else {
-    RewardSaver::GetAmazonTimes(next);
-  }
+  const Balance token = IsFruit(kind)         ? Balance::SpecialToken_Fruits
+                        : kind == Kind::SSS ? Balance::SpecialToken_777
+                                            : Balance::Amazon;
+  TavrinManager::Instance->Ledger().CountGrant(token);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ void PopPanel_ExtraReward::OnOpenAdCallback() {
 void PopPanel_ExtraReward::OnGetButtonClick() {
   TavrinManager::Play_ButtonClick();
   if (APPSaver::FirstCome()) {
-    APPSaver::FirstCome(false);
+    TavrinManager::Instance->Ledger().Set(Flag::FirstCome, false);
     OnGetAdCallback();
   } else if (SDKSaver::NeedRV()) {
     ++clickTime;
@@ -171,11 +171,11 @@ void PopPanel_ExtraReward::OnGetAdCallback() {
     case Kind::ExtraCash:
       manager.Add_Save_Cash(amount);
       flyTarget = MenuFlyTarget::Cash;
-      APPSaver::TodayExtraRewardTimes(APPSaver::TodayExtraRewardTimes() - 1);
+      manager.Ledger().UseExtraReward();
       break;
     case Kind::ExtraGold:
       manager.Add_Save_Gold(amount);
-      APPSaver::TodayExtraRewardTimes(APPSaver::TodayExtraRewardTimes() - 1);
+      manager.Ledger().UseExtraReward();
       break;
     case Kind::SignGold:
       amount = MultipliedAmount(_rewardNum, _rewardMutiple);

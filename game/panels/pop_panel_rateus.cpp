@@ -34,7 +34,7 @@ void PopPanel_Rateus::OnCreate() {
 }
 
 engine::Routine PopPanel_Rateus::OnEnter() {
-  APPSaver::HasRateus(true);
+  TavrinManager::Instance->Ledger().Set(Flag::HasRateus, true);
   co_await StartRoutine(PopFadeIn(nullptr));
 }
 

@@ -121,13 +121,13 @@ void PopPanel_Setting::OpenGame(GamePanelType game) {
 
 void PopPanel_Setting::OnSoundChanged(bool isOn) {
   TavrinManager::Play_ButtonClick();
-  APPSaver::SoundOn(isOn);
+  TavrinManager::Instance->Ledger().Set(Flag::SoundOn, isOn);
   if (AudioManager::Instance) AudioManager::Instance->SetSoundOn(isOn);
 }
 
 void PopPanel_Setting::OnMusicChanged(bool isOn) {
   TavrinManager::Play_ButtonClick();
-  APPSaver::MusicOn(isOn);
+  TavrinManager::Instance->Ledger().Set(Flag::MusicOn, isOn);
   if (AudioManager::Instance) AudioManager::Instance->SetMusicOpen(isOn);
 }
 

@@ -158,25 +158,20 @@ void PopPanel_Sign::OnNothanksClick() {
     CloseSigned();
     return;
   }
-  SDKSaver::NeedRV(false);
+  TavrinManager::Instance->Ledger().Set(Flag::NeedRV, false);
   SignIn(false);
 }
 
 void PopPanel_Sign::SignIn(bool withAd) {
   const int a = APPSaver::LastSignDay();
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::SignPanel);
-  APPSaver::LastSignDate(engine::WallClock::CurrentNow());
+  TavrinManager::Instance->Ledger().SignIn(withAd);
   if (a < kWeek && static_cast<std::size_t>(a) < SignRewardConfigs.size()) {
     const SignRewardConfig& row = SignRewardConfigs[static_cast<std::size_t>(a)];
     TavrinManager::Instance->Show_SignReward(row.rewardType, row.rewardNum, withAd ? row.mutiple : 1.0f);
   } else {
     TavrinManager::Instance->Show_PopDoublePanel_Reward(PopDoublePanel_RewardType::SignScratchTicket, withAd ? 5 : 1);
   }
-  TavrinManager::Instance->Events().signedIn.Emit();
-  std::string state = APPSaver::SignState();
-  state.resize(kWeek, '0');
-  state[static_cast<std::size_t>(a % kWeek)] = withAd ? '1' : '0';
-  APPSaver::SignState(state);
 }
 
 void PopPanel_Sign::CloseSigned() {

@@ -3,6 +3,7 @@
 #include "engine/time/date_time.h"
 #include "engine/time/frame_time.h"
 #include "engine/ui/text_label.h"
+#include "game/core/tavrin_manager.h"
 #include "game/services/localizations.h"
 
 namespace tavrin {
@@ -16,10 +17,9 @@ engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::functi
   if (done) done();
 }
 
-int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length,
-                    void (*restamp)(const engine::DateTime&)) {
+int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length, GamePanelType game) {
   if (stamp > now) {
-    restamp(now);
+    TavrinManager::Instance->Ledger().StampLock(game, now);
     return length;
   }
   const double elapsed = now.SecondsSince(stamp);

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "engine/routine/routine.h"
+#include "game/core/panel_types.h"
 
 namespace engine {
 class DateTime;
@@ -15,10 +16,9 @@ namespace tavrin {
 engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::function<void()> done);
 
 // Whole seconds left of a lock of `length` seconds stamped at `stamp`, 0 once it is over. A stamp
-// ahead of the clock (a clock put back, a damaged store) is stored again as now through `restamp`:
+// ahead of the clock (a clock put back, a damaged store) is stamped again as now through the ledger:
 // the rest then lasts its own length from here, not until the clock catches up, and a gap of years
 // never has to fit in an int.
-int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length,
-                    void (*restamp)(const engine::DateTime&));
+int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length, GamePanelType game);
 
 }  // namespace tavrin

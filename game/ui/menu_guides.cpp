@@ -47,19 +47,19 @@ void MenuPanel::CheckGuide() {
     case GuideType::DiceGuide:
       OpenGuideOverlay();
       HighlightForGuide(btn_Cash, Guide_Blue1);
-      APPSaver::GuideDice(true);
+      manager->Ledger().Set(Flag::GuideDice, true);
       StartRoutine(WaitForClickDiceGuide(), "WaitForClickDiceGuide");
       break;
     case GuideType::ScratchGuide:
       OpenGuideOverlay();
       HighlightForGuide(btn_SpecialToken, Guide_Blue2);
-      APPSaver::GuideScratch(true);
+      manager->Ledger().Set(Flag::GuideScratch, true);
       StartRoutine(WaitForClickScratchGuide(), "WaitForClickScratchGuide");
       break;
     case GuideType::SlotsGuide:
       OpenGuideOverlay();
       HighlightForGuide(btn_SpecialToken, Guide_Green);
-      APPSaver::GuideSlots(true);
+      manager->Ledger().Set(Flag::GuideSlots, true);
       StartRoutine(WaitForClickScratchGuide(), "WaitForClickScratchGuide");
       break;
     case GuideType::Null:

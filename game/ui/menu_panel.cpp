@@ -286,7 +286,7 @@ void MenuPanel::SwitchGame(GamePanelType panel, SpecialTokenType token) {
   if (!manager->ShowGamePanel(panel) && shown && *shown != panel) {
     // The tab's panel could not be shown: the tab of the game still in front takes the selection
     // back, quietly, and the stored current panel and the currency bar stay that game's.
-    APPSaver::Current_GamePanel(static_cast<int>(*shown));
+    TavrinManager::Instance->Ledger().SetCurrentGamePanel(*shown);
     if (auto tab = gameTogglesDic.find(static_cast<int>(*shown)); tab != gameTogglesDic.end()) {
       tab->second->SetIsOnWithoutNotify(true);
     }

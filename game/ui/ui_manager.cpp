@@ -121,7 +121,7 @@ bool UIManager::ShowMenuPanel() {
     engine::Log::Warning("Show MenuPanel Error : panel has show.");
     return false;
   }
-  APPSaver::Current_GamePanel(static_cast<int>(GamePanelType::DicePanel));
+  TavrinManager::Instance->Ledger().SetCurrentGamePanel(GamePanelType::DicePanel);
   std::string error;
   UIBase* panel = InstantiatePanel(MenuPanelPath, MenuPanelRoot, error);
   menuPanel = dynamic_cast<MenuPanel*>(panel);
@@ -135,7 +135,7 @@ bool UIManager::ShowMenuPanel() {
 }
 
 bool UIManager::ShowGamePanel(GamePanelType _PanelType) {
-  APPSaver::Current_GamePanel(static_cast<int>(_PanelType));
+  TavrinManager::Instance->Ledger().SetCurrentGamePanel(_PanelType);
   const int n = static_cast<int>(_PanelType);
   const std::string prefix = "Show GamePanel-" + std::string(GamePanelTypeName(_PanelType)) + " Error : ";
   if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,13 @@
 #include "game/core/setting.h"
 #include "game/core/savers/ld_save.h"
 #include "shell_fixture.h"
+
+namespace engine {
+// Journal records in failure messages, as `prefs journal` lists them.
+void PrintTo(const PrefsStore::JournalRecord& record, std::ostream* out) {
+  *out << record.name << "\t" << record.change << "\t" << record.after;
+}
+}  // namespace engine
 
 namespace tavrin {
 namespace {

@@ -139,7 +139,7 @@ void PopPanel_DiceSlots::OnPopAdCallback() {
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceSlotsPanel);
   if (!TavrinManager::Instance->Get_Save_PackB()) return;
   if (LD_Save::PhoneTaskTip2() == 0 && LD_Save::Get_LD_Data().todayPlayDiceTime == 10 && APPSaver::HasRateus()) {
-    LD_Save::PhoneTaskTip2(1);
+    TavrinManager::Instance->Ledger().Set(Flag::PhoneTaskTip2, true);
     UIManager::Instance->ShowPopPanelAsync(PopPanelType::PhonePanel);
   }
 }

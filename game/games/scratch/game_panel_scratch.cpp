@@ -169,11 +169,10 @@ void GamePanelScratch::RandomCards() {
   cardsIndex = deal.cells;
   CustomExpand::Hide(go_SpecialRewardCard);
   for (int cell = 0; cell < kScratchCellCount; ++cell) ShowCell(cell);
-  ScratchSaver::ScratchTargetCardIndex(deal.target);
   if (img_TargetCard) img_TargetCard->sprite = GetTargetSprite(deal.target);
   if (text_WinNum) text_WinNum->SetText(ScratchBigPrizeText(deal.bigPrize));
-  ScratchSaver::ScratchBigPrizeNum(deal.bigPrize);
-  ScratchSaver::ScratchCardIndexs(std::vector<int>(cardsIndex.begin(), cardsIndex.end()));
+  TavrinManager::Instance->Ledger().DealScratchCard(deal.target, deal.bigPrize,
+                                                    std::vector<int>(cardsIndex.begin(), cardsIndex.end()));
 }
 
 void GamePanelScratch::OnUpdate() {
@@ -344,12 +343,11 @@ void GamePanelScratch::CheckWehtherLock() {
     isLock = false;
   } else if (lockedAt < played) {
     isLock = true;
-    ScratchSaver::ScratchLockPlayTimesIndex(played);
-    ScratchSaver::ScratchLockDate(engine::WallClock::CurrentNow());
+    TavrinManager::Instance->Ledger().Lock(GamePanelType::ScratchPanel, played, engine::WallClock::CurrentNow());
     StartUnlockCountdown(kLockSeconds);
   } else if (lockedAt == played) {
     const int left = LockSecondsLeft(ScratchSaver::ScratchLockDate(), engine::WallClock::CurrentNow(), kLockSeconds,
-                                   ScratchSaver::ScratchLockDate);
+                                   GamePanelType::ScratchPanel);
     isLock = left > 0;
     if (isLock) StartUnlockCountdown(left);
   }
@@ -424,7 +422,8 @@ void GamePanelScratch::OnTicketAdCallback() {
 
 void GamePanelScratch::OnLockAdCallback() {
   clickTime = 0;
-  ScratchSaver::ScratchLockDate(engine::WallClock::CurrentNow().AddSeconds(-3601));
+  TavrinManager::Instance->Ledger().StampLock(GamePanelType::ScratchPanel,
+                                              engine::WallClock::CurrentNow().AddSeconds(-3601));
   CustomExpand::Hide(btn_Speed);
   CustomExpand::Show(btn_Scratch);
   CustomExpand::Hide(go_Lock);

@@ -214,7 +214,7 @@ void GamePanelSlots::StartSpinWith(int bet, bool paid) {
   isSpining = true;
   // While the reels turn the spin and the bet take no tap, and grey to say so, as the wheel's does.
   SetSpinControlsLive(false);
-  SlotsSaver::SlotsTotalPlayTimes(SaturatingAdd(SlotsSaver::SlotsTotalPlayTimes(), 1));
+  TavrinManager::Instance->Ledger().CountSlotsSpin();
   rewardType = TavrinManager::Instance->Random_SlotsReward(bet, rewardNum);
   // The outcome is stored with the bet it costs, before the reels turn.
   spinReward.reset();
@@ -269,11 +269,10 @@ void GamePanelSlots::CheckIsLock() {
     isLocked = false;
   } else if (l < n) {
     isLocked = true;
-    SlotsSaver::SlotsLockPlayTimeIndex(n);
-    SlotsSaver::SlotsLockDate(now);
+    TavrinManager::Instance->Ledger().Lock(GamePanelType::SlotsPanel, n, now);
     RestartCountdown(kLockSeconds);
   } else if (l == n) {
-    const int left = LockSecondsLeft(SlotsSaver::SlotsLockDate(), now, kLockSeconds, SlotsSaver::SlotsLockDate);
+    const int left = LockSecondsLeft(SlotsSaver::SlotsLockDate(), now, kLockSeconds, GamePanelType::SlotsPanel);
     isLocked = left > 0;
     if (isLocked) RestartCountdown(left);
   }
@@ -303,7 +302,8 @@ void GamePanelSlots::OnUnlockAdCallback() {
   CustomExpand::Show(go_AdIcon);
   CustomExpand::Show(SpeedObj);
   CustomExpand::Hide(SpinObj);
-  SlotsSaver::SlotsLockDate(engine::WallClock::CurrentNow().AddSeconds(-3601));
+  TavrinManager::Instance->Ledger().StampLock(GamePanelType::SlotsPanel,
+                                              engine::WallClock::CurrentNow().AddSeconds(-3601));
   CheckIsLock();
   UpdateSpinButtonState(RewardSaver::Gold());
 }

@@ -250,13 +250,12 @@ void GamePanelWheel::CheckLock() {
   if (n <= 0 || n % kSpinsPerLock != 0) {
     locked = false;
   } else if (n == WheelSaver::WheelLockTimeIndex()) {
-    const int left = LockSecondsLeft(WheelSaver::WheelLastLockDate(), now, kLockSeconds, WheelSaver::WheelLastLockDate);
+    const int left = LockSecondsLeft(WheelSaver::WheelLastLockDate(), now, kLockSeconds, GamePanelType::WheelPanel);
     locked = left > 0;
     if (locked) RestartCountdown(left);
   } else {
     locked = true;
-    WheelSaver::WheelLockTimeIndex(n);
-    WheelSaver::WheelLastLockDate(now);
+    TavrinManager::Instance->Ledger().Lock(GamePanelType::WheelPanel, n, now);
     RestartCountdown(kLockSeconds);
   }
   isAdLock = locked;
@@ -272,7 +271,8 @@ void GamePanelWheel::RestartCountdown(int seconds) {
 
 void GamePanelWheel::AdCallback() {
   clickTime = 0;
-  WheelSaver::WheelLastLockDate(engine::WallClock::CurrentNow().AddSeconds(-3601));
+  TavrinManager::Instance->Ledger().StampLock(GamePanelType::WheelPanel,
+                                              engine::WallClock::CurrentNow().AddSeconds(-3601));
   StopRoutine("WaitForUnlock");
   CheckLock();
 }
