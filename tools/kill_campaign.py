@@ -263,7 +263,7 @@ def check_kill(player, log, loaded_before_kill, spins_before):
             if not credited and not rewards and not rolling and drew_a_prize(player, log):
                 # A roll's step can end with nothing to credit (a dice-slots miss, a prize the player
                 # declined), which the journal cannot tell from a lost prize: counted apart, for a look.
-                kind = "dice unconfirmed" if player.game == "dice" else "prize lost"
+                kind = "dice unconfirmed" if player.game in ("dice", "dice-b") else "prize lost"
                 found[kind].append("%s play %s neither credited nor kept; after it %s" %
                                    (player.game, new[paid[-1]], new[paid[-1] + 1:][:6]))
     elif player.game == "luckydraw":
