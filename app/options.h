@@ -4,10 +4,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 
 #include "app/script.h"
+#include "engine/platform/log.h"
 
 namespace tavrin::app {
 
@@ -29,9 +31,14 @@ struct GameOptions {
   // When main began, so the start-up log counts the time the command line took too.
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
   // The simulator's player: a bot asked for each next command once the script (if any) has run,
-  // and a sink for the script of what it did. Not on the command line.
+  // a sink for the script of what it did, and one more for the run's log (the bot reads the
+  // ledger's lines there). Not on the command line.
   std::function<std::optional<ScriptCommand>(const class ScriptRunner&)> bot;
   std::function<void(const std::string&)> record;
+  engine::LogSink* logSink = nullptr;
+  // Where the run writes its error messages and the log's warnings (the simulator keeps each
+  // player's in a file of its own); null: stderr.
+  std::ostream* messages = nullptr;
   bool quiet = false;  // no progress lines on stdout
 };
 

@@ -86,10 +86,7 @@ SimBot::SimBot(SimPlan plan) : plan_(plan) {
   } else {
     phases_ = {Phase::Dice, Phase::Slots, Phase::Wheel, Phase::Scratch, Phase::LuckyDraw};
   }
-  engine::Log::AddSink(this);
 }
-
-SimBot::~SimBot() { engine::Log::RemoveSink(this); }
 
 void SimBot::Write(engine::LogLevel, std::string_view text) {
   if (text.starts_with("Ledger ")) {
