@@ -4,12 +4,11 @@
 #include <map>
 
 #include "game/core/guide_type.h"
-#include "game/core/panel_types.h"
-#include "game/core/pending_reward.h"
+#include "game/ui/screen_types.h"
 #include "game/core/reward_types.h"
-#include "game/core/savers/ld_data.h"
 #include "game/core/tavrin_manager.h"
 #include "game/services/localizations.h"
+#include "game/ui/game_module.h"
 #include "game/ui/menu_panel.h"
 #include "game/ui/ui_manager.h"
 
@@ -29,44 +28,15 @@ using Showcase = std::function<bool(const std::string& variant)>;
 const std::map<std::string, Showcase>& Showcases() {
   static const std::map<std::string, Showcase> showcases = [] {
     std::map<std::string, Showcase> s;
-    const auto plain = [&s](const char* name, PopPanelType type) {
-      s[name] = [type](const std::string& v) { return v.empty() && (Pop(type), true); };
+    const auto plain = [&s](std::string_view name, PopPanelType type) {
+      s[std::string(name)] = [type](const std::string& v) { return v.empty() && (Pop(type), true); };
     };
     plain("PopPanel_Sign", PopPanelType::SignPanel);
     plain("PopPanel_Setting", PopPanelType::SettingPanel);
-    plain("PopPanel_DiceBuyEnergy", PopPanelType::BuyDiceEnergy);
     plain("PopPanel_Rateus", PopPanelType::Rateus);
     plain("PopPanel_Phone", PopPanelType::PhonePanel);
     plain("PopPanel_ExchangeTask", PopPanelType::ExchangeTask);
     plain("PopPanel_Terms", PopPanelType::Terms);
-    plain("LD_Main", PopPanelType::LD_Main);
-    s["PopPanel_DiceReward"] = [](const std::string& v) {
-      if (v != "" && v != "gold" && v != "cash") return false;
-      TavrinManager::Instance->Show_DiceOrExtraReward(v == "cash" ? PopRewardPanel_RewardType::Cash
-                                                                  : PopRewardPanel_RewardType::Gold);
-      return true;
-    };
-    // "miss": after a missed free spin, the next spin costs an ad and the way out is offered.
-    s["PopPanel_DiceSlots"] = [](const std::string& v) {
-      if (v == "") return Pop(PopPanelType::DiceSlotsPanel), true;
-      if (v != "miss") return false;
-      PendingReward missed = PendingReward::DiceSlots();
-      missed.stage = RewardStage::FreeSpinUsed;
-      TavrinManager::Instance->OfferReward(missed);
-      return true;
-    };
-    // A first-play guide of the menu (package B only), at its first step.
-    s["MenuGuide"] = [](const std::string& v) {
-      static const std::map<std::string, GuideType> guides = {
-          {"dice", GuideType::DiceGuide}, {"scratch", GuideType::ScratchGuide}, {"slots", GuideType::SlotsGuide}};
-      const auto guide = guides.find(v);
-      MenuPanel* menu = UIManager::Instance->GetMenuPanel();
-      if (guide == guides.end() || !menu || !TavrinManager::Instance->Get_Save_PackB()) return false;
-      TavrinManager::Instance->QueueGuide(guide->second);
-      TavrinManager::Instance->StartGuide();
-      menu->CheckGuide();
-      return true;
-    };
     s["PopPanel_ExtraReward"] = [](const std::string& v) {
       return v.empty() && (TavrinManager::Instance->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra), true);
     };
@@ -84,19 +54,45 @@ const std::map<std::string, Showcase>& Showcases() {
       Pop(PopPanelType::Exchange, v == "token" ? ExchangeType::Token : ExchangeType::Cash);
       return true;
     };
-    s["LD_Pop"] = [](const std::string& v) {
-      return v.empty() && (Pop(PopPanelType::LD_Pop, LD_Pop_Data{LD_RewardType::PhoneDebris, 1}), true);
+    // A first-play guide of the menu (package B only), at its first step.
+    s["MenuGuide"] = [](const std::string& v) {
+      static const std::map<std::string, GuideType> guides = {
+          {"dice", GuideType::DiceGuide}, {"scratch", GuideType::ScratchGuide}, {"slots", GuideType::SlotsGuide}};
+      const auto guide = guides.find(v);
+      MenuPanel* menu = UIManager::Instance->GetMenuPanel();
+      if (guide == guides.end() || !menu || !TavrinManager::Instance->Get_Save_PackB()) return false;
+      TavrinManager::Instance->QueueGuide(guide->second);
+      TavrinManager::Instance->StartGuide();
+      menu->CheckGuide();
+      return true;
     };
-    const auto game = [&s](const char* name, GamePanelType type) {
-      s[name] = [type](const std::string& v) { return v.empty() && (Game(type), true); };
-    };
-    game("GamePanelScratch", GamePanelType::ScratchPanel);
-    game("GamePanelDice", GamePanelType::DicePanel);
-    game("GamePanelSlots", GamePanelType::SlotsPanel);
-    game("GamePanelWheel", GamePanelType::WheelPanel);
+    for (const GameModule& game : GameModules()) {
+      if (game.panel) {
+        const GamePanelType panel = *game.panel;
+        s[std::string(game.PanelName())] = [panel](const std::string& v) { return v.empty() && (Game(panel), true); };
+      }
+      for (const GamePopUp& popUp : game.popUps) {
+        if (!popUp.showSample) {
+          plain(popUp.Name(), popUp.type);
+          continue;
+        }
+        s[std::string(popUp.Name())] = [show = popUp.showSample](const std::string& v) { return show(v); };
+      }
+    }
     return s;
   }();
   return showcases;
+}
+
+// "PopPanel_DiceReward: gold|cash, ..., PopPanel_Exchange: cash|token, ...": the screens with views.
+std::string ViewsOfEachScreen() {
+  std::string views;
+  for (const GameModule& game : GameModules()) {
+    for (const GamePopUp& popUp : game.popUps) {
+      if (!popUp.views.empty()) views += std::string(popUp.Name()) + ": " + std::string(popUp.views) + ", ";
+    }
+  }
+  return views + "PopPanel_Exchange: cash|token, MenuGuide: dice|scratch|slots in package B";
 }
 
 }  // namespace
@@ -111,9 +107,7 @@ std::string ShowPanel(const std::string& name, const std::string& variant) {
     for (const auto& [key, show] : Showcases()) known += (known.empty() ? "" : ", ") + key;
     return "no such screen (known: " + known + ")";
   }
-  if (!it->second(variant)) return "no view \"" + variant +
-                                         "\" (PopPanel_DiceReward: gold|cash, PopPanel_Exchange: cash|token, "
-                                         "PopPanel_DiceSlots: miss, MenuGuide: dice|scratch|slots in package B)";
+  if (!it->second(variant)) return "no view \"" + variant + "\" (" + ViewsOfEachScreen() + ")";
   return "";
 }
 

@@ -13,6 +13,7 @@
 #include "game/core/savers/slots_saver.h"
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/tavrin_manager.h"
+#include "game/ui/game_module.h"
 
 namespace tavrin::app {
 
@@ -22,48 +23,53 @@ namespace {
 // an offer the policy refuses: the player turns to the next one.
 constexpr double kIdleSecondsBeforeMoving = 20;
 
-// Shares of the day's play time; a game given up earlier hands its time to the next in turn.
-double PhaseShare(int phase) {
-  static constexpr double shares[] = {0.5, 0.15, 0.15, 0.15, 0.05};
-  return shares[phase];
-}
-
 // What every player answers, whatever the policy: the notices, the guide, the phone reminder, and a
 // screen left open by the game played before (the lucky draw, the sign-in).
 const std::vector<std::string> kNotices = {
     "PopPanel_Terms/btn_Accept", "PopPanel_Rateus/btn_no", "trans_guideMask", "PopPanel_Phone/btn_Close",
     "PopPanel_Tips/btn_Close"};
 
-// The answers of a player who takes every offer: an ad is watched to its end (skipping the wait),
-// every reward is taken by ad, energy is bought with an ad.
+// The answers to the shell's pop-ups of a player who takes every offer: an ad is watched to its end
+// (skipping the wait), every reward is taken by ad. The games add their own (GameModule::bot).
 const std::vector<std::string> kWatcherAnswers = {
-    "btn_SkipAd",                     "btn_CloseAd",
-    "PopPanel_ExtraReward/btn_Open",  "PopPanel_ExtraReward/btn_Get",
-    "PopPanel_DiceReward/btn_Spin",
-    "PopPanel_DiceSlots/btn_Spin",    "PopPanel_DiceSlots/btn_Nothanks",
-    "PopPanel_Double/btn_Random",     "PopPanel_Cashout/btn_savewallet",
-    "PopPanel_Cashout/btn_close",     "PopPanel_DiceBuyEnergy/btn_Buy",
-    "PopPanel_Sign/btn_Sign",         "LD_Pop/btn_claim"};
+    "btn_SkipAd",                    "btn_CloseAd",
+    "PopPanel_ExtraReward/btn_Open", "PopPanel_ExtraReward/btn_Get",
+    "PopPanel_Double/btn_Random",    "PopPanel_Cashout/btn_savewallet",
+    "PopPanel_Cashout/btn_close",    "PopPanel_Sign/btn_Sign"};
 
 // A player who never chooses an ad: every offer is refused where the game offers a way without one
-// (the free spin of the dice slots is taken, the bonus claimed when it cannot be given up), and an
-// ad that comes anyway (an interstitial, or a rewarded one behind a claim or a locked game's button)
-// is closed at once, which leaves a rewarded one without its reward.
+// (the bonus claimed when it cannot be given up), and an ad that comes anyway (an interstitial, or
+// a rewarded one behind a claim or a locked game's button) is closed at once, which leaves a
+// rewarded one without its reward.
 const std::vector<std::string> kRefuserAnswers = {
-    "btn_CloseAd",                    "PopPanel_ExtraReward/btn_Open",
+    "btn_CloseAd",                     "PopPanel_ExtraReward/btn_Open",
     "PopPanel_ExtraReward/btn_Giveup", "PopPanel_ExtraReward/btn_Get",
-    "PopPanel_DiceReward/btn_Close",
-    "PopPanel_DiceReward/btn_GiveUp", "PopPanel_DiceSlots/btn_Nothanks",
-    "PopPanel_DiceSlots/btn_Spin",    "PopPanel_Double/btn_Close",      "PopPanel_Cashout/btn_close",
-    "PopPanel_DiceBuyEnergy/btn_Close", "PopPanel_Sign/btn_Nothanks",
-    "LD_Pop/btn_claim"};
+    "PopPanel_Double/btn_Close",       "PopPanel_Cashout/btn_close",
+    "PopPanel_Sign/btn_Nothanks"};
 
-// The controls of each game after the answers: its play button, the way in (a tab, or the lucky
-// draw's entrance), and last the way out of a screen another game left open.
-std::vector<std::string> GameControls(const std::vector<std::string>& answers, std::vector<std::string> play) {
-  std::vector<std::string> controls = kNotices;
-  controls.insert(controls.end(), answers.begin(), answers.end());
-  controls.insert(controls.end(), play.begin(), play.end());
+// The controls of each game, in the order the bot tries them: the notices, the answers of the
+// shell and of every game, for a game behind the menu the ways out of a screen another game left
+// open, and the game's own play with its way in last.
+std::vector<std::vector<std::string>> ControlsOfEachGame(bool watcher) {
+  std::vector<std::string> common = kNotices;
+  const std::vector<std::string>& shellAnswers = watcher ? kWatcherAnswers : kRefuserAnswers;
+  common.insert(common.end(), shellAnswers.begin(), shellAnswers.end());
+  std::vector<std::string> waysOut;
+  for (const GameModule& game : GameModules()) {
+    const std::vector<std::string>& answers = watcher ? game.bot.watcherAnswers : game.bot.refuserAnswers;
+    common.insert(common.end(), answers.begin(), answers.end());
+    waysOut.insert(waysOut.end(), game.bot.wayOut.begin(), game.bot.wayOut.end());
+  }
+  waysOut.push_back("PopPanel_Sign/btn_Nothanks");
+  std::vector<std::vector<std::string>> controls;
+  for (const GameModule& game : GameModules()) {
+    std::vector<std::string> own = common;
+    if (game.panel) own.insert(own.end(), waysOut.begin(), waysOut.end());
+    const std::vector<std::string>& play =
+        watcher && !game.bot.watcherPlay.empty() ? game.bot.watcherPlay : game.bot.play;
+    own.insert(own.end(), play.begin(), play.end());
+    controls.push_back(std::move(own));
+  }
   return controls;
 }
 
@@ -81,10 +87,9 @@ std::optional<SimPolicy> ParseSimPolicy(std::string_view name) {
 std::string SimPolicyNames() { return "watches-every-ad, never-watches, dice-only"; }
 
 SimBot::SimBot(SimPlan plan) : plan_(plan) {
-  if (plan_.policy == SimPolicy::DiceOnly) {
-    phases_ = {Phase::Dice};
-  } else {
-    phases_ = {Phase::Dice, Phase::Slots, Phase::Wheel, Phase::Scratch, Phase::LuckyDraw};
+  const std::span<const GameModule> games = GameModules();
+  for (std::size_t i = 0; i < games.size(); ++i) {
+    if (plan_.policy != SimPolicy::DiceOnly || games[i].panel == GamePanelType::DicePanel) phases_.push_back(i);
   }
 }
 
@@ -125,62 +130,34 @@ SimBot::Totals SimBot::ReadTotals() const {
           ScratchSaver::ScratchTotalPlayTimes(), LD_Save::Get_LD_Data().PlayTime};
 }
 
-std::int64_t SimBot::PhaseCount() const {
-  // Only the running game's counter: the lucky draw's is inside a JSON record.
-  switch (phases_[phaseIndex_]) {
-    case Phase::Dice: return DiceSaver::DiceTotalPlayTimes();
-    case Phase::Slots: return SlotsSaver::SlotsTotalPlayTimes();
-    case Phase::Wheel: return WheelSaver::WheelTotalPlayTimes();
-    case Phase::Scratch: return ScratchSaver::ScratchTotalPlayTimes();
-    case Phase::LuckyDraw: return LD_Save::Get_LD_Data().PlayTime;
-  }
-  return 0;
-}
+const GameModule& SimBot::PhaseGame() const { return GameModules()[phases_[phaseIndex_]]; }
+
+// Only the running game's counter: the lucky draw's is inside a JSON record.
+std::int64_t SimBot::PhaseCount() const { return PhaseGame().playCount(); }
 
 std::int64_t SimBot::RollsSoFar() const {
   return rollsBefore_ + (dayOpen_ ? DiceSaver::DiceTotalPlayTimes() - dayStart_.rolls : 0);
 }
 
-namespace {
-
-// Per policy and game: the notices, the policy's answers, the game's own controls and the way in,
-// and (outside the lucky draw) the ways out of a screen the game before left open.
-std::vector<std::string> Controls(const std::vector<std::string>& answers, std::vector<std::string> play) {
-  if (!play.front().starts_with("LD_")) play.insert(play.begin(), {"LD_Main/btn_back", "PopPanel_Sign/btn_Nothanks"});
-  return GameControls(answers, std::move(play));
-}
-
-using ControlTable = std::array<std::vector<std::string>, 5>;
-
-ControlTable ControlsOf(const std::vector<std::string>& answers, bool watcher) {
-  std::vector<std::string> scratch = {"GamePanelScratch/btn_Scratch", "tog_Scratch"};
-  // The scratch panel's ad button lifts its rest and brings tickets when none are left.
-  if (watcher) scratch.insert(scratch.begin() + 1, "GamePanelScratch/btn_Speed");
-  return {Controls(answers, {"BtnRoll", "tog_Dice"}), Controls(answers, {"GamePanelSlots/btn_Spin", "tog_Slots"}),
-          Controls(answers, {"GamePanelWheel/btn_Speedup", "tog_Wheel"}), Controls(answers, scratch),
-          Controls(answers, {"LD_Main/btn_start", "btn_Phone"})};
-}
-
-}  // namespace
-
 const std::vector<std::string>& SimBot::Controls() const {
-  static const ControlTable watcher = ControlsOf(kWatcherAnswers, true);
-  static const ControlTable refuser = ControlsOf(kRefuserAnswers, false);
-  const ControlTable& table = plan_.policy == SimPolicy::NeverWatches ? refuser : watcher;
-  return table[static_cast<std::size_t>(phases_[phaseIndex_])];
+  static const std::vector<std::vector<std::string>> watcher = ControlsOfEachGame(true);
+  static const std::vector<std::vector<std::string>> refuser = ControlsOfEachGame(false);
+  const auto& table = plan_.policy == SimPolicy::NeverWatches ? refuser : watcher;
+  return table[phases_[phaseIndex_]];
 }
 
-void SimBot::StartPhase(Phase phase) {
-  phaseIndex_ = static_cast<std::size_t>(std::find(phases_.begin(), phases_.end(), phase) - phases_.begin());
+void SimBot::StartPhase(std::size_t index) {
+  phaseIndex_ = index;
   phaseStarted_ = lastProgress_ = engine::WallClock::CurrentNow();
   phaseCount_ = PhaseCount();
 }
 
 void SimBot::NextPhase() {
-  Phase next = phases_[(phaseIndex_ + 1) % phases_.size()];
-  // The lucky draw is reached from the phone prize, which only package B shows.
-  if (next == Phase::LuckyDraw && !(TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB())) {
-    next = phases_.front();
+  std::size_t next = (phaseIndex_ + 1) % phases_.size();
+  // A game of package B alone (the lucky draw, reached from the phone prize) is left out in package A.
+  if (GameModules()[phases_[next]].packageBOnly &&
+      !(TavrinManager::Instance && TavrinManager::Instance->Get_Save_PackB())) {
+    next = 0;
   }
   StartPhase(next);
 }
@@ -226,7 +203,7 @@ std::optional<ScriptCommand> SimBot::Next(const ScriptRunner& runner) {
     adCloses_ = 0;
     dayOpened_ = now;
     dayStart_ = ReadTotals();
-    StartPhase(Phase::Dice);
+    StartPhase(0);
   }
   if (now.SecondsSince(dayOpened_) >= plan_.minutesPerDay * 60) {
     CloseDay();
@@ -249,7 +226,7 @@ std::optional<ScriptCommand> SimBot::Next(const ScriptRunner& runner) {
       phaseCount_ = count;
       lastProgress_ = now;
     }
-    const double budget = plan_.minutesPerDay * 60 * PhaseShare(static_cast<int>(phases_[phaseIndex_]));
+    const double budget = plan_.minutesPerDay * 60 * PhaseGame().bot.dayShare;
     if (now.SecondsSince(lastProgress_) >= kIdleSecondsBeforeMoving || now.SecondsSince(phaseStarted_) >= budget) {
       NextPhase();
     }

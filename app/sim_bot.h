@@ -13,6 +13,10 @@
 #include "engine/platform/log.h"
 #include "engine/time/date_time.h"
 
+namespace tavrin {
+struct GameModule;
+}
+
 namespace tavrin::app {
 
 class ScriptRunner;
@@ -70,20 +74,22 @@ class SimBot : public engine::LogSink {
   void Write(engine::LogLevel level, std::string_view text) override;
 
  private:
-  enum class Phase { Dice, Slots, Wheel, Scratch, LuckyDraw };
   struct Totals {
     std::int64_t rolls = 0, slots = 0, wheel = 0, scratch = 0, lucky = 0;
   };
 
   Totals ReadTotals() const;
+  // The game played now, from the table of games.
+  const GameModule& PhaseGame() const;
   std::int64_t PhaseCount() const;
-  void StartPhase(Phase phase);
+  // Plays the index-th game of the day's turn.
+  void StartPhase(std::size_t index);
   void NextPhase();
   void CloseDay();
   const std::vector<std::string>& Controls() const;
 
   SimPlan plan_;
-  std::vector<Phase> phases_;
+  std::vector<std::size_t> phases_;  // the day's games in turn, as indices into the table of games
   std::size_t phaseIndex_ = 0;
   engine::DateTime dayOpened_;
   engine::DateTime phaseStarted_;

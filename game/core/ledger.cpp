@@ -85,16 +85,16 @@ void Apply(const Account& account, int value, bool spendCountsPlays = true) {
 
 // A side game's lock as its saver keeps it.
 struct LockBook {
-  GamePanelType game;
+  SideGame game;
   void (*atPlays)(std::int32_t);
   void (*stamp)(const engine::DateTime&);
 };
 
-const LockBook& LockOf(GamePanelType game) {
+const LockBook& LockOf(SideGame game) {
   static const LockBook locks[] = {
-      {GamePanelType::ScratchPanel, ScratchSaver::ScratchLockPlayTimesIndex, ScratchSaver::ScratchLockDate},
-      {GamePanelType::SlotsPanel, SlotsSaver::SlotsLockPlayTimeIndex, SlotsSaver::SlotsLockDate},
-      {GamePanelType::WheelPanel, WheelSaver::WheelLockTimeIndex, WheelSaver::WheelLastLockDate},
+      {SideGame::Scratch, ScratchSaver::ScratchLockPlayTimesIndex, ScratchSaver::ScratchLockDate},
+      {SideGame::Slots, SlotsSaver::SlotsLockPlayTimeIndex, SlotsSaver::SlotsLockDate},
+      {SideGame::Wheel, WheelSaver::WheelLockTimeIndex, WheelSaver::WheelLastLockDate},
   };
   for (const LockBook& lock : locks) {
     if (lock.game == game) return lock;
@@ -210,7 +210,7 @@ void Ledger::CountSlotsSpin() {
          [] { SlotsSaver::SlotsTotalPlayTimes(SaturatingAdd(SlotsSaver::SlotsTotalPlayTimes(), 1)); });
 }
 
-void Ledger::Lock(GamePanelType game, int atPlays, const engine::DateTime& when) {
+void Ledger::Lock(SideGame game, int atPlays, const engine::DateTime& when) {
   const LockBook& lock = LockOf(game);
   Change(StoredRecord::SideGameLock, {}, [&] {
     lock.atPlays(atPlays);
@@ -218,7 +218,7 @@ void Ledger::Lock(GamePanelType game, int atPlays, const engine::DateTime& when)
   });
 }
 
-void Ledger::StampLock(GamePanelType game, const engine::DateTime& when) {
+void Ledger::StampLock(SideGame game, const engine::DateTime& when) {
   const LockBook& lock = LockOf(game);
   Change(StoredRecord::SideGameLock, {}, [&] { lock.stamp(when); });
 }
@@ -277,8 +277,8 @@ void Ledger::StampDailyReset(std::string_view stamp) {
   Change(StoredRecord::DailyReset, {}, [&] { ScratchSaver::ScratchTicketTime(stamp); });
 }
 
-void Ledger::SetCurrentGamePanel(GamePanelType panel) {
-  Change(StoredRecord::CurrentGamePanel, {}, [&] { APPSaver::Current_GamePanel(static_cast<std::int32_t>(panel)); });
+void Ledger::SetCurrentGamePanel(int panel) {
+  Change(StoredRecord::CurrentGamePanel, {}, [&] { APPSaver::Current_GamePanel(panel); });
 }
 
 void Ledger::Set(Flag flag, bool on) {

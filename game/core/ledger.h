@@ -22,6 +22,8 @@ namespace tavrin {
 
 // Counts the ledger keeps and journals but shows nowhere, so they raise no event.
 enum class Tally { RVTime, ActiveTime };
+// The side games that lock after a run of plays, each with its saver's lock fields.
+enum class SideGame { Scratch, Slots, Wheel };
 
 // The player's stored switches: first-run and guide flags, the settings, the rate-us and ad marks,
 // the package B switch, the lucky draw's task refresh and its phone-prize reminders.
@@ -71,8 +73,8 @@ class Ledger {
   // stamped at a play count, a lock's stamp moved (a clock put back, or lifted by an ad), the
   // scratch card dealt.
   void CountSlotsSpin();
-  void Lock(GamePanelType game, int atPlays, const engine::DateTime& when);
-  void StampLock(GamePanelType game, const engine::DateTime& when);
+  void Lock(SideGame game, int atPlays, const engine::DateTime& when);
+  void StampLock(SideGame game, const engine::DateTime& when);
   void DealScratchCard(int target, int bigPrize, const std::vector<int>& cells);
   // A scratch card's draw: the cards dealt since the last cash card, the place of the next cash card
   // when this one is cash, and the card's reward when one was drawn.
@@ -92,8 +94,8 @@ class Ledger {
   void SignIn(bool withAd);
   // The daily reset ran: its stamp, a date-time text.
   void StampDailyReset(std::string_view stamp);
-  // The game panel the player has in front, restored at the next start.
-  void SetCurrentGamePanel(GamePanelType panel);
+  // The game panel the player has in front (its stored number), restored at the next start.
+  void SetCurrentGamePanel(int panel);
   void Set(Flag flag, bool on);
 
   // The lucky draw's record, stored whole (LD_Save); its tickets and pieces are journaled.

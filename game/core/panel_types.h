@@ -1,12 +1,9 @@
 #pragma once
-// The screens of the game by number. Game panels and pop-ups share one number space (game panels
-// 0..3, pop-ups 4..22) so one map keyed by the number holds both.
+// The pop-ups by number: the state asks for the reward pop-ups and the phone reminder by these, and
+// a stored pending reward names its pop-up by its number.
 #include <cstdint>
-#include <string_view>
 
 namespace tavrin {
-
-enum class GamePanelType : std::int32_t { ScratchPanel = 0, DicePanel = 1, SlotsPanel = 2, WheelPanel = 3 };
 
 enum class PopPanelType : std::int32_t {
   SignPanel = 4,
@@ -29,20 +26,5 @@ enum class PopPanelType : std::int32_t {
   LD_Main = 21,
   LD_Pop = 22,
 };
-
-enum class SpriteAtlasType : std::int32_t {
-  FlyReward = 0,
-  Bee = 1,
-  Dice = 2,
-  DiceStep = 3,
-  Menu = 4,
-  PanelReward = 5,
-  Scratch = 6,
-  Pack_EN = 7,
-  Pack_PT = 8,
-};
-
-// "DicePanel" for GamePanelType::DicePanel; used in log messages.
-std::string_view GamePanelTypeName(GamePanelType type);
 
 }  // namespace tavrin

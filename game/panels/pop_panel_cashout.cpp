@@ -10,7 +10,7 @@
 #include "game/core/utils.h"
 #include "game/services/localizations.h"
 #include "game/ui/panel_binding.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/ui/ui_manager.h"
 
 namespace tavrin {

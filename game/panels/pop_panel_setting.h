@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/ui/ui_base.h"
 
 namespace tavrin {

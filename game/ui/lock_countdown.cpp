@@ -17,7 +17,7 @@ engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::functi
   if (done) done();
 }
 
-int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length, GamePanelType game) {
+int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length, SideGame game) {
   if (stamp > now) {
     TavrinManager::Instance->Ledger().StampLock(game, now);
     return length;

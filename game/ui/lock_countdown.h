@@ -4,7 +4,7 @@
 #include <functional>
 
 #include "engine/routine/routine.h"
-#include "game/core/panel_types.h"
+#include "game/core/ledger.h"
 
 namespace engine {
 class DateTime;
@@ -19,6 +19,6 @@ engine::Routine LockCountdown(engine::TextLabel* label, int seconds, std::functi
 // ahead of the clock (a clock put back, a damaged store) is stamped again as now through the ledger:
 // the rest then lasts its own length from here, not until the clock catches up, and a gap of years
 // never has to fit in an int.
-int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length, GamePanelType game);
+int LockSecondsLeft(const engine::DateTime& stamp, const engine::DateTime& now, int length, SideGame game);
 
 }  // namespace tavrin

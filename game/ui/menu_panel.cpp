@@ -17,6 +17,7 @@
 #include "game/core/savers/wheel_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/core/utils.h"
+#include "game/ui/game_module.h"
 #include "game/ui/pop_fly_reward.h"
 #include "game/ui/ui_manager.h"
 
@@ -55,20 +56,21 @@ void MenuPanel::OnCreate() {
   dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Gold)] = btn_Gold->GetNode();
   dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Cash)] = btn_Cash->GetNode();
   dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Amazon)] = btn_SpecialToken->GetNode();
-  dic_flytarget_transform[static_cast<int>(MenuFlyTarget::ScratchTicket)] = tog_Scratch->GetNode();
+  // Scratch tickets land on the scratch card's tab.
+  if (const auto scratch = gameTogglesDic.find(GamePanelType::ScratchPanel); scratch != gameTogglesDic.end()) {
+    dic_flytarget_transform[static_cast<int>(MenuFlyTarget::ScratchTicket)] = scratch->second->GetNode();
+  }
   dic_flytarget_transform[static_cast<int>(MenuFlyTarget::SSS)] = btn_SpecialToken->GetNode();
   dic_flytarget_transform[static_cast<int>(MenuFlyTarget::Diamond)] = btn_SpecialToken->GetNode();
-  gameTogglesDic[static_cast<int>(GamePanelType::ScratchPanel)] = tog_Scratch;
-  gameTogglesDic[static_cast<int>(GamePanelType::DicePanel)] = tog_Dice;
-  gameTogglesDic[static_cast<int>(GamePanelType::SlotsPanel)] = tog_Slots;
-  gameTogglesDic[static_cast<int>(GamePanelType::WheelPanel)] = tog_Wheel;
 
   // Before the handlers exist, so that turning the dice tab on switches no game.
-  tog_Dice->SetIsOn(true);
-  tog_Scratch->AddListener([this](bool on) { OnScratchToggleSelect(on); });
-  tog_Dice->AddListener([this](bool on) { OnDiceToggleSelect(on); });
-  tog_Slots->AddListener([this](bool on) { OnSlotsToggleSelect(on); });
-  tog_Wheel->AddListener([this](bool on) { OnWheelToggleSelect(on); });
+  if (const auto dice = gameTogglesDic.find(GamePanelType::DicePanel); dice != gameTogglesDic.end()) {
+    dice->second->SetIsOn(true);
+  }
+  for (const GameModule& game : GameModules()) {
+    if (!game.panel) continue;
+    gameTogglesDic.at(*game.panel)->AddListener([this, &game](bool) { SwitchGame(*game.panel, game.token); });
+  }
   btn_Cash->AddListener([this] { OnCashButtonClick(); });
   btn_Gold->AddListener([this] { OnGoldButtonClick(); });
   btn_SpecialToken->AddListener([this] { OnSpecialButtonClick(); });
@@ -97,10 +99,12 @@ bool MenuPanel::BindWidgets() {
   bind(btn_Cash, "btn_Cash");
   bind(btn_Gold, "btn_Gold");
   bind(btn_SpecialToken, "btn_SpecialToken");
-  bind(tog_Scratch, "tog_Scratch");
-  bind(tog_Dice, "tog_Dice");
-  bind(tog_Slots, "tog_Slots");
-  bind(tog_Wheel, "tog_Wheel");
+  for (const GameModule& game : GameModules()) {
+    if (!game.panel) continue;
+    engine::Toggle* tab = nullptr;
+    bind(tab, std::string(game.tab).c_str());
+    if (tab) gameTogglesDic[*game.panel] = tab;
+  }
   bind(text_Cash, "text_Cash");
   bind(text_Gold, "text_Gold");
   bind(text_SpecialToken, "text_SpecialToken");
@@ -215,19 +219,8 @@ void MenuPanel::UpdateCashText() {
 }
 
 void MenuPanel::UpdateSpecialTokenText() {
-  switch (APPSaver::Current_GamePanel()) {
-    case static_cast<int>(GamePanelType::ScratchPanel):
-      SetSpecialToken(SpecialTokenType::ScratchToken);
-      break;
-    case static_cast<int>(GamePanelType::DicePanel):
-    case static_cast<int>(GamePanelType::WheelPanel):
-      SetSpecialToken(SpecialTokenType::DiceToken);
-      break;
-    case static_cast<int>(GamePanelType::SlotsPanel):
-      SetSpecialToken(SpecialTokenType::SlotsToken);
-      break;
-    default:
-      break;
+  if (const GameModule* game = FindGameModule(static_cast<GamePanelType>(APPSaver::Current_GamePanel()))) {
+    SetSpecialToken(game->token);
   }
 }
 
@@ -269,7 +262,7 @@ void MenuPanel::SetSpecialToken(SpecialTokenType type) {
 }
 
 void MenuPanel::ShowGameToggleOn(GamePanelType type) {
-  auto it = gameTogglesDic.find(static_cast<int>(type));
+  auto it = gameTogglesDic.find(type);
   if (it == gameTogglesDic.end()) {
     engine::Log::Error("clickbuttonType can not find in gamePanelButtonDic");
     return;
@@ -286,8 +279,8 @@ void MenuPanel::SwitchGame(GamePanelType panel, SpecialTokenType token) {
   if (!manager->ShowGamePanel(panel) && shown && *shown != panel) {
     // The tab's panel could not be shown: the tab of the game still in front takes the selection
     // back, quietly, and the stored current panel and the currency bar stay that game's.
-    TavrinManager::Instance->Ledger().SetCurrentGamePanel(*shown);
-    if (auto tab = gameTogglesDic.find(static_cast<int>(*shown)); tab != gameTogglesDic.end()) {
+    TavrinManager::Instance->Ledger().SetCurrentGamePanel(static_cast<int>(*shown));
+    if (auto tab = gameTogglesDic.find(*shown); tab != gameTogglesDic.end()) {
       tab->second->SetIsOnWithoutNotify(true);
     }
     return;
@@ -295,10 +288,6 @@ void MenuPanel::SwitchGame(GamePanelType panel, SpecialTokenType token) {
   SetSpecialToken(token);
 }
 
-void MenuPanel::OnScratchToggleSelect(bool) { SwitchGame(GamePanelType::ScratchPanel, SpecialTokenType::ScratchToken); }
-void MenuPanel::OnDiceToggleSelect(bool) { SwitchGame(GamePanelType::DicePanel, SpecialTokenType::DiceToken); }
-void MenuPanel::OnSlotsToggleSelect(bool) { SwitchGame(GamePanelType::SlotsPanel, SpecialTokenType::SlotsToken); }
-void MenuPanel::OnWheelToggleSelect(bool) { SwitchGame(GamePanelType::WheelPanel, SpecialTokenType::DiceToken); }
 
 void MenuPanel::NoteGuideTap() {
   if (canClickButton) hasClickGuide = true;

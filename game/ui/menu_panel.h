@@ -13,7 +13,7 @@
 #include "engine/tween/tween.h"
 #include "game/core/reward_types.h"
 #include "game/core/state_events.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/ui/ui_base.h"
 
 namespace engine {
@@ -83,10 +83,6 @@ class MenuPanel : public UIBase {
   void OnBalanceChanged(const BalanceChange& change);
   void StartShake();
 
-  void OnScratchToggleSelect(bool isOn);
-  void OnDiceToggleSelect(bool isOn);
-  void OnSlotsToggleSelect(bool isOn);
-  void OnWheelToggleSelect(bool isOn);
   void SwitchGame(GamePanelType panel, SpecialTokenType token);
   void OnCashButtonClick();
   void OnSpecialButtonClick();
@@ -115,10 +111,6 @@ class MenuPanel : public UIBase {
   engine::Button* btn_Cash = nullptr;
   engine::Button* btn_Gold = nullptr;
   engine::Button* btn_SpecialToken = nullptr;
-  engine::Toggle* tog_Scratch = nullptr;
-  engine::Toggle* tog_Dice = nullptr;
-  engine::Toggle* tog_Slots = nullptr;
-  engine::Toggle* tog_Wheel = nullptr;
   engine::TextLabel* text_Cash = nullptr;
   engine::TextLabel* text_Gold = nullptr;
   engine::TextLabel* text_SpecialToken = nullptr;
@@ -134,7 +126,8 @@ class MenuPanel : public UIBase {
   engine::Button* btn_Phone = nullptr;
   engine::Button* btn_Sign = nullptr;
   engine::Node* go_scratchRedPoint = nullptr;
-  std::map<int, engine::Toggle*> gameTogglesDic;
+  // Each game's tab (a game of the table of games with a panel), bound by the tab's name.
+  std::map<GamePanelType, engine::Toggle*> gameTogglesDic;
   bool packB = false;
   std::shared_ptr<engine::SpriteAtlas> menuAtlas;
   engine::SpritePtr token_Amazon;

@@ -9,14 +9,15 @@
 #include "game/core/tavrin_manager.h"
 #include "game/services/ads_manager.h"
 #include "game/services/localizations.h"
+#include "game/ui/game_module.h"
 #include "game/ui/menu_panel.h"
 
 namespace tavrin {
 
 namespace {
 
-std::string PopMessage(const char* verb, int n, const char* fault) {
-  return std::string(verb) + " PopPanel-" + std::to_string(n) + " Error : " + fault;
+std::string PopMessage(const char* verb, PopPanelType type, const char* fault) {
+  return std::string(verb) + " PopPanel-" + std::to_string(static_cast<int>(type)) + " Error : " + fault;
 }
 
 // A show of a pop-up already up is refused, but a phone-prize reminder asked for again is another
@@ -28,26 +29,17 @@ bool WaitsForItsOwnClose(PopPanelType type) { return type == PopPanelType::Phone
 
 UIManager::UIManager()
     : PanelPrefabPath_Dic{
-          {static_cast<int>(GamePanelType::ScratchPanel), "Prefabs/GamePanels/GamePanelScratch"},
-          {static_cast<int>(GamePanelType::DicePanel), "Prefabs/GamePanels/GamePanelDice"},
-          {static_cast<int>(GamePanelType::SlotsPanel), "Prefabs/GamePanels/GamePanelSlots"},
-          {static_cast<int>(GamePanelType::WheelPanel), "Prefabs/GamePanels/GamePanelWheel"},
-          {static_cast<int>(PopPanelType::SignPanel), "Prefabs/PopPanels/PopPanel_Sign"},
-          {static_cast<int>(PopPanelType::SettingPanel), "Prefabs/PopPanels/PopPanel_Setting"},
-          {static_cast<int>(PopPanelType::DiceRewardPanel), "Prefabs/PopPanels/PopPanel_DiceReward"},
-          {static_cast<int>(PopPanelType::DiceSlotsPanel), "Prefabs/PopPanels/PopPanel_DiceSlots"},
-          {static_cast<int>(PopPanelType::ExtraRewardPanel), "Prefabs/PopPanels/PopPanel_ExtraReward"},
-          {static_cast<int>(PopPanelType::BuyDiceEnergy), "Prefabs/PopPanels/PopPanel_DiceBuyEnergy"},
-          {static_cast<int>(PopPanelType::DoublePanel), "Prefabs/PopPanels/PopPanel_Double"},
-          {static_cast<int>(PopPanelType::CashoutPanel), "Prefabs/PopPanels/PopPanel_Cashout"},
-          {static_cast<int>(PopPanelType::Tips), "Prefabs/PopPanels/PopPanel_Tips"},
-          {static_cast<int>(PopPanelType::Rateus), "Prefabs/PopPanels/PopPanel_Rateus"},
-          {static_cast<int>(PopPanelType::PhonePanel), "Prefabs/PopPanels/PopPanel_Phone"},
-          {static_cast<int>(PopPanelType::Exchange), "Prefabs/PopPanels/PopPanel_Exchange"},
-          {static_cast<int>(PopPanelType::ExchangeTask), "Prefabs/PopPanels/PopPanel_ExchangeTask"},
-          {static_cast<int>(PopPanelType::Terms), "Prefabs/PopPanels/PopPanel_Terms"},
-          {static_cast<int>(PopPanelType::LD_Main), "LuckyDraw/LD_Prefabs/LD_Main"},
-          {static_cast<int>(PopPanelType::LD_Pop), "LuckyDraw/LD_Prefabs/LD_Pop"},
+          {PopPanelType::SignPanel, "Prefabs/PopPanels/PopPanel_Sign"},
+          {PopPanelType::SettingPanel, "Prefabs/PopPanels/PopPanel_Setting"},
+          {PopPanelType::ExtraRewardPanel, "Prefabs/PopPanels/PopPanel_ExtraReward"},
+          {PopPanelType::DoublePanel, "Prefabs/PopPanels/PopPanel_Double"},
+          {PopPanelType::CashoutPanel, "Prefabs/PopPanels/PopPanel_Cashout"},
+          {PopPanelType::Tips, "Prefabs/PopPanels/PopPanel_Tips"},
+          {PopPanelType::Rateus, "Prefabs/PopPanels/PopPanel_Rateus"},
+          {PopPanelType::PhonePanel, "Prefabs/PopPanels/PopPanel_Phone"},
+          {PopPanelType::Exchange, "Prefabs/PopPanels/PopPanel_Exchange"},
+          {PopPanelType::ExchangeTask, "Prefabs/PopPanels/PopPanel_ExchangeTask"},
+          {PopPanelType::Terms, "Prefabs/PopPanels/PopPanel_Terms"},
       },
       Type_SAPath_Dic{
           {static_cast<int>(SpriteAtlasType::FlyReward), "SpriteAtlas/FlyRewardAtlas"},
@@ -59,7 +51,11 @@ UIManager::UIManager()
           {static_cast<int>(SpriteAtlasType::Scratch), "SpriteAtlas/ScratchAtlas"},
           {static_cast<int>(SpriteAtlasType::Pack_EN), "SpriteAtlas/Pack_EN"},
           {static_cast<int>(SpriteAtlasType::Pack_PT), "SpriteAtlas/Pack_PT"},
-      } {}
+      } {
+  for (const GameModule& module : GameModules()) {
+    for (const GamePopUp& popUp : module.popUps) PanelPrefabPath_Dic[popUp.type] = popUp.templatePath;
+  }
+}
 
 UIManager::~UIManager() {
   if (Instance == this) Instance = nullptr;
@@ -121,7 +117,7 @@ bool UIManager::ShowMenuPanel() {
     engine::Log::Warning("Show MenuPanel Error : panel has show.");
     return false;
   }
-  TavrinManager::Instance->Ledger().SetCurrentGamePanel(GamePanelType::DicePanel);
+  TavrinManager::Instance->Ledger().SetCurrentGamePanel(static_cast<int>(GamePanelType::DicePanel));
   std::string error;
   UIBase* panel = InstantiatePanel(MenuPanelPath, MenuPanelRoot, error);
   menuPanel = dynamic_cast<MenuPanel*>(panel);
@@ -135,10 +131,9 @@ bool UIManager::ShowMenuPanel() {
 }
 
 bool UIManager::ShowGamePanel(GamePanelType _PanelType) {
-  TavrinManager::Instance->Ledger().SetCurrentGamePanel(_PanelType);
-  const int n = static_cast<int>(_PanelType);
+  TavrinManager::Instance->Ledger().SetCurrentGamePanel(static_cast<int>(_PanelType));
   const std::string prefix = "Show GamePanel-" + std::string(GamePanelTypeName(_PanelType)) + " Error : ";
-  if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) {
+  if (auto loaded = LoadedGamePanel_Dic.find(_PanelType); loaded != LoadedGamePanel_Dic.end()) {
     UIBase* stored = loaded->second;
     if (!stored) {
       engine::Log::Error(prefix + "loadedDic has key , but content is null.");
@@ -150,13 +145,13 @@ bool UIManager::ShowGamePanel(GamePanelType _PanelType) {
     Current_GamePanel = stored;
     return true;
   }
-  auto path = PanelPrefabPath_Dic.find(n);
-  if (path == PanelPrefabPath_Dic.end() || path->second.empty()) {
+  const GameModule* game = FindGameModule(_PanelType);
+  if (!game || game->panelTemplate.empty()) {
     engine::Log::Error(prefix + "panelPathDic content is null or empty.");
     return false;
   }
   std::string error;
-  UIBase* panel = InstantiatePanel(path->second, GamePanelRoot, error);
+  UIBase* panel = InstantiatePanel(std::string(game->panelTemplate), GamePanelRoot, error);
   if (!panel) {
     engine::Log::Error(prefix + error);
     return false;
@@ -164,27 +159,35 @@ bool UIManager::ShowGamePanel(GamePanelType _PanelType) {
   if (Current_GamePanel) StartRoutine(Current_GamePanel->OnExit());
   panel->GetNode()->SetAsLastSibling();
   StartRoutine(panel->OnEnter());
-  LoadedPanel_Dic[n] = panel;
+  LoadedGamePanel_Dic[_PanelType] = panel;
   Current_GamePanel = panel;
   return true;
 }
 
 std::optional<GamePanelType> UIManager::CurrentGamePanelType() const {
   if (!Current_GamePanel) return std::nullopt;
-  for (const auto& [key, panel] : LoadedPanel_Dic) {
-    if (panel == Current_GamePanel) return static_cast<GamePanelType>(key);
+  for (const auto& [type, panel] : LoadedGamePanel_Dic) {
+    if (panel == Current_GamePanel) return type;
   }
   return std::nullopt;
 }
 
-UIBase* UIManager::Get_UIPanel(int index) {
-  auto it = LoadedPanel_Dic.find(index);
-  if (it == LoadedPanel_Dic.end()) {
+namespace {
+
+template <typename Type>
+UIBase* Loaded(const std::map<Type, UIBase*>& loaded, Type type) {
+  const auto it = loaded.find(type);
+  if (it == loaded.end()) {
     engine::Log::Warning("Get UIPanel Error : panel has not show.");
     return nullptr;
   }
   return it->second;
 }
+
+}  // namespace
+
+UIBase* UIManager::Get_UIPanel(GamePanelType type) { return Loaded(LoadedGamePanel_Dic, type); }
+UIBase* UIManager::Get_UIPanel(PopPanelType type) { return Loaded(LoadedPanel_Dic, type); }
 
 void UIManager::ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data) {
   Queue_PopPanel.push_back({_PopPanelType, true, std::move(data)});
@@ -199,9 +202,9 @@ void UIManager::ClosePopPanelAsync(PopPanelType _PopPanelType) {
 bool UIManager::CloseTopPopPanelAsync() {
   if (Panel_Stack.empty()) return false;
   UIBase* top = Panel_Stack.back();
-  for (const auto& [key, panel] : LoadedPanel_Dic) {
+  for (const auto& [type, panel] : LoadedPanel_Dic) {
     if (panel == top) {
-      ClosePopPanelAsync(static_cast<PopPanelType>(key));
+      ClosePopPanelAsync(type);
       return true;
     }
   }
@@ -233,7 +236,7 @@ void UIManager::EnsureTaskRoutine() {
 }
 
 bool UIManager::IsShown(PopPanelType type) const {
-  const auto loaded = LoadedPanel_Dic.find(static_cast<int>(type));
+  const auto loaded = LoadedPanel_Dic.find(type);
   return loaded != LoadedPanel_Dic.end() && loaded->second &&
          std::find(Panel_Stack.begin(), Panel_Stack.end(), loaded->second) != Panel_Stack.end();
 }
@@ -273,7 +276,7 @@ engine::Routine UIManager::ExcuteTask() {
     const auto at = Queue_PopPanel.begin() + static_cast<std::ptrdiff_t>(*next);
     PanelTask task = std::move(*at);
     Queue_PopPanel.erase(at);
-    const int n = static_cast<int>(task.panelType);
+    const PopPanelType n = task.panelType;
     const char* verb = task.open ? "Show" : "Close";
     if (auto loaded = LoadedPanel_Dic.find(n); loaded != LoadedPanel_Dic.end()) {
       UIBase* panel = loaded->second;
@@ -320,7 +323,7 @@ UIBase* UIManager::PauseTarget() const {
 void UIManager::ReleaseShowsWaitingFor(const UIBase* panel) {
   // Behind whatever the panel's exit asked for: a reminder's go opens the lucky draw first.
   for (auto it = showsWaitingForClose_.begin(); it != showsWaitingForClose_.end();) {
-    const auto loaded = LoadedPanel_Dic.find(static_cast<int>(it->panelType));
+    const auto loaded = LoadedPanel_Dic.find(it->panelType);
     if (loaded != LoadedPanel_Dic.end() && loaded->second == panel) {
       Queue_PopPanel.push_back(std::move(*it));
       it = showsWaitingForClose_.erase(it);
@@ -344,7 +347,7 @@ engine::Routine UIManager::CloseSequence(UIBase* target) {
   }
 }
 
-engine::Routine UIManager::ShowSequence(int n, UIBase* loaded, std::any data) {
+engine::Routine UIManager::ShowSequence(PopPanelType n, UIBase* loaded, std::any data) {
   if (UIBase* below = PauseTarget()) below->OnPause();
   UIBase* panel = loaded;
   if (!panel) {

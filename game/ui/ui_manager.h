@@ -1,7 +1,9 @@
 #pragma once
 // The only way a screen is shown. Panels are created from templates on first use and kept for the
 // run; one game panel is current; pop-ups stack above the menu. Pop-up requests queue up as tasks
-// that one routine carries out in order, each waiting for the previous panel's enter or exit.
+// that one routine carries out in order, each waiting for the previous panel's enter or exit. The
+// games' panels and pop-ups come from the table of games (game_module.h); the shell's own pop-ups
+// are in this manager's table.
 #include <any>
 #include <deque>
 #include <map>
@@ -17,7 +19,7 @@
 #include "engine/scene/math.h"
 #include "engine/scene/signal.h"
 #include "game/core/reward_types.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/ui/ui_base.h"
 
 namespace tavrin {
@@ -43,7 +45,9 @@ class UIManager : public engine::Component {
   bool ShowMenuPanel();
   MenuPanel* GetMenuPanel() const { return menuPanel; }
   bool ShowGamePanel(GamePanelType _PanelType);
-  UIBase* Get_UIPanel(int index);
+  // The loaded panel of that kind; null, with a warning, before it was first shown.
+  UIBase* Get_UIPanel(GamePanelType type);
+  UIBase* Get_UIPanel(PopPanelType type);
 
   void ShowPopPanelAsync(PopPanelType _PopPanelType, std::any data = {});
   void ClosePopPanelAsync(PopPanelType _PopPanelType);
@@ -89,7 +93,7 @@ class UIManager : public engine::Component {
   // Puts back in the queue the shows that waited for this panel to close.
   void ReleaseShowsWaitingFor(const UIBase* panel);
   engine::Routine CloseSequence(UIBase* target);
-  engine::Routine ShowSequence(int n, UIBase* loaded, std::any data);
+  engine::Routine ShowSequence(PopPanelType type, UIBase* loaded, std::any data);
   void EnsureTaskRoutine();
   UIBase* InstantiatePanel(const std::string& path, engine::Node* root, std::string& error);
   UIBase* PauseTarget() const;
@@ -98,8 +102,11 @@ class UIManager : public engine::Component {
   engine::Node* PopPanelRoot = nullptr;
   engine::Node* MenuPanelRoot = nullptr;
   std::vector<UIBase*> Panel_Stack;  // back() is the top
-  std::map<int, UIBase*> LoadedPanel_Dic;
-  std::map<int, std::string> PanelPrefabPath_Dic;
+  // Every panel ever shown, never removed; game panels and pop-ups apart, each by its own kind.
+  std::map<GamePanelType, UIBase*> LoadedGamePanel_Dic;
+  std::map<PopPanelType, UIBase*> LoadedPanel_Dic;
+  // The template of each pop-up: the shell's, then each game's.
+  std::map<PopPanelType, std::string> PanelPrefabPath_Dic;
   UIBase* Current_GamePanel = nullptr;
   engine::RoutineHandle Cor_PopPanelTask;
   // Set before the task routine starts: a request made during its first step (a panel's enter

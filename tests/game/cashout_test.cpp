@@ -5,7 +5,7 @@
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/services/ads_manager.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "reward_popup_fixture.h"
 
 namespace tavrin {
@@ -20,7 +20,7 @@ class CashoutPopup : public RewardPopupFixture {
     manager->Show_PopCashOutPanel_Reward(cents);
     Seconds(0.5f);
     UIBase* panel = TopPopup();
-    EXPECT_EQ(panel, UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::CashoutPanel)));
+    EXPECT_EQ(panel, UIManager::Instance->Get_UIPanel(PopPanelType::CashoutPanel));
     return panel;
   }
   // Answers the rewarded ad the pop-up asked for and lets it close and its icons land.

@@ -141,7 +141,7 @@ TEST_P(DamagedValueTest, IsReportedUnderItsKeyAndReadsNeutralWithTheBoardPlayabl
   ASSERT_TRUE(session);
   ASSERT_TRUE(RunUntilLoaded());
   Frames(2);
-  auto* board = dynamic_cast<GamePanelDice*>(UIManager::Instance->Get_UIPanel(static_cast<int>(GamePanelType::DicePanel)));
+  auto* board = dynamic_cast<GamePanelDice*>(UIManager::Instance->Get_UIPanel(GamePanelType::DicePanel));
   ASSERT_NE(board, nullptr);
   // The case's property is read at least once whether or not start-up reached it.
   EXPECT_EQ(c.read(), c.neutral);

@@ -94,7 +94,7 @@ class DiceBoardTest : public test_support::GameFixture {
     ASSERT_TRUE(session);
     ASSERT_TRUE(RunUntilLoaded());
     Frames(2);
-    board = dynamic_cast<GamePanelDice*>(UIManager::Instance->Get_UIPanel(static_cast<int>(GamePanelType::DicePanel)));
+    board = dynamic_cast<GamePanelDice*>(UIManager::Instance->Get_UIPanel(GamePanelType::DicePanel));
     ASSERT_NE(board, nullptr);
   }
 
@@ -110,7 +110,7 @@ class DiceBoardTest : public test_support::GameFixture {
     return stack.empty() ? nullptr : stack.back();
   }
   UIBase* PopUp(PopPanelType type) const {
-    return UIManager::Instance->Get_UIPanel(static_cast<int>(type));
+    return UIManager::Instance->Get_UIPanel(type);
   }
 
   GamePanelDice* board = nullptr;

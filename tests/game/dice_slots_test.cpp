@@ -219,7 +219,7 @@ TEST_F(DiceSlotsPopup, AWinStopsAllReelsOnItsSymbolAndHandsItToTheRewardPopup) {
   EXPECT_FALSE(IsOpen(PopPanelType::DiceSlotsPanel));
   ASSERT_TRUE(IsOpen(PopPanelType::DiceRewardPanel));
   const auto& payload = std::any_cast<const PopRewardPanelData&>(
-      UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DiceRewardPanel))->Data());
+      UIManager::Instance->Get_UIPanel(PopPanelType::DiceRewardPanel)->Data());
   EXPECT_EQ(payload._rewardType, drawn._rewardType);
   EXPECT_EQ(payload._rewardNum, drawn._rewardNum);
   EXPECT_EQ(payload._rewardMutiple, drawn._rewardMutiple);
@@ -245,7 +245,7 @@ TEST_F(DiceSlotsPopup, APaidSpinGrantedOnASecondPressRunsToItsWin) {
   Seconds(2.5f);
   ASSERT_TRUE(IsOpen(PopPanelType::DiceRewardPanel));
   const auto& payload = std::any_cast<const PopRewardPanelData&>(
-      UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DiceRewardPanel))->Data());
+      UIManager::Instance->Get_UIPanel(PopPanelType::DiceRewardPanel)->Data());
   EXPECT_EQ(payload._rewardNum, drawn._rewardNum);
 }
 

@@ -21,7 +21,7 @@ class DoubleRewardPopup : public RewardPopupFixture {
     manager->Show_PopDoublePanel_Reward(kind, amount);
     Seconds(0.5f);
     UIBase* panel = TopPopup();
-    EXPECT_EQ(panel, UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::DoublePanel)));
+    EXPECT_EQ(panel, UIManager::Instance->Get_UIPanel(PopPanelType::DoublePanel));
     return panel;
   }
   // Taps `button` once both buttons are up and lets the pop-up close and its icons land.

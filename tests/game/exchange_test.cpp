@@ -24,7 +24,7 @@ class ExchangePopup : public RewardPopupFixture {
 
   std::string TipShown() {
     if (!IsOpen(PopPanelType::Tips)) return "";
-    return TextOf(UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::Tips)), "text_content");
+    return TextOf(UIManager::Instance->Get_UIPanel(PopPanelType::Tips), "text_content");
   }
   float Bar(const UIBase* panel, const std::string& name) {
     const engine::Node* node = Control(panel, name);
@@ -146,7 +146,7 @@ TEST_F(ExchangePopup, CashOutLeadsToTheCashExchangeAtEitherThreshold) {
     Seconds(1.5f);
     EXPECT_EQ(IsOpen(PopPanelType::ExchangeTask), !c.done) << c.ads << " ads, " << c.days << " days";
     EXPECT_EQ(IsOpen(PopPanelType::Exchange), c.done) << c.ads << " ads, " << c.days << " days";
-    UIBase* exchange = UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::Exchange));
+    UIBase* exchange = UIManager::Instance->Get_UIPanel(PopPanelType::Exchange);
     if (c.done) {
       EXPECT_TRUE(Shown(exchange, "cashView"));
     }

@@ -50,7 +50,7 @@ TEST_F(NewPlayerExtraReward, TheFirstBonusOpensAndIsClaimedWithoutAnAdOrAWayOut)
   manager->Show_DiceOrExtraReward(Kind::Extra);
   Seconds(0.5f);
   UIBase* panel = TopPopup();
-  ASSERT_EQ(panel, UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::ExtraRewardPanel)));
+  ASSERT_EQ(panel, UIManager::Instance->Get_UIPanel(PopPanelType::ExtraRewardPanel));
   const auto payload = std::any_cast<PopRewardPanelData>(panel->Data());
   ExpectClosedBox(panel);
   EXPECT_FALSE(Shown(panel, "text_ADTimes"));

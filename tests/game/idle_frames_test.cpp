@@ -3,7 +3,7 @@
 // and those reads must be answered without a write.
 #include <gtest/gtest.h>
 
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/ui/ui_manager.h"
 #include "support/case_names.h"
 #include "support/game_fixture.h"

@@ -81,7 +81,7 @@ class LedgerTest : public ShellFixture {
   template <typename T>
   T Payload(PopPanelType type) {
     Frames(1);
-    UIBase* panel = UIManager::Instance->Get_UIPanel(static_cast<int>(type));
+    UIBase* panel = UIManager::Instance->Get_UIPanel(type);
     if (!panel || !panel->Data().has_value()) {
       ADD_FAILURE() << "no payload for pop-up " << static_cast<int>(type);
       return T{};

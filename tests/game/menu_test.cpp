@@ -110,7 +110,7 @@ TEST_F(MenuTest, CashOpensTheTasksUntilTheyAreDoneThenTheExchange) {
     const int n = static_cast<int>(type);
     return LogCount("PopPanel-" + std::to_string(n) + " ") > 0 ||
            std::find(UIManager::Instance->PopStack().begin(), UIManager::Instance->PopStack().end(),
-                     UIManager::Instance->Get_UIPanel(n)) != UIManager::Instance->PopStack().end();
+                     UIManager::Instance->Get_UIPanel(type)) != UIManager::Instance->PopStack().end();
   };
   SDKSaver::RVTime(0);
   SDKSaver::ActiveTime(1);

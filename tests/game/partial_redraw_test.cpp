@@ -13,7 +13,7 @@
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/window.h"
 #include "engine/ui/scene_draw.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/core/savers/sdk_saver.h"
 #include "game/ui/ui_manager.h"
 #include "support/frame_compare.h"

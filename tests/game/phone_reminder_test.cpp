@@ -51,7 +51,7 @@ TEST_F(PhoneReminder, MilestonesReachedTogetherEachShowTheirReminderInTurn) {
   Seconds(1.5f);
   const auto& stack = UIManager::Instance->PopStack();
   ASSERT_EQ(stack.size(), 2u) << "the lucky draw the go asked for, and the second reminder above it";
-  EXPECT_EQ(stack[0], UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::LD_Main)));
+  EXPECT_EQ(stack[0], UIManager::Instance->Get_UIPanel(PopPanelType::LD_Main));
   ASSERT_TRUE(IsOpen(PopPanelType::PhonePanel));
   ASSERT_TRUE(TapControl(TopPopup(), "btn_Close"));
   Seconds(1);

@@ -70,7 +70,7 @@ class RewardPopupFixture : public GameFixture {
     UIManager::Instance->ShowPopPanelAsync(type, std::move(payload));
     Seconds(0.5f);
     UIBase* panel = TopPopup();
-    if (!panel || panel != UIManager::Instance->Get_UIPanel(static_cast<int>(type))) {
+    if (!panel || panel != UIManager::Instance->Get_UIPanel(type)) {
       ADD_FAILURE() << "pop-up " << static_cast<int>(type) << " is not on top";
       return nullptr;
     }
@@ -82,7 +82,7 @@ class RewardPopupFixture : public GameFixture {
     return stack.empty() ? nullptr : stack.back();
   }
   bool IsOpen(PopPanelType type) const {
-    UIBase* panel = UIManager::Instance->Get_UIPanel(static_cast<int>(type));
+    UIBase* panel = UIManager::Instance->Get_UIPanel(type);
     const auto& stack = UIManager::Instance->PopStack();
     return panel && std::find(stack.begin(), stack.end(), panel) != stack.end();
   }

@@ -4,7 +4,7 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/sdk_saver.h"
 #include "game/services/audio_manager.h"
@@ -20,7 +20,7 @@ class SettingsMenu : public RewardPopupFixture {
   UIBase* Open() {
     UIManager::Instance->ShowPopPanelAsync(PopPanelType::SettingPanel);
     Seconds(0.4f);  // the slide is 0.3 s; the menu takes taps once it is in
-    return UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::SettingPanel));
+    return UIManager::Instance->Get_UIPanel(PopPanelType::SettingPanel);
   }
   engine::Toggle* Switch(const UIBase* panel, const std::string& name) {
     engine::Node* node = Control(panel, name);
@@ -62,7 +62,7 @@ TEST_F(SettingsMenu, SwitchesFollowTheStoredStateAndStoreAndApplyEveryChange) {
 TEST_F(SettingsMenu, BackdropDarkensWithTheSlideAndATapOnItCloses) {
   UIManager::Instance->ShowPopPanelAsync(PopPanelType::SettingPanel);
   Frames(1);
-  UIBase* panel = UIManager::Instance->Get_UIPanel(static_cast<int>(PopPanelType::SettingPanel));
+  UIBase* panel = UIManager::Instance->Get_UIPanel(PopPanelType::SettingPanel);
   ASSERT_NE(panel, nullptr);
   EXPECT_LT(BackdropAlpha(panel), 0.1f);
   Seconds(0.4f);

@@ -31,7 +31,7 @@ class SignInPopup : public RewardPopupFixture {
     Seconds(1);
     UIBase* top = TopPopup();
     Payload payload{};
-    EXPECT_EQ(top, UIManager::Instance->Get_UIPanel(static_cast<int>(type)));
+    EXPECT_EQ(top, UIManager::Instance->Get_UIPanel(type));
     if (const auto* data = top ? std::any_cast<Payload>(&top->Data()) : nullptr) payload = *data;
     UIManager::Instance->ClosePopPanelAsync(type);
     Seconds(1);

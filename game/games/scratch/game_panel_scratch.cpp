@@ -343,11 +343,11 @@ void GamePanelScratch::CheckWehtherLock() {
     isLock = false;
   } else if (lockedAt < played) {
     isLock = true;
-    TavrinManager::Instance->Ledger().Lock(GamePanelType::ScratchPanel, played, engine::WallClock::CurrentNow());
+    TavrinManager::Instance->Ledger().Lock(SideGame::Scratch, played, engine::WallClock::CurrentNow());
     StartUnlockCountdown(kLockSeconds);
   } else if (lockedAt == played) {
     const int left = LockSecondsLeft(ScratchSaver::ScratchLockDate(), engine::WallClock::CurrentNow(), kLockSeconds,
-                                   GamePanelType::ScratchPanel);
+                                   SideGame::Scratch);
     isLock = left > 0;
     if (isLock) StartUnlockCountdown(left);
   }
@@ -422,7 +422,7 @@ void GamePanelScratch::OnTicketAdCallback() {
 
 void GamePanelScratch::OnLockAdCallback() {
   clickTime = 0;
-  TavrinManager::Instance->Ledger().StampLock(GamePanelType::ScratchPanel,
+  TavrinManager::Instance->Ledger().StampLock(SideGame::Scratch,
                                               engine::WallClock::CurrentNow().AddSeconds(-3601));
   CustomExpand::Hide(btn_Speed);
   CustomExpand::Show(btn_Scratch);

@@ -269,10 +269,10 @@ void GamePanelSlots::CheckIsLock() {
     isLocked = false;
   } else if (l < n) {
     isLocked = true;
-    TavrinManager::Instance->Ledger().Lock(GamePanelType::SlotsPanel, n, now);
+    TavrinManager::Instance->Ledger().Lock(SideGame::Slots, n, now);
     RestartCountdown(kLockSeconds);
   } else if (l == n) {
-    const int left = LockSecondsLeft(SlotsSaver::SlotsLockDate(), now, kLockSeconds, GamePanelType::SlotsPanel);
+    const int left = LockSecondsLeft(SlotsSaver::SlotsLockDate(), now, kLockSeconds, SideGame::Slots);
     isLocked = left > 0;
     if (isLocked) RestartCountdown(left);
   }
@@ -302,7 +302,7 @@ void GamePanelSlots::OnUnlockAdCallback() {
   CustomExpand::Show(go_AdIcon);
   CustomExpand::Show(SpeedObj);
   CustomExpand::Hide(SpinObj);
-  TavrinManager::Instance->Ledger().StampLock(GamePanelType::SlotsPanel,
+  TavrinManager::Instance->Ledger().StampLock(SideGame::Slots,
                                               engine::WallClock::CurrentNow().AddSeconds(-3601));
   CheckIsLock();
   UpdateSpinButtonState(RewardSaver::Gold());

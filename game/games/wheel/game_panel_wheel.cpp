@@ -250,12 +250,12 @@ void GamePanelWheel::CheckLock() {
   if (n <= 0 || n % kSpinsPerLock != 0) {
     locked = false;
   } else if (n == WheelSaver::WheelLockTimeIndex()) {
-    const int left = LockSecondsLeft(WheelSaver::WheelLastLockDate(), now, kLockSeconds, GamePanelType::WheelPanel);
+    const int left = LockSecondsLeft(WheelSaver::WheelLastLockDate(), now, kLockSeconds, SideGame::Wheel);
     locked = left > 0;
     if (locked) RestartCountdown(left);
   } else {
     locked = true;
-    TavrinManager::Instance->Ledger().Lock(GamePanelType::WheelPanel, n, now);
+    TavrinManager::Instance->Ledger().Lock(SideGame::Wheel, n, now);
     RestartCountdown(kLockSeconds);
   }
   isAdLock = locked;
@@ -271,7 +271,7 @@ void GamePanelWheel::RestartCountdown(int seconds) {
 
 void GamePanelWheel::AdCallback() {
   clickTime = 0;
-  TavrinManager::Instance->Ledger().StampLock(GamePanelType::WheelPanel,
+  TavrinManager::Instance->Ledger().StampLock(SideGame::Wheel,
                                               engine::WallClock::CurrentNow().AddSeconds(-3601));
   StopRoutine("WaitForUnlock");
   CheckLock();
