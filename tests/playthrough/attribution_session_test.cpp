@@ -246,7 +246,7 @@ TEST_P(AttributionServiceFaults, LoadingEndsAndThePackageStaysA) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string log = ReadText(data / "tavrin.log");
   EXPECT_EQ(CountLines(log, "setpackageB"), 0u);
-  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto prefs = StoredPrefs(data);
   EXPECT_TRUE(!prefs.count("Tavrin_PackB") || prefs.at("Tavrin_PackB") == "0");
   EXPECT_NE(log.find("kept in the outbox for the next run"), std::string::npos);
   if (server) {
@@ -279,12 +279,9 @@ struct MarkCase {
   bool markId;
   bool markVersion;
 };
-class AttributionMarks : public ::testing::TestWithParam<MarkCase> {};
+class AttributionMarks : public WithDevServer<::testing::TestWithParam<MarkCase>> {};
 
 TEST_P(AttributionMarks, SwitchToPackageBOnceWithOnePackageEvent) {
-  TempFolder folder;
-  DevServer server(folder.Path());
-  ASSERT_GT(server.Port(), 0);
   const auto setting = WriteServerSettings(folder.Path(), server.Url());
   const auto data = folder.Path() / "data";
   std::filesystem::create_directories(data);
@@ -310,7 +307,7 @@ TEST_P(AttributionMarks, SwitchToPackageBOnceWithOnePackageEvent) {
   const std::vector<std::string> received = ReceivedThenWaiting(server.Events(), data);
   EXPECT_EQ(CountToken(received, ShippedTokens().TOKEN_packb), 1u);
   EXPECT_EQ(CountLines(log, "setpackageB"), 1u);
-  EXPECT_EQ(ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output).at("Tavrin_PackB"), "1");
+  EXPECT_EQ(StoredPrefs(data).at("Tavrin_PackB"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Marks, AttributionMarks,

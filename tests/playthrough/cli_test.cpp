@@ -15,6 +15,7 @@ namespace {
 using test_support::PrintTo;
 using test_support::ParsePrefsDump;
 using test_support::RunTavrin;
+using test_support::StoredPrefs;
 using test_support::TempFolder;
 
 const std::vector<std::string> kHeadless = {"--headless", "--fixed-dt", "0.0166667", "--clock", "2024-05-15 14:30:00",
@@ -70,7 +71,7 @@ TEST(CliTest, PrefsSetWritesAValueTheGameReads) {
   TempFolder data;
   ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Cash", "int", "1234"}).exitCode, 0);
   ASSERT_EQ(RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Note", "text", "a\tb"}).exitCode, 0);
-  const auto values = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.Path().string()}).output);
+  const auto values = StoredPrefs(data.Path());
   EXPECT_EQ(values.at("Tavrin_Cash"), "1234");
   EXPECT_EQ(values.at("Note"), "a\\tb") << "a tab inside a text must not break the line format";
   const auto bad = RunTavrin({"prefs", "set", "--data-dir", data.Path().string(), "Tavrin_Cash", "int", "12x"});

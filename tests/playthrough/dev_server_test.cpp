@@ -36,12 +36,9 @@ struct Attack {
 // A form post needs the page's token and an Origin or Referer that is the server's own (or none,
 // as from curl); the collector takes JSON only, from no page or its own; and nothing answers to a
 // host name the server does not listen on.
-class DevServerRefuses : public ::testing::TestWithParam<Attack> {};
+class DevServerRefuses : public WithDevServer<::testing::TestWithParam<Attack>> {};
 
 TEST_P(DevServerRefuses, WhatAnotherSiteAsksAndChangesNothing) {
-  TempFolder folder;
-  DevServer server(folder.Path());
-  ASSERT_GT(server.Port(), 0);
   const std::string own = "127.0.0.1:" + std::to_string(server.Port());
   Attack attack = GetParam();
   for (auto& [key, value] : attack.headers) {
@@ -118,12 +115,9 @@ struct BadBatch {
   const char* batch;
   const char* field;
 };
-class DevServerCollectRefuses : public ::testing::TestWithParam<BadBatch> {};
+class DevServerCollectRefuses : public WithDevServer<::testing::TestWithParam<BadBatch>> {};
 
 TEST_P(DevServerCollectRefuses, ABatchWithAFieldOfTheWrongKindNamingIt) {
-  TempFolder folder;
-  DevServer server(folder.Path());
-  ASSERT_GT(server.Port(), 0);
   httplib::Client client("127.0.0.1", server.Port());
   const auto answer = client.Post("/collect", GetParam().batch, "application/json");
   ASSERT_TRUE(answer);

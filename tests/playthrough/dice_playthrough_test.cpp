@@ -66,11 +66,7 @@ std::vector<const char*> With(std::vector<const char*> signs, const char* more) 
 // of its own, so each process plays its case once.
 class DicePlaythrough : public ::testing::TestWithParam<PlayCase> {
  protected:
-  struct Session {
-    RunResult run;
-    std::string log;
-    std::map<std::string, std::string> prefs;
-  };
+  using Session = PlayedRun;
 
   static const Session& Played() {
     static std::map<std::string, Session> sessions;
@@ -79,10 +75,7 @@ class DicePlaythrough : public ::testing::TestWithParam<PlayCase> {
     Session& session = sessions[c.name];
     TempFolder folder;
     const auto setting = WriteQuickAdSettings(folder.Path(), false, c.adsOn);
-    session.run = RunTavrin(DeterministicRun(folder.Path() / "data", setting, folder.Write("play.txt", c.script)));
-    session.log = ReadText(folder.Path() / "data" / "tavrin.log");
-    session.prefs =
-        ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", (folder.Path() / "data").string()}).output);
+    session = PlayDeterministicRun(folder.Path() / "data", setting, folder.Write("play.txt", c.script));
     return session;
   }
 };

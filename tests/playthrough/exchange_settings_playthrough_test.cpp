@@ -119,7 +119,7 @@ TEST(ExchangeSettingsPlaythrough, EveryControlOfTheSettingsTheTasksAndTheExchang
       << "the tasks' cash-out closes the tasks and the exchange stays";
   EXPECT_EQ(ReadDump(dumps, "shop")["popups"], nlohmann::json::array({"PopPanel_Exchange"}));
 
-  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto prefs = StoredPrefs(data);
   EXPECT_EQ(prefs.at("Tavrin_SoundOn"), "0");
   EXPECT_EQ(prefs.at("Tavrin_MusicOn"), "0");
   EXPECT_EQ(prefs.at("RVTime"), "100");

@@ -96,36 +96,29 @@ int Count(const std::vector<std::string>& values, const std::string& value) {
 
 class LuckyDrawPlaythrough : public ::testing::Test {
  protected:
-  struct Session {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tavrin-run-LuckyDrawPlaythrough-" + std::to_string(::getpid()));
-    RunResult first, second;
-    std::string log;
-    std::map<std::string, std::string> prefs;
+  // Days 1-4, then days 5-9 (`run`) on the same folder.
+  struct Session : PlayedRun {
+    TempFolder folder{"LuckyDrawPlaythrough"};
+    RunResult first;
   };
 
   static void SetUpTestSuite() {
     session_ = new Session();
-    const std::filesystem::path& folder = session_->folder;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = session_->folder.Path();
     const auto setting = WriteQuickAdSettings(folder, true);
     std::ofstream(folder / "days1-4.txt") << Days(1, 4);
     std::ofstream(folder / "days5-9.txt") << Days(5, 9);
     session_->first = RunTavrin(DeterministicRun(folder / "data", setting, folder / "days1-4.txt"));
-    session_->second =
-        RunTavrin(DeterministicRun(folder / "data", setting, folder / "days5-9.txt", "2024-05-19 14:30:00"));
-    session_->log = ReadText(folder / "data" / "tavrin.log");
-    session_->prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", (folder / "data").string()}).output);
+    PlayedRun& second = *session_;
+    second = PlayDeterministicRun(folder / "data", setting, folder / "days5-9.txt", "2024-05-19 14:30:00");
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove_all(session_->folder);
     delete session_;
     session_ = nullptr;
   }
   void SetUp() override {
     ASSERT_EQ(session_->first.exitCode, 0) << session_->first.output;
-    ASSERT_EQ(session_->second.exitCode, 0) << session_->second.output;
+    ASSERT_EQ(session_->run.exitCode, 0) << session_->run.output;
   }
   static nlohmann::json Record() { return LuckyDrawRecord(session_->prefs); }
   static std::string Pref(const std::string& key) {

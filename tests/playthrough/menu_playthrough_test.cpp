@@ -63,7 +63,7 @@ TEST_P(MenuPlaythrough, TheFirstExtraRewardLandsOnTheMenuAndTheMenuRenders) {
   const JournalEntry& credit = credits[0];
   ASSERT_TRUE(credit.balance == "Cash" || credit.balance == "Gold") << credit.balance;
   EXPECT_GT(credit.change, 0);
-  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto prefs = StoredPrefs(data);
   EXPECT_EQ(prefs.at("Tavrin_FirstCome"), "0");
   const int cash = credit.balance == "Cash" ? credit.change : 0;
   const int gold = Constants::Default_GoldNum + (credit.balance == "Gold" ? credit.change : 0);

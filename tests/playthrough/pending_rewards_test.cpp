@@ -144,10 +144,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- Plays killed while they animate ---------------------------------------------------------------
 
-std::map<std::string, std::string> Prefs(const std::filesystem::path& data) {
-  return ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
-}
-
 // The stored pending rewards, as the store holds them.
 nlohmann::json PendingRewards(const std::map<std::string, std::string>& prefs) {
   const auto found = prefs.find("Tavrin_PendingRewards");
@@ -185,10 +181,10 @@ Killed KillMidPlay(const TempFolder& folder, bool packB, const std::vector<std::
   paced.erase(fixedStep, fixedStep + 2);
   RunUntilMarkerThenKill(paced, marker, folder.Path() / "first.out");
   Killed killed;
-  killed.atKill = Prefs(data);
+  killed.atKill = StoredPrefs(data);
   const auto run = RunTavrin(DeterministicRun(data, setting, folder.Write("next.txt", next)));
   EXPECT_EQ(run.exitCode, 0) << run.output;
-  killed.after = Prefs(data);
+  killed.after = StoredPrefs(data);
   killed.dump = ReadDump(folder.Path() / "dump.json");
   killed.log = ReadText(data / "tavrin.log");
   return killed;
@@ -371,7 +367,7 @@ TEST(RewardBeforeGuide, TheLuckyDrawShowsItsPrizeWhileTheFirstCashGuideWaits) {
   const std::string log = ReadText(data / "tavrin.log");
   EXPECT_NE(log.find("LD_Pop claim 1 "), std::string::npos) << "the third prize was the first cash";
   EXPECT_NE(log.find("LD_Pop claim 2 5000"), std::string::npos);
-  EXPECT_EQ(Prefs(data).count("Tavrin_PendingRewards"), 0u) << "every prize was claimed";
+  EXPECT_EQ(StoredPrefs(data).count("Tavrin_PendingRewards"), 0u) << "every prize was claimed";
 }
 
 }  // namespace

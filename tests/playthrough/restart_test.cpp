@@ -15,7 +15,7 @@ TEST(RestartTest, ASecondRunResumesTheBoardTheBeeAndTheEnergy) {
   const auto setting = WriteQuickAdSettings(folder.Path());
   const auto first = RunTavrin(DeterministicRun(data, setting, folder.Write("first.txt", AnswerEverythingScript(200))));
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  const auto before = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto before = StoredPrefs(data);
   const std::vector<int> steps = RollSteps(ReadText(data / "tavrin.log"));
   ASSERT_GE(steps.size(), 3u);
   ASSERT_NE(before.at("Tavrin_DiceStep"), "0") << "the bee should stand somewhere on the track";
@@ -26,7 +26,7 @@ TEST(RestartTest, ASecondRunResumesTheBoardTheBeeAndTheEnergy) {
       data, setting, folder.Write("second.txt", "wait-until BtnRoll 30\ndump " + dumpFile.string() + "\n"),
       before.at("Tavrin_DiceLastRevertEnergyDate")));
   ASSERT_EQ(second.exitCode, 0) << second.output;
-  const auto after = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto after = StoredPrefs(data);
   for (const char* key : {"Tavrin_DiceRewardEveryStep", "Tavrin_DiceStep", "Tavrin_DiceLife", "Tavrin_DiceTotalPlayTimes"}) {
     EXPECT_EQ(after.at(key), before.at(key)) << key;
   }
@@ -55,7 +55,7 @@ TEST(RestartTest, AQuitDuringARollKeepsTheMoveItPaidFor) {
   const std::vector<int> steps = RollSteps(log);
   ASSERT_EQ(steps.size(), 1u);
   ASSERT_EQ(log.find("骰子动画结束"), std::string::npos) << "the run was to end before the die stopped";
-  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto prefs = StoredPrefs(data);
   EXPECT_EQ(prefs.at("Tavrin_DiceLife"), std::to_string(Constants::DiceMaxLife - 1));
   EXPECT_EQ(prefs.at("Tavrin_DiceStep"), std::to_string(steps[0]));
 }
@@ -71,7 +71,7 @@ TEST(RestartTest, ARaisedGiftOutlivesAQuit) {
   const auto setting = WriteQuickAdSettings(folder.Path());
   const auto first = RunTavrin(DeterministicRun(data, setting, folder.Write("first.txt", "wait-until BtnRoll 30\n")));
   ASSERT_EQ(first.exitCode, 0) << first.output;
-  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto prefs = StoredPrefs(data);
   ASSERT_NE(prefs.at("Tavrin_DiceNextGiftTime"), "0") << "the board's first refresh raises the gift and restarts the count";
   const auto second = RunTavrin(DeterministicRun(
       data, setting,

@@ -73,7 +73,7 @@ TEST_P(ScratchPlaythrough, SixCardsRubbedByHandWithACashCardTakenThroughTheCashO
   const RunResult run = RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", SixCards())));
   ASSERT_EQ(run.exitCode, 0) << run.output;
   const std::string log = ReadText(data / "tavrin.log");
-  const auto prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
+  const auto prefs = StoredPrefs(data);
 
   int ticketsSpent = 0, cashCredits = 0, gold = Constants::Default_GoldNum, cash = 0;
   bool cashOutAd = false;

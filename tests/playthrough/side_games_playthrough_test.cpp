@@ -94,25 +94,18 @@ std::string SideGamesScript() {
 
 class SideGamesPlaythrough : public ::testing::Test {
  protected:
-  struct Session {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                   ("tavrin-run-SideGamesPlaythrough-" + std::to_string(::getpid()));
-    RunResult run;
-    std::string log;
-    std::map<std::string, std::string> prefs;
+  struct Session : PlayedRun {
+    TempFolder folder{"SideGamesPlaythrough"};
     std::vector<Spin> slots, wheel;
   };
 
   static void SetUpTestSuite() {
     session_ = new Session();
-    const std::filesystem::path& folder = session_->folder;
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    const std::filesystem::path& folder = session_->folder.Path();
     const auto setting = WriteQuickAdSettings(folder, true);
     std::ofstream(folder / "play.txt") << SideGamesScript();
-    session_->run = RunTavrin(DeterministicRun(folder / "data", setting, folder / "play.txt"));
-    session_->log = ReadText(folder / "data" / "tavrin.log");
-    session_->prefs = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", (folder / "data").string()}).output);
+    PlayedRun& played = *session_;
+    played = PlayDeterministicRun(folder / "data", setting, folder / "play.txt");
     std::string fault;
     const auto config = ParseTavrinConfig(
         ReadText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/Tavrin_Config.json"), fault);
@@ -120,7 +113,6 @@ class SideGamesPlaythrough : public ::testing::Test {
     if (config) session_->wheel = WheelSpins(session_->log, config->WheelConfigs);
   }
   static void TearDownTestSuite() {
-    std::filesystem::remove_all(session_->folder);
     delete session_;
     session_ = nullptr;
   }

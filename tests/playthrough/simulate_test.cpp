@@ -42,6 +42,14 @@ std::vector<std::map<std::string, std::string>> ReadCsv(const std::filesystem::p
   return rows;
 }
 
+// days.csv of three package-B players playing two days of `minutes` each into `folder`; the run's
+// failure is a failure of the test.
+Rows PackageBDays(const TempFolder& folder, const char* minutes) {
+  const auto run = RunTavrin(Simulate(folder.Path(), {"--players", "3", "--package", "B"}, minutes));
+  EXPECT_EQ(run.exitCode, 0) << run.output;
+  return ReadCsv(folder.Path() / "days.csv");
+}
+
 long long Sum(const std::vector<std::map<std::string, std::string>>& rows, const std::string& column) {
   long long sum = 0;
   for (const auto& row : rows) sum += std::stoll(row.at(column));
@@ -97,9 +105,7 @@ TEST(SimulateTest, ARecordedPlayerReplaysOntoTheSameStore) {
 // before waited on that day's clock, and whole days went without ads (player 2's second day here).
 TEST(SimulateTest, EveryDayOfAWatcherHasItsAds) {
   TempFolder folder;
-  const auto run = RunTavrin(Simulate(folder.Path(), {"--players", "3", "--package", "B"}, "20"));
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const auto rows = ReadCsv(folder.Path() / "days.csv");
+  const Rows rows = PackageBDays(folder, "20");
   ASSERT_EQ(rows.size(), 6u);
   for (const auto& row : rows) {
     EXPECT_GT(std::stoll(row.at("rewarded_ads")), 50) << "player " << row.at("player") << " day " << row.at("day");
@@ -193,9 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 // the ledger credited less what it debited, day after day, the overnight refills included.
 TEST(SimulateTest, EveryBalanceColumnAddsUpFromTheLedgerDayByDay) {
   TempFolder folder;
-  const auto run = RunTavrin(Simulate(folder.Path(), {"--players", "3", "--package", "B"}, "4"));
-  ASSERT_EQ(run.exitCode, 0) << run.output;
-  const Rows rows = ReadCsv(folder.Path() / "days.csv");
+  const Rows rows = PackageBDays(folder, "4");
   ASSERT_EQ(rows.size(), 6u);
   // What a fresh player holds before the first day.
   const std::map<std::string, long long> start = {

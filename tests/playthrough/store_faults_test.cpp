@@ -366,7 +366,7 @@ TEST(StoreFaultsTest, AFolderInUseIsRefusedNamingTheProcess) {
     const auto set = RunTavrin({"prefs", "set", "--data-dir", data, "Tavrin_Cash", "int", "5"});
     EXPECT_EQ(set.exitCode, 1);
     EXPECT_NE(set.output.find(named), std::string::npos) << set.output;
-    const auto stored = ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data}).output);
+    const auto stored = StoredPrefs(data);
     EXPECT_FALSE(stored.contains("Tavrin_Cash") && stored.at("Tavrin_Cash") == "5") << "the value was not set";
     if (game > 0) {
       ::kill(game, SIGKILL);
@@ -390,7 +390,7 @@ TEST(StoreFaultsTest, FailedWritesAreReportedAsFailures) {
   sqlite3_close(other);
   EXPECT_EQ(locked.exitCode, 1);
   EXPECT_NE(locked.output.find("not stored (database is locked)"), std::string::npos) << locked.output;
-  EXPECT_EQ(ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data}).output).at("Tavrin_Cash"), "5");
+  EXPECT_EQ(StoredPrefs(data).at("Tavrin_Cash"), "5");
 
   const std::string listing = Quote(TAVRIN_BINARY) + " prefs dump --data-dir " + Quote(data) + " > /dev/full 2>/dev/null";
   EXPECT_NE(std::system(listing.c_str()), 0);

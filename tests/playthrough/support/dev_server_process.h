@@ -10,9 +10,11 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/res/resources.h"
 #include <string>
 #include <vector>
+
+#include "engine/res/resources.h"
+#include "run_tavrin.h"
 
 namespace tavrin::test_support {
 
@@ -70,7 +72,7 @@ class DevServer {
         child_({"devserver", "--port", std::to_string(port), "--state", (folder / "devserver.db").string()}, output_) {
     const std::string marker = "listening on http://127.0.0.1:";
     for (int i = 0; i < 1000 && port_ == 0; ++i) {
-      const std::string text = engine::ReadFileText(output_).value_or("");
+      const std::string text = Output();
       if (const auto at = text.find(marker); at != std::string::npos) {
         port_ = std::stoi(text.substr(at + marker.size()));
       } else {
@@ -79,6 +81,8 @@ class DevServer {
     }
   }
   int Port() const { return port_; }
+  // What the server printed so far.
+  std::string Output() const { return engine::ReadFileText(output_).value_or(""); }
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_); }
   void Stop() { child_.Stop(SIGTERM); }
 
@@ -110,6 +114,19 @@ class DevServer {
   std::filesystem::path output_;
   Child child_;
   int port_ = 0;
+};
+
+// A test with a folder of its own and a development server on a free port, its state kept in that
+// folder; `Base` is the gtest fixture (::testing::TestWithParam<Case> for a table of cases).
+template <typename Base = ::testing::Test>
+class WithDevServer : public Base {
+ protected:
+  void SetUp() override {
+    ASSERT_GT(server.Port(), 0) << "the development server did not start: " << server.Output();
+  }
+
+  TempFolder folder;
+  DevServer server{folder.Path()};
 };
 
 }  // namespace tavrin::test_support

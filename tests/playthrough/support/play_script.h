@@ -30,6 +30,23 @@ inline std::vector<std::string> DeterministicRun(const std::filesystem::path& da
 // The whole text of a file; empty when it cannot be read (the assertions on it then fail plainly).
 inline std::string ReadText(const std::filesystem::path& file) { return engine::ReadFileText(file).value_or(""); }
 
+// A game run and what its data folder holds once it has quit.
+struct PlayedRun {
+  RunResult run;
+  std::string log;  // the folder's whole log, the lines of earlier runs on it included
+  std::map<std::string, std::string> prefs;
+};
+
+// A DeterministicRun of `script` on the data folder `data`, then its log and stored values.
+inline PlayedRun PlayDeterministicRun(const std::filesystem::path& data, const std::filesystem::path& setting,
+                                      const std::filesystem::path& script, const std::string& clock = kStartClock) {
+  PlayedRun played;
+  played.run = RunTavrin(DeterministicRun(data, setting, script, clock));
+  played.log = ReadText(data / "tavrin.log");
+  played.prefs = StoredPrefs(data);
+  return played;
+}
+
 // The shipped settings, with ads on the simulated network always ready, loading fast and counting
 // down for a second, so the run watches ads without spending its time on them; or with ads off.
 inline std::filesystem::path WriteQuickAdSettings(const std::filesystem::path& folder, bool packB = false,

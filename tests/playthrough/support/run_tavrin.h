@@ -66,13 +66,14 @@ inline pid_t SpawnTavrin(const std::vector<std::string>& arguments, const std::f
   return pid;
 }
 
-// A fresh folder per test, removed afterwards.
+// A fresh folder per test (or, named by its suite, for a whole suite's shared session), removed afterwards.
 class TempFolder {
  public:
-  TempFolder() {
-    path_ = test_support::TestScratchPath("tavrin-run");
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
+  TempFolder() : path_(test_support::TestScratchPath("tavrin-run")) { MakeEmpty(); }
+  // Made before any test of the suite runs, so named by the suite alone.
+  explicit TempFolder(const std::string& suite)
+      : path_(std::filesystem::temp_directory_path() / ("tavrin-run-" + suite + "-" + std::to_string(::getpid()))) {
+    MakeEmpty();
   }
   ~TempFolder() { std::filesystem::remove_all(path_); }
   const std::filesystem::path& Path() const { return path_; }
@@ -82,6 +83,11 @@ class TempFolder {
   }
 
  private:
+  void MakeEmpty() const {
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+  }
+
   std::filesystem::path path_;
 };
 
@@ -94,6 +100,11 @@ inline std::map<std::string, std::string> ParsePrefsDump(const std::string& outp
     if (tab != std::string::npos) values[line.substr(0, tab)] = line.substr(tab + 1);
   }
   return values;
+}
+
+// Every value stored in the data folder `data`, as `tavrin prefs dump` lists them (none when it fails).
+inline std::map<std::string, std::string> StoredPrefs(const std::filesystem::path& data) {
+  return ParsePrefsDump(RunTavrin({"prefs", "dump", "--data-dir", data.string()}).output);
 }
 
 // Stores values in the data folder the way a tester stages a state: each is KEY int|text VALUE.
