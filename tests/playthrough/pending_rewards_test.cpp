@@ -4,7 +4,6 @@
 // result exactly once.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <chrono>
@@ -78,8 +77,8 @@ nlohmann::json ReadDump(const std::filesystem::path& file) {
 // Runs `script` in a game process and kills it with SIGKILL once it has written `marker` (a dump).
 void RunUntilMarkerThenKill(const std::vector<std::string>& arguments, const std::filesystem::path& marker,
                             const std::filesystem::path& output) {
-  const pid_t game = SpawnTavrin(arguments, output);
-  ASSERT_GT(game, 0);
+  Child game(arguments, output);
+  ASSERT_GT(game.Pid(), 0);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   bool written = false;
   while (std::chrono::steady_clock::now() < deadline) {
@@ -87,11 +86,10 @@ void RunUntilMarkerThenKill(const std::vector<std::string>& arguments, const std
       written = true;
       break;
     }
-    if (waitpid(game, nullptr, WNOHANG) == game) break;  // ended before the marker: the script failed
+    if (!game.Running()) break;  // ended before the marker: the script failed
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
-  ::kill(game, SIGKILL);
-  waitpid(game, nullptr, 0);
+  game.Stop(SIGKILL);
   ASSERT_TRUE(written) << ReadText(output);
 }
 

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -163,15 +162,13 @@ TEST(StoreFaultsTest, KillsAtAnyMomentLoseNoJournaledBalance) {
     SCOPED_TRACE("kill " + std::to_string(kill));
     const std::size_t journalBefore = CountOf(WholeLog(data), "Ledger ");
     const std::size_t loadsBefore = CountOf(WholeLog(data), "Loading finished");
-    const pid_t game = SpawnTavrin(DeterministicRun(data, setting, script), output);
-    ASSERT_GT(game, 0);
+    Child game(DeterministicRun(data, setting, script), output);
+    ASSERT_GT(game.Pid(), 0);
     // Every fourth moment counts from the start (kills while the store opens and the game loads); the
     // others from the end of loading, so a busy machine still gets most kills in play.
     if (kill % 4 != 0) AwaitLoaded(data, loadsBefore);
     std::this_thread::sleep_for(std::chrono::milliseconds(afterMs(moments)));
-    ::kill(game, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(game, &status, 0), game);
+    game.Stop(SIGKILL);
     if (!std::filesystem::exists(data / "prefs.db")) continue;  // killed before the store was made
     if (CountOf(WholeLog(data), "Ledger ") > journalBefore) ++killedInPlay;
 
@@ -348,17 +345,18 @@ TEST(StoreFaultsTest, AFolderInUseIsRefusedNamingTheProcess) {
     TempFolder folder;
     const std::string data = folder.Path().string();
     std::optional<engine::FolderLock::Result> lock;
-    pid_t game = 0;
+    std::optional<Child> game;
     if (holder.runningGame) {
       // Paced at real time, so it plays far longer than the test runs.
-      game = SpawnTavrin({"--headless", "--data-dir", data, "--frames", "1000000"}, folder.Path() / "output.txt");
-      ASSERT_GT(game, 0);
+      game.emplace(std::vector<std::string>{"--headless", "--data-dir", data, "--frames", "1000000"},
+                   folder.Path() / "output.txt");
+      ASSERT_GT(game->Pid(), 0);
       ASSERT_TRUE(AwaitLoaded(folder.Path())) << ReadText(folder.Path() / "output.txt");
     } else {
       lock = engine::FolderLock::Acquire(folder.Path());
       ASSERT_TRUE(lock->lock) << lock->error;
     }
-    const std::string named = "process " + std::to_string(holder.runningGame ? game : getpid());
+    const std::string named = "process " + std::to_string(game ? game->Pid() : getpid());
     const auto second = RunTavrin(With(kHeadless, {"--data-dir", data, "--frames", "10"}));
     EXPECT_EQ(second.exitCode, 1);
     EXPECT_NE(second.output.find("in use by another running game (" + named + ")"), std::string::npos)
@@ -368,11 +366,7 @@ TEST(StoreFaultsTest, AFolderInUseIsRefusedNamingTheProcess) {
     EXPECT_NE(set.output.find(named), std::string::npos) << set.output;
     const auto stored = StoredPrefs(data);
     EXPECT_FALSE(stored.contains("Tavrin_Cash") && stored.at("Tavrin_Cash") == "5") << "the value was not set";
-    if (game > 0) {
-      ::kill(game, SIGKILL);
-      int status = 0;
-      waitpid(game, &status, 0);
-    }
+    if (game) game->Stop(SIGKILL);
   }
 }
 

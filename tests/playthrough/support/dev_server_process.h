@@ -1,12 +1,9 @@
 #pragma once
-// `tavrin devserver` run by a test on a free loopback port (or a given one), stopped with the test;
-// and the game started in the background, to be killed mid-session.
+// `tavrin devserver` run by a test on a free loopback port (or a given one), stopped with the test.
 #include <httplib.h>
 #include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
@@ -17,52 +14,6 @@
 #include "run_tavrin.h"
 
 namespace tavrin::test_support {
-
-// A child process of the built binary; its output goes to `outputFile`.
-class Child {
- public:
-  Child(const std::vector<std::string>& arguments, const std::filesystem::path& outputFile) {
-    pid_ = fork();
-    if (pid_ == 0) {
-      FILE* out = std::fopen(outputFile.c_str(), "w");
-      if (out) {
-        dup2(fileno(out), 1);
-        dup2(fileno(out), 2);
-      }
-      std::vector<char*> argv;
-      std::string binary = TAVRIN_BINARY;
-      argv.push_back(binary.data());
-      std::vector<std::string> copies = arguments;
-      for (std::string& argument : copies) argv.push_back(argument.data());
-      argv.push_back(nullptr);
-      execv(binary.c_str(), argv.data());
-      _exit(127);
-    }
-  }
-  ~Child() { Stop(SIGTERM); }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  // Sends `signal` and reaps the child; its exit code, or -1 when a signal ended it.
-  int Stop(int signal) {
-    if (pid_ <= 0) return exitCode_;
-    kill(pid_, signal);
-    return Wait();
-  }
-  int Wait() {
-    if (pid_ <= 0) return exitCode_;
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = -1;
-    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return exitCode_;
-  }
-  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
- private:
-  pid_t pid_ = -1;
-  int exitCode_ = -1;
-};
 
 class DevServer {
  public:

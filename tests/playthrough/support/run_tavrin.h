@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -65,6 +66,47 @@ inline pid_t SpawnTavrin(const std::vector<std::string>& arguments, const std::f
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
+
+// The game (or another of its commands) started in the background with its output appended to
+// `output`, to be stopped or killed mid-run by the test; stopped with SIGTERM when it goes.
+class Child {
+ public:
+  Child(const std::vector<std::string>& arguments, const std::filesystem::path& output)
+      : pid_(SpawnTavrin(arguments, output)) {}
+  ~Child() { Stop(SIGTERM); }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // The process id; -1 when it could not be started.
+  pid_t Pid() const { return pid_; }
+  // Sends `signal` and reaps the child; its exit code, or -1 when a signal ended it.
+  int Stop(int signal) {
+    if (pid_ > 0) kill(pid_, signal);
+    return Wait();
+  }
+  int Wait() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) == pid_) Reaped(status);
+    return exitCode_;
+  }
+  // False once it has ended (it is reaped then, so its id is never signalled again).
+  bool Running() {
+    int status = 0;
+    if (pid_ <= 0) return false;
+    if (waitpid(pid_, &status, WNOHANG) != pid_) return true;
+    Reaped(status);
+    return false;
+  }
+
+ private:
+  void Reaped(int status) {
+    pid_ = -1;
+    exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  pid_t pid_ = -1;
+  int exitCode_ = -1;
+};
 
 // A fresh folder per test (or, named by its suite, for a whole suite's shared session), removed afterwards.
 class TempFolder {
