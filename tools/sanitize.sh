@@ -11,8 +11,15 @@ build=${1:-"$root/build/sanitize"}
 
 export ASAN_OPTIONS="detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1:check_initialization_order=1"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-# Headless everywhere: no display is needed and no real audio device is opened.
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
+# Blocks a system library keeps by design, and only those (see the file); the count of suppressed
+# blocks is not printed, so a game's output reads as it does outside this run.
+export LSAN_OPTIONS="suppressions=$root/tools/sanitize/lsan.supp:print_suppressions=0"
+# Blocks a system library keeps by design, and only those (see the file); the count of suppressed
+# blocks is not printed, so a game's output reads as it does outside this run.
+export LSAN_OPTIONS="suppressions=$root/tools/sanitize/lsan.supp:print_suppressions=0"
+# No real audio device is opened. The video driver is left to each test: the offscreen ones ask for
+# SDL's offscreen driver themselves, and the ones that play in a window bring a display (xvfb-run).
+export SDL_AUDIODRIVER=dummy
 
 cmake --preset sanitize -S "$root" -B "$build" >/dev/null || { echo "sanitize: configure failed"; exit 2; }
 cmake --build "$build" -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" || { echo "sanitize: build failed"; exit 2; }
