@@ -332,7 +332,7 @@ TEST(DiceStepEnding, EachRollSaysOnceHowItsStepEnded) {
     *(std::find(arguments.begin(), arguments.end(), "--seed") + 1) = roll.seed;
     const auto run = RunTavrin(arguments);
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string landing = Prefs(data).at("Tavrin_DiceStep");
+    const std::string landing = StoredPrefs(data).at("Tavrin_DiceStep");
     EXPECT_EQ(StepEndings(ReadText(data / "tavrin.log")), std::vector<std::string>{landing + " " + roll.ending});
   }
 }
