@@ -30,6 +30,7 @@
 #include "engine/render/window.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
+#include "engine/runtime/runtime.h"
 #include "engine/time/frame_time.h"
 #include "engine/time/wall_clock.h"
 #include "engine/ui/group.h"
@@ -345,6 +346,10 @@ class GameRun {
   void EndScript(bool ok);
   void OnAppEvent(engine::AppEvent event);
 
+  // Every service of this run lives in its runtime, bound to the thread that runs it (several runs
+  // can play side by side on threads of their own); both outlive everything below.
+  engine::Runtime runtime_;
+  engine::Runtime::Scope bound_{runtime_};
   GameOptions options_;
   StartupPhases startup_;
   std::unique_ptr<engine::FolderLock> folderLock_;
@@ -451,9 +456,8 @@ int GameRun::Start(const char* argv0) {
   engine::HttpClient::Install(std::make_shared<PlatformHttpClient>());
 
   // The device needs the package identity from the settings, which are read from the assets.
-  engine::Paths::SetAssets(assets);
+  InstallGameFolders({assets, dataDir, options.settingFile});
   engine::RasterCache::SetFolder(engine::RasterCache::DefaultFolder());
-  Setting::UseFile(options.settingFile);
   PlatformDevice::Options deviceOptions;
   deviceOptions.dataDir = dataDir;
   deviceOptions.languageOverride = options.language;
@@ -467,9 +471,6 @@ int GameRun::Start(const char* argv0) {
   InstallAdNetwork();
   collector_ = InstallAttributionSdk(dataDir);
 
-  sessionOptions_.assetsDir = assets;
-  sessionOptions_.dataDir = dataDir;
-  sessionOptions_.settingFile = options.settingFile;
   sessionOptions_.clock = clock_;
   sessionOptions_.seed = options.seed;
   std::string error;
@@ -617,7 +618,6 @@ int GameRun::Finish() {
     exitCode_ = kExitFailure;
   }
   engine::Screen::Attach(nullptr);
-  engine::Screen::SetFixedSize(0, 0);
   runner_.reset();
   frame_.reset();
   session_.reset();
@@ -631,7 +631,6 @@ int GameRun::Finish() {
 #endif
   engine::AttributionSdk::Install(nullptr);
   startup_.End();
-  engine::WallClock::Install(nullptr);
   return exitCode_;
 }
 

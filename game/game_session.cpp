@@ -37,12 +37,15 @@ void RegisterComponentsOnce() {
 
 }  // namespace
 
+void InstallGameFolders(const GameFolders& folders) {
+  engine::Paths::SetAssets(folders.assetsDir);
+  engine::Paths::SetPersistentData(folders.dataDir);
+  Setting::UseFile(folders.settingFile);
+}
+
 std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, std::string& error) {
   std::unique_ptr<GameSession> session(new GameSession());
-  engine::Paths::SetAssets(options.assetsDir);
-  engine::Paths::SetPersistentData(options.dataDir);
-
-  auto opened = engine::SqlitePrefsStore::Open(options.dataDir / "prefs.db");
+  auto opened = engine::SqlitePrefsStore::Open(engine::Paths::PersistentData() / "prefs.db");
   if (!opened.store) {
     error = opened.error;
     return nullptr;
@@ -56,7 +59,6 @@ std::unique_ptr<GameSession> GameSession::Start(const SessionOptions& options, s
   if (options.seed) engine::Random::Seed(*options.seed);
 
   // The settings are cached on first use; a new session reads them afresh.
-  Setting::UseFile(options.settingFile);
   Setting::Reload();
 
   engine::Time::Reset();

@@ -1,8 +1,10 @@
 #pragma once
 // One run of the game, without the window: the player's store, the wall clock, the registered
-// components, the scene built from "Prefabs/Main" and the pointer router. The desktop app adds a
-// window and a sound device around it; tests and tools drive it headless frame by frame. Platform
-// services (device, http, audio, ads) are installed by the caller before Start.
+// components, the scene built from "Prefabs/Main" and the pointer router. It runs on the runtime
+// bound to the thread that starts it (engine/runtime/runtime.h), whose owner installs the folders
+// and the platform services (device, http, audio, ads) before Start and keeps them across restarts.
+// The desktop app adds a window and a sound device around it; tests and tools drive it headless
+// frame by frame.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -16,10 +18,18 @@
 
 namespace tavrin {
 
-struct SessionOptions {
+// Where one player's run reads and keeps its things.
+struct GameFolders {
   std::filesystem::path assetsDir;
   std::filesystem::path dataDir;
   std::filesystem::path settingFile;  // empty: StreamingAssets/setting.json
+};
+
+// Installs the folders and the settings file into the current runtime: once a run, before anything
+// reads the settings (the device's package id, the ad network's behaviour), restarts included.
+void InstallGameFolders(const GameFolders& folders);
+
+struct SessionOptions {
   // A manual wall clock, which then moves with the frames and with JumpClock only; none: the
   // system clock. It stays installed after the session, so that what its owner logs after the
   // session (a restart, the end of a run) keeps the game's time.
@@ -29,8 +39,8 @@ struct SessionOptions {
 
 class GameSession {
  public:
-  // nullptr with `error` set (naming the path and the reason) when the store cannot be opened or the
-  // scene template cannot be built.
+  // Opens the store in the data folder and builds the scene. nullptr with `error` set (naming the
+  // path and the reason) when the store cannot be opened or the scene template cannot be built.
   static std::unique_ptr<GameSession> Start(const SessionOptions& options, std::string& error);
   ~GameSession();
   GameSession(const GameSession&) = delete;

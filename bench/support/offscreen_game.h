@@ -12,8 +12,8 @@
 #include "engine/audio/audio_device.h"
 #include "engine/audio/silent_audio_device.h"
 #include "engine/platform/device.h"
-#include "engine/platform/fake_device.h"
-#include "engine/platform/fake_http_client.h"
+#include "engine/testing/fake_device.h"
+#include "engine/testing/fake_http_client.h"
 #include "engine/platform/http_client.h"
 #include "engine/render/sdl_canvas.h"
 #include "engine/render/window.h"
@@ -44,9 +44,8 @@ class OffscreenGame {
       return false;
     }
     std::filesystem::remove_all(dataDir_);
+    tavrin::InstallGameFolders({TAVRIN_ASSETS_DIR, dataDir_, {}});
     tavrin::SessionOptions session;
-    session.assetsDir = TAVRIN_ASSETS_DIR;
-    session.dataDir = dataDir_;
     session.clock = std::make_shared<engine::ManualClock>(engine::DateTime::FromCivil(2024, 5, 15, 14, 30, 0));
     session.seed = 1;
     std::string error;

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_clip.h"
 
 #include <map>
+#include <mutex>
 
 #include "engine/audio/audio_info.h"
 #include "engine/platform/log.h"
@@ -20,6 +21,8 @@ std::shared_ptr<const AudioClip> AudioClip::Load(std::string_view resourcePath) 
   if (file.empty()) return nullptr;
   // Keyed by the file, not the resource path, so a change of assets folder never serves a stale clip.
   static std::map<std::filesystem::path, std::shared_ptr<const AudioClip>> cache;
+  static std::mutex guard;
+  const std::lock_guard<std::mutex> lock(guard);
   if (auto found = cache.find(file); found != cache.end()) return found->second;
   const std::optional<AudioInfo> info = ReadAudioInfoFile(file);
   if (!info) Log::Warning("Load AudioClip Error : unreadable header in " + file.string());

@@ -1,26 +1,18 @@
 #include "engine/audio/audio_device.h"
 
 #include "engine/audio/silent_audio_device.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
-namespace {
-std::unique_ptr<AudioDevice>& Installed() {
-  static std::unique_ptr<AudioDevice> device;
-  return device;
-}
-}  // namespace
-
 AudioDevice& AudioDevice::Current() {
-  if (!Installed()) Installed() = std::make_unique<SilentAudioDevice>();
-  return *Installed();
+  std::unique_ptr<AudioDevice>& device = Runtime::Current().audio;
+  if (!device) device = std::make_unique<SilentAudioDevice>();
+  return *device;
 }
 
-VoiceId AudioDevice::NextVoiceId() {
-  static VoiceId last = kNoVoice;
-  return ++last;
-}
+VoiceId AudioDevice::NextVoiceId() { return ++Runtime::Current().lastVoice; }
 
-void AudioDevice::Install(std::unique_ptr<AudioDevice> device) { Installed() = std::move(device); }
+void AudioDevice::Install(std::unique_ptr<AudioDevice> device) { Runtime::Current().audio = std::move(device); }
 
 }  // namespace engine

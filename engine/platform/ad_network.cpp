@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "engine/runtime/runtime.h"
+
 namespace engine {
 
 namespace {
@@ -46,11 +48,6 @@ class OfflineAdNetwork final : public AdNetwork {
     PostDisplayFailed(AdUnitKind::Rewarded, AdErrorCode::SdkNotInitialized);
   }
 };
-
-std::shared_ptr<AdNetwork>& Installed() {
-  static std::shared_ptr<AdNetwork> network;
-  return network;
-}
 
 // Copied before the call: a callback may register new callbacks, which would free the one running.
 template <typename F, typename... Args>
@@ -119,11 +116,11 @@ void AdNetwork::PostRewardReceived() {
 }
 
 AdNetwork& AdNetwork::Current() {
-  std::shared_ptr<AdNetwork>& network = Installed();
+  std::shared_ptr<AdNetwork>& network = Runtime::Current().ads;
   if (!network) network = std::make_shared<OfflineAdNetwork>();
   return *network;
 }
 
-void AdNetwork::Install(std::shared_ptr<AdNetwork> network) { Installed() = std::move(network); }
+void AdNetwork::Install(std::shared_ptr<AdNetwork> network) { Runtime::Current().ads = std::move(network); }
 
 }  // namespace engine

@@ -1,20 +1,16 @@
 #include "engine/platform/attribution_sdk.h"
 
+#include "engine/runtime/runtime.h"
+
 namespace engine {
 
-namespace {
-std::shared_ptr<AttributionSdk>& Installed() {
-  static std::shared_ptr<AttributionSdk> sdk;
-  return sdk;
-}
-}  // namespace
-
 AttributionSdk& AttributionSdk::Current() {
-  static LogOnlyAttributionSdk offline;
-  return Installed() ? *Installed() : offline;
+  std::shared_ptr<AttributionSdk>& sdk = Runtime::Current().attribution;
+  if (!sdk) sdk = std::make_shared<LogOnlyAttributionSdk>();
+  return *sdk;
 }
 
-void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) { Installed() = std::move(sdk); }
+void AttributionSdk::Install(std::shared_ptr<AttributionSdk> sdk) { Runtime::Current().attribution = std::move(sdk); }
 
 void LogOnlyAttributionSdk::Start(AttributionConfig) {
   if (told_) return;

@@ -15,17 +15,13 @@
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
+#include "engine/runtime/runtime.h"
 
 extern char** environ;
 
 namespace engine {
 
 namespace {
-
-std::shared_ptr<Device>& Installed() {
-  static std::shared_ptr<Device> device = std::make_shared<DesktopDevice>();
-  return device;
-}
 
 std::string Lower(std::string_view text) {
   std::string lower(text);
@@ -64,11 +60,13 @@ void Device::Poll() {
   for (auto& answer : answers) answer();
 }
 
-Device& Device::Current() { return *Installed(); }
-
-void Device::Install(std::shared_ptr<Device> device) {
-  Installed() = device ? std::move(device) : std::make_shared<DesktopDevice>();
+Device& Device::Current() {
+  std::shared_ptr<Device>& device = Runtime::Current().device;
+  if (!device) device = std::make_shared<DesktopDevice>();
+  return *device;
 }
+
+void Device::Install(std::shared_ptr<Device> device) { Runtime::Current().device = std::move(device); }
 
 bool IsWebUrl(std::string_view url) {
   const std::string lower = Lower(url.substr(0, 8));

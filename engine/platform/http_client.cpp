@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/runtime.h"
+
 namespace engine {
 
 namespace {
@@ -39,7 +41,8 @@ class OfflineHttpClient final : public HttpClient {
 };
 
 std::shared_ptr<HttpClient>& Installed() {
-  static std::shared_ptr<HttpClient> client = std::make_shared<OfflineHttpClient>();
+  std::shared_ptr<HttpClient>& client = Runtime::Current().http;
+  if (!client) client = std::make_shared<OfflineHttpClient>();
   return client;
 }
 
@@ -56,9 +59,7 @@ bool IsHttpUrl(std::string_view url) {
 
 HttpClient& HttpClient::Current() { return *Installed(); }
 
-void HttpClient::Install(std::shared_ptr<HttpClient> client) {
-  Installed() = client ? std::move(client) : std::make_shared<OfflineHttpClient>();
-}
+void HttpClient::Install(std::shared_ptr<HttpClient> client) { Runtime::Current().http = std::move(client); }
 
 namespace detail {
 

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <iostream>
 
+#include "engine/runtime/runtime.h"
 #include "engine/time/wall_clock.h"
 
 namespace engine {
 
 namespace {
-std::vector<LogSink*>& Sinks() {
-  static std::vector<LogSink*> sinks;
-  return sinks;
-}
+std::vector<LogSink*>& Sinks() { return Runtime::Current().logSinks; }
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {

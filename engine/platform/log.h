@@ -39,7 +39,7 @@ class Log {
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
   static void Write(LogLevel level, std::string_view text);
 
-  // Sinks are not owned; a sink removes itself before it dies.
+  // The sinks of the runtime on this thread; not owned: a sink removes itself before it dies.
   static void AddSink(LogSink* sink);
   static void RemoveSink(LogSink* sink);
 };

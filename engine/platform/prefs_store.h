@@ -64,7 +64,7 @@ class PrefsStore {
   // Every key, sorted; for the prefs tool.
   virtual std::vector<Entry> Entries() const = 0;
 
-  // The store the game reads and writes (its savers are static, as the values are process-wide).
+  // The store the session on this thread reads and writes (its runtime's; the savers are static).
   static PrefsStore& Current();
   static bool HasCurrent();
   static void SetCurrent(PrefsStore* store);

@@ -10,12 +10,11 @@
 
 #include "engine/platform/log.h"
 #include "engine/platform/sqlite_rows.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
 namespace {
-
-PrefsStore* g_current = nullptr;
 
 // Resets a cached statement when the call that bound it ends.
 class Statement {
@@ -43,9 +42,9 @@ bool Fits32(sqlite3_int64 value) {
 
 }  // namespace
 
-PrefsStore& PrefsStore::Current() { return *g_current; }
-bool PrefsStore::HasCurrent() { return g_current != nullptr; }
-void PrefsStore::SetCurrent(PrefsStore* store) { g_current = store; }
+PrefsStore& PrefsStore::Current() { return *Runtime::Current().store; }
+bool PrefsStore::HasCurrent() { return Runtime::Current().store != nullptr; }
+void PrefsStore::SetCurrent(PrefsStore* store) { Runtime::Current().store = store; }
 
 SqlitePrefsStore::SqlitePrefsStore(sqlite3* db, std::filesystem::path path, bool inMemory)
     : db_(db), path_(std::move(path)), inMemory_(inMemory) {}

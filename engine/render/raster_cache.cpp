@@ -10,6 +10,8 @@
 #include <fstream>
 #include <string>
 
+#include "engine/runtime/runtime.h"
+
 namespace engine {
 
 namespace {
@@ -18,10 +20,7 @@ constexpr std::array<char, 4> kMagic{'T', 'R', 'C', '1'};
 // Larger sides are not ours; a header claiming them is a damaged entry.
 constexpr std::uint32_t kMaxSide = 16384;
 
-std::filesystem::path& FolderSetting() {
-  static std::filesystem::path folder;
-  return folder;
-}
+std::filesystem::path& FolderSetting() { return Runtime::Current().rasterCache; }
 
 // FNV-1a: the name only has to tell entries apart, not resist anyone.
 std::uint64_t Hash(std::uint64_t hash, const void* data, std::size_t size) {

@@ -2,36 +2,35 @@
 
 #include "engine/render/letterbox.h"
 #include "engine/render/window.h"
+#include "engine/runtime/runtime.h"
 
 namespace engine {
 
 namespace {
 
-const Window* attached = nullptr;
-int fixedWidth = 0;
-int fixedHeight = 0;
-
-bool HasFixedSize() { return fixedWidth > 0 && fixedHeight > 0; }
+bool HasFixedSize(const Runtime& runtime) { return runtime.fixedScreenWidth > 0 && runtime.fixedScreenHeight > 0; }
 
 }  // namespace
 
 int Screen::Width() {
-  if (attached) return attached->PixelWidth();
-  return HasFixedSize() ? fixedWidth : static_cast<int>(Letterbox::kDesignWidth);
+  const Runtime& runtime = Runtime::Current();
+  if (runtime.window) return runtime.window->PixelWidth();
+  return HasFixedSize(runtime) ? runtime.fixedScreenWidth : static_cast<int>(Letterbox::kDesignWidth);
 }
 
 int Screen::Height() {
-  if (attached) return attached->PixelHeight();
-  return HasFixedSize() ? fixedHeight : static_cast<int>(Letterbox::kDesignHeight);
+  const Runtime& runtime = Runtime::Current();
+  if (runtime.window) return runtime.window->PixelHeight();
+  return HasFixedSize(runtime) ? runtime.fixedScreenHeight : static_cast<int>(Letterbox::kDesignHeight);
 }
 
 float Screen::CanvasHeight() { return Letterbox::Fit(Width(), Height()).canvasHeight; }
 
-void Screen::Attach(const Window* window) { attached = window; }
+void Screen::Attach(const Window* window) { Runtime::Current().window = window; }
 
 void Screen::SetFixedSize(int width, int height) {
-  fixedWidth = width;
-  fixedHeight = height;
+  Runtime::Current().fixedScreenWidth = width;
+  Runtime::Current().fixedScreenHeight = height;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/render/sprite.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <unordered_map>
 
@@ -56,9 +58,12 @@ SpritePtr LoadSpriteFile(const std::filesystem::path& file) {
 SpritePtr LoadSprite(std::string_view resourcePath) {
   // Keyed by the full path so a run that switches its assets folder (tests) never gets stale hits.
   // Failures are cached too: a missing sprite drawn every frame logs once, not sixty times a second.
+  // Shared by every runtime of the process (a sprite is only a file and its size).
   static std::unordered_map<std::string, SpritePtr> cache;
+  static std::mutex guard;
   const std::filesystem::path base = Paths::Assets() / std::filesystem::path(resourcePath);
   const std::string key = base.string();
+  const std::lock_guard<std::mutex> lock(guard);
   if (const auto found = cache.find(key); found != cache.end()) return found->second;
 
   std::filesystem::path file;

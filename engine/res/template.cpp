@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <map>
+#include <mutex>
 #include <set>
 #include <typeindex>
 #include <unordered_map>
@@ -25,6 +26,15 @@ struct Loaded {
   json description;
   std::string source;  // the file, relative to the assets folder, for messages
 };
+
+// Shared by every runtime of the process, keyed by the file's place under the runtime's assets
+// folder; the mutex guards the three.
+std::mutex& CacheGuard() {
+  static std::mutex guard;
+  return guard;
+}
+
+std::string CacheKey(std::string_view resourcePath) { return (Paths::Assets() / resourcePath).string(); }
 
 std::set<std::string, std::less<>>& Failures() {
   static std::set<std::string, std::less<>> failures;
@@ -149,6 +159,7 @@ Node* BuildNode(const json& description, Node& parent, std::string_view name, co
         fault = "component \"" + type + "\": " + (error.empty() ? "was not created" : error) + " at " + path;
         return node;
       }
+      const std::lock_guard<std::mutex> lock(CacheGuard());
       TypeNames()[std::type_index(typeid(*component))] = type;
     }
   }
@@ -184,15 +195,19 @@ std::string RootNameOf(std::string_view resourcePath) {
 
 }  // namespace
 
-const json* Template::Load(std::string_view resourcePath) {
+const json* Template::Load(std::string_view resourcePath) { return Find(resourcePath).first; }
+
+std::pair<const json*, const std::string*> Template::Find(std::string_view resourcePath) {
+  const std::string key = CacheKey(resourcePath);
+  const std::lock_guard<std::mutex> lock(CacheGuard());
   auto& cache = Cache();
-  if (auto it = cache.find(resourcePath); it != cache.end()) return &it->second.description;
+  if (auto it = cache.find(key); it != cache.end()) return {&it->second.description, &it->second.source};
   // A template that failed fails the same way again: it is read, parsed and logged once a run.
-  if (Failures().contains(resourcePath)) return nullptr;
-  const auto failed = [&](std::string_view source, std::string_view fault) -> const json* {
+  if (Failures().contains(key)) return {};
+  const auto failed = [&](std::string_view source, std::string_view fault) -> std::pair<const json*, const std::string*> {
     LogFault(source, fault);
-    Failures().emplace(resourcePath);
-    return nullptr;
+    Failures().emplace(key);
+    return {};
   };
   const std::filesystem::path file = Resources::Locate(resourcePath);
   if (file.empty()) return failed(resourcePath, "file not found");
@@ -204,14 +219,14 @@ const json* Template::Load(std::string_view resourcePath) {
   if (std::string fault = CheckNode(description, NodeName(description, RootNameOf(resourcePath))); !fault.empty()) {
     return failed(source, fault);
   }
-  Loaded& loaded = cache.emplace(std::string(resourcePath), Loaded{std::move(description), source}).first->second;
-  return &loaded.description;
+  Loaded& loaded = cache.emplace(key, Loaded{std::move(description), source}).first->second;
+  return {&loaded.description, &loaded.source};
 }
 
 Node* Template::Instantiate(std::string_view resourcePath, Node& parent) {
-  if (!Load(resourcePath)) return nullptr;
-  const Loaded& loaded = Cache().find(resourcePath)->second;
-  return Build(loaded.description, parent, loaded.source, RootNameOf(resourcePath));
+  const auto [description, source] = Find(resourcePath);
+  if (!description) return nullptr;
+  return Build(*description, parent, *source, RootNameOf(resourcePath));
 }
 
 Node* Template::InstantiateJson(const json& description, Node& parent, std::string_view source) {
@@ -256,12 +271,14 @@ json Template::Serialize(const Node& node) {
 }
 
 std::string_view Template::TypeNameOf(const Component& component) {
+  const std::lock_guard<std::mutex> lock(CacheGuard());
   const auto& names = TypeNames();
   auto it = names.find(std::type_index(typeid(component)));
   return it == names.end() ? std::string_view{} : std::string_view(it->second);
 }
 
 void Template::ClearCache() {
+  const std::lock_guard<std::mutex> lock(CacheGuard());
   Cache().clear();
   Failures().clear();
 }

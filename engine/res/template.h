@@ -23,6 +23,7 @@
 // logged as "Load Template Error : <file>: <fault> at <node path>" and leaves nothing in the scene.
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -49,6 +50,10 @@ class Template {
   static std::string_view TypeNameOf(const Component& component);
 
   static void ClearCache();
+
+ private:
+  // The cached description and the file it came from (for messages); both null on a fault.
+  static std::pair<const nlohmann::json*, const std::string*> Find(std::string_view resourcePath);
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/routine/routine.h"
 
+#include "engine/runtime/runtime.h"
+
 #include <exception>
 
 #include "engine/platform/log.h"
@@ -55,10 +57,7 @@ detail::ConditionAwaiter operator co_await(NextFixedStep) {
 
 detail::ConditionAwaiter WaitUntil(std::function<bool()> condition) { return {std::move(condition)}; }
 
-RoutineScheduler& RoutineScheduler::Main() {
-  static RoutineScheduler scheduler;
-  return scheduler;
-}
+RoutineScheduler& RoutineScheduler::Main() { return Runtime::Current().scheduler; }
 
 RoutineHandle RoutineScheduler::Start(Routine routine, const void* owner, std::string name) {
   auto state = std::make_shared<RoutineState>();

@@ -2,16 +2,13 @@
 
 #include <algorithm>
 
+#include "engine/runtime/runtime.h"
 #include "engine/time/frame_time.h"
 
 namespace engine {
 
-namespace {
-Scene* g_current = nullptr;
-}
-
-Scene* Scene::Current() { return g_current; }
-void Scene::SetCurrent(Scene* scene) { g_current = scene; }
+Scene* Scene::Current() { return Runtime::Current().scene; }
+void Scene::SetCurrent(Scene* scene) { Runtime::Current().scene = scene; }
 
 Scene::Scene() : root_(std::make_unique<Node>(this, "")) {
   root_->rect.sizeDelta = {kCanvasWidth, kCanvasHeight};
@@ -21,7 +18,7 @@ Scene::~Scene() {
   // Tear down children first so components see a whole tree in their destroy steps.
   while (root_->ChildCount() > 0) DestroyNow(root_->Child(root_->ChildCount() - 1));
   for (auto& component : root_->components_) DestroyComponent(component.get());
-  if (g_current == this) g_current = nullptr;
+  if (Runtime::Current().scene == this) Runtime::Current().scene = nullptr;
 }
 
 Node* Scene::Find(std::string_view pathOrName) const {

@@ -57,7 +57,7 @@ class Scene {
   std::uint64_t ShownVersion() const { return shownVersion_; }
   std::uint64_t StructureVersion() const { return structureVersion_; }
 
-  // The scene the game runs in (set by the app; tests set their own).
+  // The scene the session on this thread runs in (its runtime's; set by the session, tests set their own).
   static Scene* Current();
   static void SetCurrent(Scene* scene);
 

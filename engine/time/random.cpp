@@ -1,13 +1,11 @@
 #include "engine/time/random.h"
 
+#include "engine/runtime/runtime.h"
 #include "engine/time/uniform.h"
 
 namespace engine {
 
-std::mt19937& Random::Generator() {
-  static std::mt19937 generator{std::random_device{}()};
-  return generator;
-}
+std::mt19937& Random::Generator() { return Runtime::Current().random; }
 
 void Random::Seed(std::uint32_t seed) { Generator().seed(seed); }
 

@@ -3,20 +3,17 @@
 #include <cmath>
 #include <ctime>
 
+#include "engine/runtime/runtime.h"
+
 namespace engine {
 
-namespace {
-std::shared_ptr<WallClock>& Installed() {
-  static std::shared_ptr<WallClock> clock = std::make_shared<SystemClock>();
-  return clock;
+const WallClock& WallClock::Current() {
+  std::shared_ptr<WallClock>& clock = Runtime::Current().clock;
+  if (!clock) clock = std::make_shared<SystemClock>();
+  return *clock;
 }
-}  // namespace
 
-const WallClock& WallClock::Current() { return *Installed(); }
-
-void WallClock::Install(std::shared_ptr<WallClock> clock) {
-  Installed() = clock ? std::move(clock) : std::make_shared<SystemClock>();
-}
+void WallClock::Install(std::shared_ptr<WallClock> clock) { Runtime::Current().clock = std::move(clock); }
 
 DateTime SystemClock::Now() const {
   const std::time_t now = std::time(nullptr);

@@ -1,5 +1,7 @@
 #include "engine/ui/erase_mask.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -52,6 +54,8 @@ void FitArt(const PixelImage& art, PixelImage& target) {
 // when the file cannot be read, which is said once.
 std::shared_ptr<const PixelImage> DecodedArt(const std::filesystem::path& file, const std::string& name) {
   static std::map<std::filesystem::path, std::shared_ptr<const PixelImage>> decoded;
+  static std::mutex guard;
+  const std::lock_guard<std::mutex> lock(guard);
   if (const auto found = decoded.find(file); found != decoded.end()) return found->second;
   std::shared_ptr<const PixelImage> art;
   if (auto pixels = LoadImagePixels(file)) {

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/runtime/runtime.h"
 #include "engine/scene/node.h"
 
 namespace engine {
 
 namespace {
-const RingLogSink* g_source = nullptr;
-
 Color LineColor(LogLevel level) {
   switch (level) {
     case LogLevel::Error: return Color::FromHex(0xff6b6b);
@@ -19,15 +18,16 @@ Color LineColor(LogLevel level) {
 }
 }  // namespace
 
-void LogViewer::SetSource(const RingLogSink* ring) { g_source = ring; }
+void LogViewer::SetSource(const RingLogSink* ring) { Runtime::Current().logRing = ring; }
 
 void LogViewer::Draw(Canvas2D& canvas, float alpha) const {
   const Node& node = *GetNode();
   const Affine transform = node.LocalToWorld();
   const Rect area = node.LocalRect();
   canvas.FillRect(transform, area, Color{0, 0, 0, 0.6f * alpha});
-  if (!g_source) return;
-  const auto& lines = g_source->Lines();
+  const RingLogSink* source = Runtime::Current().logRing;
+  if (!source) return;
+  const auto& lines = source->Lines();
   const std::size_t count = std::min<std::size_t>(lines.size(), static_cast<std::size_t>(std::max(visibleLines, 0)));
   const float lineHeight = fontSize * 1.3f;
   TextStyle style;

@@ -9,7 +9,7 @@ namespace engine {
 
 class LogViewer : public Component, public Drawable {
  public:
-  // The ring the viewers show; the app installs it (nullptr: nothing to show).
+  // The ring the viewers of this runtime show; the app installs it (nullptr: nothing to show).
   static void SetSource(const RingLogSink* ring);
 
   int visibleLines = 14;

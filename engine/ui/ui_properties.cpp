@@ -1,5 +1,7 @@
 #include "engine/ui/ui_properties.h"
 
+#include <mutex>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -140,18 +142,27 @@ SpritePtr LoadSpriteReference(const nlohmann::json& value) {
   const auto name = value.find("spriteName");
   if (atlasPath == value.end() || name == value.end() || !atlasPath->is_string() || !name->is_string()) return nullptr;
   // Keyed by the full folder, so a run that switches its assets folder (tests) gets no stale atlas.
-  static std::map<std::string, std::shared_ptr<SpriteAtlas>, std::less<>> atlases;
+  // Shared by every runtime of the process: an atlas never changes once loaded.
+  static std::map<std::string, std::shared_ptr<const SpriteAtlas>, std::less<>> atlases;
+  static std::mutex guard;
   const std::string path = atlasPath->get<std::string>();
   const std::string key = (Paths::Assets() / path).string();
-  auto it = atlases.find(key);
-  if (it == atlases.end()) it = atlases.emplace(key, SpriteAtlas::Load(path)).first;
-  if (!it->second) {
-    // Not kept: a later template may be loaded after the folder appears (tests, asset reload).
-    atlases.erase(it);
+  std::shared_ptr<const SpriteAtlas> atlas;
+  {
+    const std::lock_guard<std::mutex> lock(guard);
+    auto it = atlases.find(key);
+    // A missing atlas is not kept: a later template may be loaded after the folder appears (tests,
+    // asset reload).
+    if (it == atlases.end()) {
+      if (std::shared_ptr<const SpriteAtlas> loaded = SpriteAtlas::Load(path)) it = atlases.emplace(key, std::move(loaded)).first;
+    }
+    if (it != atlases.end()) atlas = it->second;
+  }
+  if (!atlas) {
     Log::Error("Sprite atlas \"" + path + "\" not found");
     return nullptr;
   }
-  SpritePtr sprite = it->second->GetSprite(name->get<std::string>());
+  SpritePtr sprite = atlas->GetSprite(name->get<std::string>());
   if (!sprite) Log::Error("Sprite \"" + name->get<std::string>() + "\" not found in atlas \"" + path + "\"");
   return sprite;
 }

@@ -1,16 +1,16 @@
 #include "game/core/file_utils.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <system_error>
 
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
+#include "engine/runtime/runtime_local.h"
 
 namespace tavrin {
-
-FileUtils* FileUtils::mFileUtils = nullptr;
 
 namespace {
 // The app's own text files (the settings) are a few KiB; a file far larger is not one of them and
@@ -23,9 +23,10 @@ FileUtils::FileUtils()
       persistentDataPath(engine::Paths::PersistentData().string()) {}
 
 FileUtils& FileUtils::getInstance() {
-  // Lives for the whole run, like the app's folders it names.
-  if (!mFileUtils) mFileUtils = new FileUtils();
-  return *mFileUtils;
+  // Lives as long as the session's runtime, like the folders it names.
+  static engine::RuntimeLocal<std::unique_ptr<FileUtils>> instance;
+  if (!*instance) instance->reset(new FileUtils());
+  return **instance;
 }
 
 std::string FileUtils::getString(const std::string& fileName) const { return getStringAndroid(fileName); }

@@ -7,7 +7,7 @@ namespace tavrin {
 
 class FileUtils {
  public:
-  // Created on first call; the folder paths are taken then.
+  // The session's, created on its first call; the folder paths are taken then.
   static FileUtils& getInstance();
 
   // The whole text of the file at `fileName` (a full path).
@@ -23,7 +23,6 @@ class FileUtils {
 
  private:
   FileUtils();
-  static FileUtils* mFileUtils;
 };
 
 }  // namespace tavrin

@@ -6,21 +6,27 @@
 
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
+#include "engine/runtime/runtime_local.h"
 #include "game/core/config_json.h"
 #include "game/core/file_utils.h"
 
 namespace tavrin {
-
-std::optional<Setting> Setting::mSetting;
 
 namespace {
 
 constexpr const char* kDefaultsResource = "ConfigAssets/SettingDefaults";
 constexpr const char* kFallbackLanguage = "English";
 
+// The --setting file of the session (empty: the streaming assets' setting.json).
 std::filesystem::path& FileOverride() {
-  static std::filesystem::path file;
-  return file;
+  static engine::RuntimeLocal<std::filesystem::path> file;
+  return *file;
+}
+
+// The session's settings, read on first use.
+std::optional<Setting>& Cached() {
+  static engine::RuntimeLocal<std::optional<Setting>> setting;
+  return *setting;
 }
 
 std::string SettingFilePath() {
@@ -205,7 +211,8 @@ struct CheckedFile {
 };
 
 const std::optional<Setting>& ReadSettingFile() {
-  static std::optional<CheckedFile> checked;
+  static engine::RuntimeLocal<std::optional<CheckedFile>> checkedSlot;
+  std::optional<CheckedFile>& checked = *checkedSlot;
   std::string path = SettingFilePath();
   std::string text = FileUtils::getInstance().getString(path);
   if (!checked || checked->assets != engine::Paths::Assets() || checked->path != path || checked->text != text) {
@@ -218,11 +225,12 @@ const std::optional<Setting>& ReadSettingFile() {
 }  // namespace
 
 const Setting& Setting::setting() {
-  if (!mSetting) {
+  std::optional<Setting>& cached = Cached();
+  if (!cached) {
     const std::optional<Setting>& file = ReadSettingFile();
-    mSetting = file ? *file : LoadDefaults();
+    cached = file ? *file : LoadDefaults();
   }
-  return *mSetting;
+  return *cached;
 }
 
 bool Setting::IsLocalizations() {
@@ -235,6 +243,6 @@ void Setting::UseFile(std::filesystem::path file) {
   Reload();
 }
 
-void Setting::Reload() { mSetting.reset(); }
+void Setting::Reload() { Cached().reset(); }
 
 }  // namespace tavrin

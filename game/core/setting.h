@@ -37,7 +37,7 @@ struct AltAdSdkConfig {
 
 class Setting {
  public:
-  // Built on first use and kept for the run. A "setting.json" that exists and is not empty replaces
+  // Built on first use and kept for the session (each runtime has its own). A "setting.json" that exists and is not empty replaces
   // the defaults as a whole: a field it does not name stays empty, false or 0.
   static const Setting& setting();
   // Reads the file again on every call (a file unchanged since it was last checked is not checked
@@ -77,9 +77,6 @@ class Setting {
   // How the desktop's simulated ad network behaves; a file without "simulatedAds" (or without one of
   // its members) keeps the defaults: ads always ready after a one-second load, no failures.
   engine::SimulatedAdOptions simulatedAds;
-
- private:
-  static std::optional<Setting> mSetting;
 };
 
 }  // namespace tavrin

@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/runtime/runtime_local.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "game/core/guide_type.h"
@@ -52,7 +53,7 @@ class TavrinManager : public engine::Component {
     std::int32_t endIndex = 0;
   };
 
-  static inline TavrinManager* Instance = nullptr;
+  static inline engine::RuntimeInstance<TavrinManager> Instance;
 
   engine::ParticleEffect* ps_effectL = nullptr;
   engine::ParticleEffect* ps_effectR = nullptr;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/ui/animation/curve.h"
 #include "game/core/savers/ld_data.h"
 #include "game/luckydraw/ld_main_items.h"
@@ -30,7 +31,7 @@ namespace tavrin {
 
 class LD_Main : public UIBase {
  public:
-  static inline LD_Main* Instance = nullptr;
+  static inline engine::RuntimeInstance<LD_Main> Instance;
 
   // `scaleCurve` and `alphaCurve` come from the template.
   LD_Main(engine::Curve scale, engine::Curve alpha);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "engine/render/sprite.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/ui/animation/curve.h"
 #include "game/core/savers/ld_data.h"
 #include "game/ui/ui_base.h"
@@ -20,7 +21,7 @@ namespace tavrin {
 
 class LD_Pop : public UIBase {
  public:
-  static inline LD_Pop* Instance = nullptr;
+  static inline engine::RuntimeInstance<LD_Pop> Instance;
 
   LD_Pop(engine::Curve scale, engine::Curve alpha) : scaleCurve(std::move(scale)), alphaCurve(std::move(alpha)) {}
   ~LD_Pop() override;

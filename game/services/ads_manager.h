@@ -17,6 +17,7 @@
 
 #include "engine/platform/ad_network.h"
 #include "engine/routine/routine.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/scene/component.h"
 #include "engine/scene/signal.h"
 
@@ -28,7 +29,7 @@ namespace tavrin {
 
 class AdsManager : public engine::Component {
  public:
-  static inline AdsManager* _instance = nullptr;
+  static inline engine::RuntimeInstance<AdsManager> _instance;
 
   AdsManager();
   ~AdsManager() override;

@@ -11,6 +11,7 @@
 
 #include "engine/platform/attribution_sdk.h"
 #include "engine/routine/routine.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/scene/component.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ namespace tavrin {
 class AttributionLogger : public engine::Component {
  public:
   engine::TextLabel* teshu = nullptr;
-  static inline AttributionLogger* Instance = nullptr;
+  static inline engine::RuntimeInstance<AttributionLogger> Instance;
 
   ~AttributionLogger() override;
 

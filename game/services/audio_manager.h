@@ -11,6 +11,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/scene/component.h"
 #include "engine/scene/node.h"
 
@@ -30,7 +31,7 @@ std::string PlayAudioTypeName(PlayAudioType type);
 
 class AudioManager : public engine::Component {
  public:
-  static inline AudioManager* Instance = nullptr;
+  static inline engine::RuntimeInstance<AudioManager> Instance;
 
   // `asRoot` carries every source and must live as long as this component (it is a child of the
   // manager's node).

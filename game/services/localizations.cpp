@@ -4,6 +4,7 @@
 
 #include "engine/platform/device.h"
 #include "engine/platform/log.h"
+#include "engine/runtime/runtime_local.h"
 #include "game/core/setting.h"
 
 namespace tavrin {
@@ -34,24 +35,25 @@ std::string FormatPlaceholder(std::string_view pattern, std::string_view arg) {
   return text.append(pattern.substr(from));
 }
 
+// Each session has its own language, texts and listeners.
 Localizations& Localizations::Agent() {
-  static Localizations instance;
-  return instance;
+  static engine::RuntimeLocal<Localizations> instance;
+  return *instance;
 }
 
 LanguageChangeEvent& Localizations::OnLanguageChange() {
-  static LanguageChangeEvent event;
-  return event;
+  static engine::RuntimeLocal<LanguageChangeEvent> event;
+  return *event;
 }
 
 std::unordered_map<std::string, std::string>& Localizations::keyValuePairs() {
-  static std::unordered_map<std::string, std::string> pairs;
-  return pairs;
+  static engine::RuntimeLocal<std::unordered_map<std::string, std::string>> pairs;
+  return *pairs;
 }
 
 std::unordered_set<std::string>& Localizations::missingKeysReported() {
-  static std::unordered_set<std::string> keys;
-  return keys;
+  static engine::RuntimeLocal<std::unordered_set<std::string>> keys;
+  return *keys;
 }
 
 void Localizations::Init() { Init(LoadLocalizationConfig()); }

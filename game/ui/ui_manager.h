@@ -14,6 +14,7 @@
 
 #include "engine/render/sprite.h"
 #include "engine/routine/routine.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/scene/component.h"
 #include "engine/scene/math.h"
 #include "engine/scene/signal.h"
@@ -33,7 +34,7 @@ class UIManager : public engine::Component {
     std::any data;
   };
 
-  static inline UIManager* Instance = nullptr;
+  static inline engine::RuntimeInstance<UIManager> Instance;
   static constexpr const char* MenuPanelPath = "Prefabs/MenuPanel";
 
   UIManager();

@@ -80,7 +80,6 @@ TEST(CurveTest, JsonRoundTripAndFaults) {
 class AnimationTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     Random::Seed(7);
     RegisterAnimationComponents();
   }

@@ -161,7 +161,6 @@ TEST(AudioInfoTest, ShippedClipsHaveSensibleLengths) {
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
     dir = tavrin::test_support::TestScratchPath("tavrin-audio");
     std::filesystem::create_directories(dir / "Clips");
     Paths::SetAssets(dir);
@@ -172,11 +171,7 @@ class AudioTest : public ::testing::Test {
     source = scene.Root().CreateChild("AudioRoot")->AddComponent<AudioSourceComponent>();
     source->SetClip(AudioClip::Load("Clips/half"));
   }
-  void TearDown() override {
-    AudioDevice::Install(nullptr);
-    Time::Reset();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void Write(const std::string& relative, const Bytes& bytes) {
     std::ofstream(dir / relative, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   }

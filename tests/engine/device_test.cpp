@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "engine/platform/device.h"
-#include "engine/platform/fake_device.h"
+#include "engine/testing/fake_device.h"
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"
 #include "support/scratch_path.h"

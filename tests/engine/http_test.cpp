@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/platform/curl_http_client.h"
-#include "engine/platform/fake_http_client.h"
+#include "engine/testing/fake_http_client.h"
 #include "engine/platform/http_client.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/scene.h"
@@ -206,17 +206,10 @@ class HttpAwaitTest : public ::testing::Test {
   struct Owner : Component {};
 
   void SetUp() override {
-    Time::Reset();
-    RoutineScheduler::Main().Clear();
     scene.AddPhaseHook(FramePhase::Input, [] { HttpClient::Current().Poll(); });
     node = scene.Root().CreateChild("n");
     owner = node->AddComponent<Owner>();
   }
-  void TearDown() override {
-    RoutineScheduler::Main().Clear();
-    HttpClient::Install(nullptr);
-  }
-
   static Routine Fetch(std::string url, std::optional<HttpResponse>& out, int& resumed) {
     HttpResponse response = co_await HttpGet(std::move(url));
     ++resumed;

@@ -20,10 +20,7 @@ class LogFile : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     WallClock::Install(clock_);
   }
-  void TearDown() override {
-    WallClock::Install(nullptr);
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string Read(const std::string& name) const { return ReadFileText(dir_ / name).value_or("<missing>"); }
 
   std::filesystem::path dir_;

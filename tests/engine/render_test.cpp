@@ -867,7 +867,6 @@ TEST_P(RenderWindowTest, LargeSvgPixelsAreKeptOnDiskBetweenRuns) {
   EXPECT_EQ(drawn(sprite).b, 255) << "the edited file is rasterised afresh";
   for (const fs::path& file : entries()) WriteFile(file, "TRC1 short");
   EXPECT_EQ(drawn(sprite).b, 255) << "a damaged entry is passed over";
-  RasterCache::SetFolder({});
 }
 
 TEST_P(RenderWindowTest, ScreenshotFailureIsReported) {

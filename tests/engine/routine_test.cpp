@@ -12,12 +12,6 @@ namespace {
 
 class RoutineTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    RoutineScheduler::Main().Clear();
-  }
-  void TearDown() override { RoutineScheduler::Main().Clear(); }
-
   void Frames(int count, float dt = 1.0f / 60) {
     for (int i = 0; i < count; ++i) scene.Tick(dt);
   }
@@ -186,7 +180,6 @@ struct Lifecycle : Component {
 };
 
 TEST(SceneTest, ComponentStepsRunInFrameOrderAndHiddenNodesSkipUpdates) {
-  Time::Reset();
   std::vector<std::string> trace;  // outlives the scene: its destroy steps still write here
   Scene scene;
   Node* shown = scene.Root().CreateChild("shown");

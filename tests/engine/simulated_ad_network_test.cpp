@@ -23,15 +23,7 @@ constexpr const char* kInterstitial = "interstitial-unit";
 // outcome recorded as a short text in arrival order.
 class SimulatedAdsTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    RoutineScheduler::Main().Clear();
-    Scene::SetCurrent(&scene);
-  }
-  void TearDown() override {
-    Scene::SetCurrent(nullptr);
-    RoutineScheduler::Main().Clear();
-  }
+  void SetUp() override { Scene::SetCurrent(&scene); }
 
   void Start(SimulatedAdOptions options = {}) {
     network = std::make_unique<SimulatedAdNetwork>(options);

@@ -19,14 +19,8 @@ namespace {
 class TweenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    Time::Reset();
-    RoutineScheduler::Main().Clear();
     Scene::SetCurrent(&scene);
     node = scene.Root().CreateChild("node");
-  }
-  void TearDown() override {
-    RoutineScheduler::Main().Clear();
-    Time::Reset();
   }
   // Quarter-second frames add up exactly, so ends fall on a frame.
   void Frames(int count, float dt = 0.25f) {

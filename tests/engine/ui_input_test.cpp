@@ -26,12 +26,6 @@ constexpr float kFrame = 1.0f / 60;
 
 // A scene with a router; buttons record their clicks by node name.
 struct World {
-  World() {
-    Time::Reset();
-    RoutineScheduler::Main().Clear();
-  }
-  ~World() { RoutineScheduler::Main().Clear(); }
-
   Node* Box(Node& parent, std::string name, Vec2 position, Vec2 size) {
     Node* node = parent.CreateChild(std::move(name));
     node->rect.anchoredPosition = position;

@@ -76,12 +76,6 @@ TEST(UiWidgets, ColorTagsSplitTextIntoRuns) {
 
 class UiScene : public ::testing::Test {
  protected:
-  void SetUp() override {
-    Time::Reset();
-    RoutineScheduler::Main().Clear();
-  }
-  void TearDown() override { RoutineScheduler::Main().Clear(); }
-
   Node* Child(Node& parent, std::string name, Vec2 size = {100, 100}, Vec2 position = {}) {
     Node* node = parent.CreateChild(std::move(name));
     node->rect.sizeDelta = size;

@@ -22,10 +22,7 @@ class AdSettingsTest : public ::testing::Test {
     file_ = test_support::TestScratchPath("tavrin-ad-settings", ".json");
     engine::Paths::SetAssets(TAVRIN_ASSETS_DIR);
   }
-  void TearDown() override {
-    Setting::UseFile({});
-    std::filesystem::remove(file_);
-  }
+  void TearDown() override { std::filesystem::remove(file_); }
   const Setting& Read(const std::string& text) {
     std::ofstream(file_, std::ios::binary) << text;
     Setting::UseFile(file_);

@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/fake_ad_network.h"
+#include "engine/testing/fake_ad_network.h"
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"
 #include "engine/time/frame_time.h"

@@ -50,7 +50,6 @@ class AttributionLoggerTest : public test_support::GameFixture {
   }
   void TearDown() override {
     GameFixture::TearDown();
-    engine::AttributionSdk::Install(nullptr);
     log.reset();
   }
 

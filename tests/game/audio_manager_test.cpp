@@ -25,7 +25,6 @@ constexpr const char* kMissingClip = "Play ShotAudio Error : loadedDic has key ,
 class AudioManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::Time::Reset();
     dir = test_support::TestScratchPath("tavrin-audiomgr");
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "assets");
@@ -42,13 +41,7 @@ class AudioManagerTest : public ::testing::Test {
     audioRoot = root->CreateChild("AudioRoot");
     manager = root->AddComponent<AudioManager>();
   }
-  void TearDown() override {
-    engine::AudioDevice::Install(nullptr);
-    engine::PrefsStore::SetCurrent(nullptr);
-    store.reset();
-    engine::Time::Reset();
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
   void RemoveClip(const char* name) {
     std::filesystem::remove(dir / "assets" / "AudioClips" / (std::string(name) + ".ogg"));
   }

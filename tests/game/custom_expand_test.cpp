@@ -11,11 +11,7 @@ namespace {
 
 class CustomExpandTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    engine::Time::Reset();
-    engine::Scene::SetCurrent(&scene);
-  }
-  void TearDown() override { engine::Scene::SetCurrent(nullptr); }
+  void SetUp() override { engine::Scene::SetCurrent(&scene); }
   void Seconds(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 50 + 0.5f); ++i) scene.Tick(0.02f);
   }
@@ -95,7 +91,6 @@ TEST(CustomExpandParseTest, SeparatedNumbers) {
 }
 
 TEST(RotateTest, SpinsAHundredDegreesASecondAboutTheVerticalAxis) {
-  engine::Time::Reset();
   engine::Scene scene;
   engine::Node* coin = scene.Root().CreateChild("coin");
   auto* rotate = coin->AddComponent<Rotate>();

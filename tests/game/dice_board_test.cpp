@@ -370,7 +370,6 @@ TEST_F(DiceBoardTest, GiftLineShowsTheTrueStateAtOnce) {
 TEST(GiftClock, TimeToMidnightHasTwoDigitParts) {
   engine::WallClock::Install(std::make_shared<engine::ManualClock>(engine::DateTime::FromCivil(2024, 5, 15, 22, 58, 50)));
   EXPECT_EQ(GetStringTime(), "01:01:09");
-  engine::WallClock::Install(nullptr);
 }
 
 TEST_F(DiceBoardTest, GiftRisesOnTheRollAfterTheCountReachesZero) {

@@ -27,10 +27,7 @@ class LocalizationComponentsTest : public ::testing::Test {
     RegisterLocalizationComponents();
     settingFile = test_support::TestScratchPath("tavrin-localization-components", ".json");
   }
-  void TearDown() override {
-    Setting::UseFile({});
-    std::filesystem::remove(settingFile);
-  }
+  void TearDown() override { std::filesystem::remove(settingFile); }
   void UseLocalizations(bool on) {
     std::ofstream(settingFile) << R"({"localizations": )" << (on ? "true" : "false")
                                << R"(, "defaultLanguage": "English"})";

@@ -4,7 +4,7 @@
 #include <fstream>
 #include <memory>
 
-#include "engine/platform/fake_device.h"
+#include "engine/testing/fake_device.h"
 #include "engine/platform/log.h"
 #include "engine/res/paths.h"
 #include "game/core/setting.h"
@@ -33,12 +33,7 @@ class LocalizationsTest : public ::testing::Test {
     std::filesystem::create_directories(dir_);
     engine::Device::Install(device_);
   }
-  void TearDown() override {
-    Setting::UseFile({});
-    engine::Device::Install(nullptr);
-    Localizations::OnLanguageChange().RemoveAllListener();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   void UseSettings(bool localizations, const std::string& defaultLanguage) {
     const std::filesystem::path file = dir_ / "setting.json";

@@ -289,10 +289,6 @@ class ScreenShapeTest : public MenuTest, public ::testing::WithParamInterface<Sc
     engine::Screen::SetFixedSize(GetParam().width, GetParam().height);
     MenuTest::Prepare(store);
   }
-  void TearDown() override {
-    engine::Screen::SetFixedSize(0, 0);
-    MenuTest::TearDown();
-  }
 };
 
 TEST_P(ScreenShapeTest, TallScreensLowerTheBar) {

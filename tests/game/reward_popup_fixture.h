@@ -12,7 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/platform/fake_ad_network.h"
+#include "engine/testing/fake_ad_network.h"
 #include "engine/platform/log.h"
 #include "engine/platform/prefs_store.h"
 #include "engine/res/resources.h"

@@ -29,24 +29,14 @@ class SettingTest : public ::testing::Test {
     dir_ = test_support::TestScratchPath("tavrin-setting");
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
-    previousAssets_ = engine::Paths::Assets();
     engine::Paths::SetAssets(TAVRIN_ASSETS_DIR);
-    previousStreaming_ = FileUtils::getInstance().streamingAssetsPath;
     FileUtils::getInstance().streamingAssetsPath = dir_.string();
-    Setting::Reload();
   }
-  void TearDown() override {
-    FileUtils::getInstance().streamingAssetsPath = previousStreaming_;
-    engine::Paths::SetAssets(previousAssets_);
-    Setting::Reload();
-    std::filesystem::remove_all(dir_);
-  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
   void WriteSetting(const std::string& text) { std::ofstream(SettingPath(), std::ios::binary) << text; }
   std::string SettingPath() const { return (dir_ / "setting.json").string(); }
 
   std::filesystem::path dir_;
-  std::filesystem::path previousAssets_;
-  std::string previousStreaming_;
 };
 
 void ExpectShippedDefaults(const Setting& s) {

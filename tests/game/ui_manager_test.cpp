@@ -93,8 +93,6 @@ class UIManagerTest : public ::testing::Test {
     ASSERT_TRUE(opened.store) << opened.error;
     store = std::move(opened.store);
     engine::PrefsStore::SetCurrent(store.get());
-    engine::Time::Reset();
-    engine::RoutineScheduler::Main().Clear();
     g_trace = &trace;
 
     engine::Node* root = scene.Root().CreateChild("Root");
@@ -105,11 +103,7 @@ class UIManagerTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    engine::RoutineScheduler::Main().Clear();
     g_trace = nullptr;
-    TavrinManager::Instance = nullptr;
-    engine::PrefsStore::SetCurrent(nullptr);
-    store.reset();
     engine::Template::ClearCache();
     std::filesystem::remove_all(assets);
   }

@@ -4,12 +4,14 @@
 #include <initializer_list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
 #include "engine/res/component_registry.h"
+#include "engine/res/paths.h"
 #include "engine/res/resources.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -36,9 +38,13 @@ std::shared_ptr<const AnimatorController> LoadController(const json& properties,
     error = "\"controller\" is not a resource path";
     return nullptr;
   }
+  // Keyed by the file, so runtimes on other assets folders never share a controller by its name.
   static std::map<std::string, std::shared_ptr<const AnimatorController>, std::less<>> loaded;
+  static std::mutex guard;
   const std::string path = reference->get<std::string>();
-  if (auto it = loaded.find(path); it != loaded.end()) return it->second;
+  const std::string key = (Paths::Assets() / path).string();
+  const std::lock_guard<std::mutex> lock(guard);
+  if (auto it = loaded.find(key); it != loaded.end()) return it->second;
   std::optional<std::string> text = Resources::LoadText(path);
   if (!text) {
     error = "controller \"" + path + "\" not found";
@@ -54,7 +60,7 @@ std::shared_ptr<const AnimatorController> LoadController(const json& properties,
     error = "controller \"" + path + "\": " + error;
     return nullptr;
   }
-  return loaded.emplace(path, std::move(controller)).first->second;
+  return loaded.emplace(key, std::move(controller)).first->second;
 }
 
 // The particle properties, member by member; each reader leaves the default when the key is absent.

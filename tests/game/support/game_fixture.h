@@ -1,7 +1,7 @@
 #pragma once
 // A fixture that runs the real game headless: the real assets, a real SQLite store in a fresh
 // temporary folder, a manual wall clock, the silent sound device and fake device, network and
-// ad services. Tests tick frames, tap controls by path and read the stored values.
+// ad services, all in the test's own runtime (tests/support/test_main.cpp). Tests tick frames, tap controls by path and read the stored values.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,12 +16,13 @@
 #include "engine/audio/silent_audio_device.h"
 #include "engine/platform/ad_network.h"
 #include "engine/platform/device.h"
-#include "engine/platform/fake_ad_network.h"
-#include "engine/platform/fake_device.h"
-#include "engine/platform/fake_http_client.h"
+#include "engine/testing/fake_ad_network.h"
+#include "engine/testing/fake_device.h"
+#include "engine/testing/fake_http_client.h"
 #include "engine/platform/http_client.h"
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/node.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/savers/app_saver.h"
@@ -44,13 +45,14 @@ class GameFixture : public ::testing::Test {
   // Suites that play with other tuning or templates point this at their own assets folder.
   virtual std::filesystem::path AssetsDir() const { return TAVRIN_ASSETS_DIR; }
 
-  // For Prepare: runs `write` with the savers on `store` and the wall clock at the start time.
+  // For Prepare: runs `write` with the savers on `store` and the wall clock at the start time, in a
+  // runtime of its own, as a run of the game before this one would have.
   static void ThroughSavers(engine::PrefsStore& store, const std::function<void()>& write) {
+    engine::Runtime earlier;
+    engine::Runtime::Scope bound(earlier);
     engine::PrefsStore::SetCurrent(&store);
     engine::WallClock::Install(std::make_shared<engine::ManualClock>(DefaultStart()));
     write();
-    engine::WallClock::Install(nullptr);
-    engine::PrefsStore::SetCurrent(nullptr);
   }
   // A player past the first claim and the dice guide, the energy clock stamped at the start.
   static void StoreAPlayerPastTheGuides() {
@@ -75,10 +77,8 @@ class GameFixture : public ::testing::Test {
     engine::HttpClient::Install(http);
     engine::AudioDevice::Install(std::make_unique<engine::SilentAudioDevice>());
     engine::AdNetwork::Install(ads);
+    InstallGameFolders({AssetsDir(), dataDir, settingFile});
     SessionOptions options;
-    options.assetsDir = AssetsDir();
-    options.dataDir = dataDir;
-    options.settingFile = settingFile;
     options.clock = std::make_shared<engine::ManualClock>(DefaultStart());
     options.seed = 1234;
     std::string error;
@@ -88,11 +88,6 @@ class GameFixture : public ::testing::Test {
 
   void TearDown() override {
     session.reset();
-    engine::WallClock::Install(nullptr);
-    engine::HttpClient::Install(nullptr);
-    engine::Device::Install(nullptr);
-    engine::AudioDevice::Install(nullptr);
-    engine::AdNetwork::Install(nullptr);
     std::filesystem::remove_all(dataDir);
     if (!settingFile.empty()) std::filesystem::remove(settingFile);
   }

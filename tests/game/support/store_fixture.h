@@ -1,7 +1,7 @@
 #pragma once
 // A fixture for suites that read and write player state: a fresh temporary folder, a real SQLite
-// prefs store in it installed as the current store, and a manual wall clock (the system clock comes
-// back in TearDown).
+// prefs store in it installed as the current store, and a manual wall clock, both in the test's own
+// runtime (tests/support/test_main.cpp).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -44,7 +44,6 @@ class StoreFixture : public ::testing::Test {
   void TearDown() override {
     engine::PrefsStore::SetCurrent(nullptr);
     store_.reset();
-    engine::WallClock::Install(nullptr);
     std::filesystem::remove_all(dir_);
   }
 
