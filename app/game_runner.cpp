@@ -81,10 +81,12 @@ constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
 void RequestStop(int) { g_stopRequested = 1; }
 #endif
 
-// Log lines go to stderr (warnings and errors), to the log file and to the on-screen viewer.
+// Log lines go to stderr (warnings and errors), to the log file, to the on-screen viewer and to the
+// caller's own sink, if any.
 class LogSinks {
  public:
-  explicit LogSinks(const std::filesystem::path& dataDir) : file_(dataDir / "tavrin.log") {
+  LogSinks(const std::filesystem::path& dataDir, engine::LogSink* extra) : file_(dataDir / "tavrin.log"), extra_(extra) {
+    if (extra_) engine::Log::AddSink(extra_);
     engine::Log::AddSink(&stderr_);
     engine::Log::AddSink(&file_);
     engine::Log::AddSink(&ring_);
@@ -95,6 +97,7 @@ class LogSinks {
     engine::Log::RemoveSink(&ring_);
     engine::Log::RemoveSink(&file_);
     engine::Log::RemoveSink(&stderr_);
+    if (extra_) engine::Log::RemoveSink(extra_);
   }
   LogSinks(const LogSinks&) = delete;
   LogSinks& operator=(const LogSinks&) = delete;
@@ -103,6 +106,7 @@ class LogSinks {
   engine::StderrLogSink stderr_{engine::LogLevel::Warning};
   engine::FileLogSink file_;
   engine::RingLogSink ring_;
+  engine::LogSink* extra_;
 };
 
 std::string PanelName(const UIBase* panel) { return panel ? panel->GetNode()->Name() : std::string(); }
@@ -386,7 +390,7 @@ int GameRun::Start(const char* argv0) {
     return kExitFailure;
   }
   folderLock_ = std::move(lock.lock);
-  logs_.emplace(dataDir);
+  logs_.emplace(dataDir, options.logSink);
 
   std::optional<Script> script;
   if (options.bot) script.emplace();

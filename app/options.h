@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/script.h"
+#include "engine/platform/log.h"
 
 namespace tavrin::app {
 
@@ -29,9 +30,11 @@ struct GameOptions {
   // When main began, so the start-up log counts the time the command line took too.
   std::chrono::steady_clock::time_point startedAt = std::chrono::steady_clock::now();
   // The simulator's player: a bot asked for each next command once the script (if any) has run,
-  // and a sink for the script of what it did. Not on the command line.
+  // a sink for the script of what it did, and one more for the run's log (the bot reads the
+  // ledger's lines there). Not on the command line.
   std::function<std::optional<ScriptCommand>(const class ScriptRunner&)> bot;
   std::function<void(const std::string&)> record;
+  engine::LogSink* logSink = nullptr;
   bool quiet = false;  // no progress lines on stdout
 };
 

@@ -91,10 +91,7 @@ SimBot::SimBot(SimPlan plan) : plan_(plan) {
   for (std::size_t i = 0; i < games.size(); ++i) {
     if (plan_.policy != SimPolicy::DiceOnly || games[i].panel == GamePanelType::DicePanel) phases_.push_back(i);
   }
-  engine::Log::AddSink(this);
 }
-
-SimBot::~SimBot() { engine::Log::RemoveSink(this); }
 
 void SimBot::Write(engine::LogLevel, std::string_view text) {
   if (text.starts_with("Ledger ")) {

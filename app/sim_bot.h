@@ -58,8 +58,8 @@ struct SimPlan {
 
 class SimBot : public engine::LogSink {
  public:
+  // Reads the run's log: the run adds it as a sink (GameOptions::logSink).
   explicit SimBot(SimPlan plan);
-  ~SimBot() override;
   SimBot(const SimBot&) = delete;
   SimBot& operator=(const SimBot&) = delete;
 

@@ -104,6 +104,7 @@ int PlayOne(const SimulateOptions& options, const std::filesystem::path& assets,
   game.clock = kFirstMorning;
   game.fixedDt = options.fixedDt;
   std::int64_t calls = 0;
+  game.logSink = &bot;
   game.bot = [&](const ScriptRunner& runner) {
     if (++calls % 4096 == 0) {
       const std::string line = "p " + std::to_string(index) + " " + std::to_string(bot.RollsSoFar()) + "\n";
