@@ -10,7 +10,7 @@
 namespace tavrin::app {
 
 int RunConfigCheck(const std::filesystem::path& assetsDir) {
-  engine::StderrLogSink log(engine::LogLevel::Warning);
+  engine::StreamLogSink log(engine::LogLevel::Warning);
   engine::Log::AddSink(&log);
   engine::Paths::SetAssets(assetsDir);
   const std::vector<std::string> faults = CheckConfig(assetsDir);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <optional>
 #include <string>
 
@@ -35,6 +36,9 @@ struct GameOptions {
   std::function<std::optional<ScriptCommand>(const class ScriptRunner&)> bot;
   std::function<void(const std::string&)> record;
   engine::LogSink* logSink = nullptr;
+  // Where the run writes its error messages and the log's warnings (the simulator keeps each
+  // player's in a file of its own); null: stderr.
+  std::ostream* messages = nullptr;
   bool quiet = false;  // no progress lines on stdout
 };
 

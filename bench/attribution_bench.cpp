@@ -11,7 +11,7 @@
 
 #include "app/devserver.h"
 #include "app/devserver_store.h"
-#include "engine/platform/collector_attribution_sdk.h"
+#include "engine/platform/desktop/collector_attribution_sdk.h"
 
 namespace {
 

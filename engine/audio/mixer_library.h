@@ -4,7 +4,9 @@
 // some twenty shared objects and tens of milliseconds, all of it before main when linked.
 #include <SDL_mixer.h>
 
+#include <functional>
 #include <string>
+#include <thread>
 
 namespace engine {
 
@@ -37,7 +39,16 @@ struct MixerLibrary {
 };
 
 // The library, loaded once for the process (safe from any thread); nullptr, with `error` saying
-// why, when it cannot be.
+// why, when it cannot be. Each platform has its own (engine/platform/desktop/loaded_mixer_library.cpp
+// loads the shared object; engine/platform/web/linked_mixer_library.cpp has it linked in), with the
+// two calls below.
 const MixerLibrary* LoadMixer(std::string& error);
+
+// Runs `open`, which opens the sound output, the platform's way: the desktop on a thread of its own
+// (held in `opener`), so the first frame does not wait for the sound system; a page at once.
+void StartSoundOpener(std::function<void()> open, std::thread& opener);
+// Picks SDL's audio driver for this machine before the output opens; the reason there can be no
+// sound at all, or empty.
+std::string ChooseSoundDriver();
 
 }  // namespace engine

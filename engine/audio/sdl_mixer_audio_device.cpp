@@ -6,7 +6,6 @@
 #include <cmath>
 #include <string>
 
-#include "engine/audio/audio_driver.h"
 #include "engine/audio/mixer_library.h"
 #include "engine/platform/log.h"
 #include "engine/res/files.h"
@@ -25,32 +24,17 @@ int MixerVolume(float gain) { return int(std::lround(std::clamp(gain, 0.0f, 1.0f
 
 std::unique_ptr<SdlMixerAudioDevice> SdlMixerAudioDevice::Open() {
   std::unique_ptr<SdlMixerAudioDevice> device(new SdlMixerAudioDevice());
-#ifdef __EMSCRIPTEN__
-  // A page has no thread to spare and the browser's audio opens at once: it opens here, and the
-  // first Poll takes it in as on the desktop.
-  device->OpenOutput();
-#else
-  device->opener_ = std::thread([raw = device.get()] {
-    raw->OpenOutput();
-    // SDL keeps per-thread state (its error text) for every thread that calls it, and frees it only
-    // for the threads it made itself: this one is ours, so it is freed here before the thread ends.
-    SDL_TLSCleanup();
-  });
-#endif
+  StartSoundOpener([raw = device.get()] { raw->OpenOutput(); }, device->opener_);
   return device;
 }
 
 void SdlMixerAudioDevice::OpenOutput() {
-  std::string error;
-#ifndef __EMSCRIPTEN__
-  const AudioDriverChoice choice = ChooseAudioDriver(AudioHost::FromEnvironment());
-  if (choice.none) {
-    openError_ = choice.reason;
+  if (std::string none = ChooseSoundDriver(); !none.empty()) {
+    openError_ = std::move(none);
     openState_.store(OpenState::Failed, std::memory_order_release);
     return;
   }
-  if (!choice.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, choice.driver.c_str());
-#endif
+  std::string error;
   mix_ = LoadMixer(error);
   if (mix_ && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = SDL_GetError();

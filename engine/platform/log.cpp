@@ -54,9 +54,9 @@ void Log::AddSink(LogSink* sink) { Sinks().push_back(sink); }
 
 void Log::RemoveSink(LogSink* sink) { std::erase(Sinks(), sink); }
 
-void StderrLogSink::Write(LogLevel level, std::string_view text) {
+void StreamLogSink::Write(LogLevel level, std::string_view text) {
   if (level < minimum_) return;
-  std::cerr << '[' << LogLevelName(level) << "] " << EscapeControls(text) << '\n';
+  out_ << '[' << LogLevelName(level) << "] " << EscapeControls(text) << '\n';
 }
 
 FileLogSink::FileLogSink(const std::filesystem::path& path, std::uintmax_t maxBytes)

@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,14 +45,16 @@ class Log {
   static void RemoveSink(LogSink* sink);
 };
 
-// Writes "[level] text" to stderr. Registered by the executables, not by tests.
-class StderrLogSink final : public LogSink {
+// Writes "[level] text" to a stream, stderr unless told otherwise. Registered by the executables,
+// not by tests.
+class StreamLogSink final : public LogSink {
  public:
-  explicit StderrLogSink(LogLevel minimum = LogLevel::Info) : minimum_(minimum) {}
+  explicit StreamLogSink(LogLevel minimum = LogLevel::Info, std::ostream& out = std::cerr) : minimum_(minimum), out_(out) {}
   void Write(LogLevel level, std::string_view text) override;
 
  private:
   LogLevel minimum_;
+  std::ostream& out_;
 };
 
 // Appends "YYYY-MM-DD HH:MM:SS [level] text" lines to a file in the data directory, the time read from the

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "engine/platform/collector_attribution_sdk.h"
+#include "engine/platform/desktop/collector_attribution_sdk.h"
 #include "support/case_names.h"
 #include "support/loopback_server.h"
 #include "support/scratch_path.h"

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/curl_http_client.h"
+#include "engine/platform/desktop/curl_http_client.h"
 #include "engine/testing/fake_http_client.h"
 #include "engine/platform/http_client.h"
 #include "engine/routine/routine.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <set>
 
-#include "engine/platform/event_outbox.h"
+#include "engine/platform/desktop/event_outbox.h"
 #include "engine/platform/url.h"
 #include "support/case_names.h"
 #include "support/dev_server_process.h"

@@ -1,25 +1,12 @@
-#include "engine/audio/mixer_library.h"
+#include <SDL.h>
 
-#ifndef __EMSCRIPTEN__
+#include <thread>
+
+#include "engine/audio/audio_driver.h"
+#include "engine/audio/mixer_library.h"
 #include "engine/platform/shared_library.h"
-#endif
 
 namespace engine {
-
-#ifdef __EMSCRIPTEN__
-
-// A page is one WebAssembly module with SDL_mixer linked in: the table holds its functions as they are.
-const MixerLibrary* LoadMixer(std::string&) {
-  // In the order of the table's fields.
-  static const MixerLibrary mixer{
-      Mix_Init, Mix_Quit, Mix_OpenAudio, Mix_CloseAudio, Mix_QuerySpec, Mix_AllocateChannels, Mix_LoadWAV_RW,
-      Mix_FreeChunk, Mix_PlayChannelTimed, Mix_HaltChannel, Mix_Playing, Mix_Volume, Mix_Pause, Mix_Resume,
-      Mix_ExpireChannel, Mix_LoadMUS_RW, Mix_FreeMusic, Mix_PlayMusic, Mix_HaltMusic, Mix_PauseMusic,
-      Mix_ResumeMusic, Mix_VolumeMusic, Mix_PlayingMusic, Mix_SetMusicPosition, Mix_MusicDuration};
-  return &mixer;
-}
-
-#else
 
 namespace {
 
@@ -63,6 +50,20 @@ const MixerLibrary* LoadMixer(std::string& error) {
   return loaded.Get(error);
 }
 
-#endif
+void StartSoundOpener(std::function<void()> open, std::thread& opener) {
+  opener = std::thread([open = std::move(open)] {
+    open();
+    // SDL keeps per-thread state (its error text) for every thread that calls it, and frees it only
+    // for the threads it made itself: this one is ours, so it is freed here before the thread ends.
+    SDL_TLSCleanup();
+  });
+}
+
+std::string ChooseSoundDriver() {
+  const AudioDriverChoice choice = ChooseAudioDriver(AudioHost::FromEnvironment());
+  if (choice.none) return choice.reason;
+  if (!choice.driver.empty()) SDL_SetHint(SDL_HINT_AUDIODRIVER, choice.driver.c_str());
+  return {};
+}
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include "engine/platform/curl_http_client.h"
+#include "engine/platform/desktop/curl_http_client.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/platform/curl_library.h"
+#include "engine/platform/desktop/curl_library.h"
 #include "engine/platform/http_delivery.h"
 #include "engine/platform/log.h"
 

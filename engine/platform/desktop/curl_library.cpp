@@ -1,4 +1,4 @@
-#include "engine/platform/curl_library.h"
+#include "engine/platform/desktop/curl_library.h"
 
 #include "engine/platform/shared_library.h"
 

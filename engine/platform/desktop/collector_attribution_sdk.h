@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "engine/platform/attribution_sdk.h"
-#include "engine/platform/event_outbox.h"
+#include "engine/platform/desktop/event_outbox.h"
 
 namespace engine {
 

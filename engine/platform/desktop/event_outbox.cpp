@@ -1,4 +1,4 @@
-#include "engine/platform/event_outbox.h"
+#include "engine/platform/desktop/event_outbox.h"
 
 #include <sqlite3.h>
 

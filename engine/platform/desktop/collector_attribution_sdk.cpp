@@ -1,10 +1,10 @@
-#include "engine/platform/collector_attribution_sdk.h"
+#include "engine/platform/desktop/collector_attribution_sdk.h"
 
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/curl_library.h"
+#include "engine/platform/desktop/curl_library.h"
 #include "engine/platform/log.h"
 
 namespace engine {
