@@ -1,11 +1,9 @@
 #include "app/simulate.h"
 
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -13,7 +11,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
-#include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <numeric>
 #include <sstream>
@@ -78,17 +76,28 @@ std::string ReplayLine(const SimulateOptions& options, const std::filesystem::pa
          " --data-dir DIR --script FILE";
 }
 
-// One player, in a child process of its own: the game's process-wide state (the scheduler, the frame
-// time, the random source, the store in use) is then this player's alone. Reports its rolls on
-// `progress` as it goes and writes its rows to `rows`; returns the exit code.
-int PlayOne(const SimulateOptions& options, const std::filesystem::path& assets, const std::filesystem::path& setting,
-            const std::filesystem::path& scratch, int index, int progress) {
+// What the players tell the progress bar as they go.
+struct Progress {
+  explicit Progress(int players) : rolls(static_cast<std::size_t>(players)) {}
+  std::vector<std::atomic<std::int64_t>> rolls;  // by player, counted from the first of the shard
+  std::atomic<int> done{0};
+  std::mutex failedGuard;
+  std::vector<int> failed;
+};
+
+// One player, on the calling thread: its run is a session of its own (its own runtime, so its own
+// scheduler, frame time, random source, clock and store) beside the other players' in this process.
+// Reports its rolls in `progress` as it goes and writes its rows and its messages to the scratch
+// folder.
+void PlayOne(const SimulateOptions& options, const std::filesystem::path& assets, const std::filesystem::path& setting,
+             const std::filesystem::path& scratch, int index, int first, Progress& progress) {
   SimPlan plan;
   plan.policy = *ParseSimPolicy(options.policy);
   plan.days = options.days;
   plan.minutesPerDay = options.minutes;
   plan.firstMorning = *engine::DateTime::Parse(kFirstMorning);
   SimBot bot(plan);
+  std::atomic<std::int64_t>& rolls = progress.rolls[static_cast<std::size_t>(index - first)];
 
   GameOptions game;
   game.headless = true;
@@ -103,13 +112,13 @@ int PlayOne(const SimulateOptions& options, const std::filesystem::path& assets,
   game.seed = PlayerSeed(options.seed, index);
   game.clock = kFirstMorning;
   game.fixedDt = options.fixedDt;
-  std::int64_t calls = 0;
   game.logSink = &bot;
+  // A player's own messages go to its file, so the progress bar stays readable.
+  std::ofstream messages(scratch / ("player-" + std::to_string(index) + ".err"));
+  game.messages = &messages;
+  std::int64_t calls = 0;
   game.bot = [&](const ScriptRunner& runner) {
-    if (++calls % 4096 == 0) {
-      const std::string line = "p " + std::to_string(index) + " " + std::to_string(bot.RollsSoFar()) + "\n";
-      (void)!write(progress, line.data(), line.size());
-    }
+    if (++calls % 4096 == 0) rolls.store(bot.RollsSoFar(), std::memory_order_relaxed);
     return bot.Next(runner);
   };
   std::ofstream record;
@@ -121,15 +130,18 @@ int PlayOne(const SimulateOptions& options, const std::filesystem::path& assets,
   }
   const int code = RunGame(game, "tavrin");
   if (record.is_open()) record.flush();
+  messages.flush();
 
   std::ofstream rows(scratch / ("player-" + std::to_string(index) + ".csv"));
   for (const SimDay& day : bot.Days()) rows << DayRow(index, day) << '\n';
   rows.flush();
   if (!recorded) std::filesystem::remove_all(game.dataDir, ec);
-  const std::string line = "d " + std::to_string(index) + " " + std::to_string(bot.RollsSoFar()) + " " +
-                           std::to_string(code == kExitOk && rows && record.good() ? 0 : 1) + "\n";
-  (void)!write(progress, line.data(), line.size());
-  return code;
+  rolls.store(bot.RollsSoFar(), std::memory_order_relaxed);
+  if (code != kExitOk || !rows || !record.good()) {
+    const std::lock_guard<std::mutex> lock(progress.failedGuard);
+    progress.failed.push_back(index);
+  }
+  progress.done.fetch_add(1, std::memory_order_release);
 }
 
 std::string Duration(double seconds) {
@@ -318,86 +330,37 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
   const int count = end - first;
   const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   const int jobs = std::min(count, options.jobs > 0 ? options.jobs : cores);
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0) {
-    std::cerr << kCommand << ": cannot open a pipe to the players\n";
-    return kExitFailure;
-  }
   std::cout << record.Title() << "\n" << kCommand << ": players " << first << " to " << end - 1 << " on " << jobs
             << " jobs\n"
             << std::flush;
 
+  // `jobs` threads, each playing the next player not yet taken until none is left; the players' order
+  // of play does not matter, as each draws from its own seeded source.
   const Clock::time_point started = Clock::now();
-  std::map<pid_t, int> running;
-  std::vector<std::int64_t> rolls(static_cast<std::size_t>(count), 0);
-  std::vector<int> failed;
-  int next = first, done = 0;
-  ProgressBar bar(count);
-  std::string pending;
-  while (done < count) {
-    while (next < end && static_cast<int>(running.size()) < jobs) {
-      std::cout << std::flush;
-      const pid_t pid = fork();
-      if (pid < 0) {
-        std::cerr << kCommand << ": cannot start a player process\n";
-        break;
-      }
-      if (pid == 0) {
-        close(pipeEnds[0]);
-        // A player's own messages go to its file, so the progress bar stays readable.
-        const std::string err = (scratch / ("player-" + std::to_string(next) + ".err")).string();
-        if (std::FILE* f = std::fopen(err.c_str(), "w")) dup2(fileno(f), STDERR_FILENO);
-        if (std::FILE* f = std::fopen("/dev/null", "w")) dup2(fileno(f), STDOUT_FILENO);
-        _exit(PlayOne(options, assets, setting, scratch, next, pipeEnds[1]));
-      }
-      running[pid] = next++;
-    }
-    if (running.empty()) break;
-    pollfd poller{pipeEnds[0], POLLIN, 0};
-    auto reaped = [&](pid_t pid, int status) {
-      const auto found = running.find(pid);
-      if (found == running.end()) return;
-      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) failed.push_back(found->second);
-      running.erase(found);
-      ++done;
-    };
-    if (poll(&poller, 1, 200) > 0) {
-      char buffer[4096];
-      const ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-      if (n > 0) pending.append(buffer, static_cast<std::size_t>(n));
-      for (std::size_t lineEnd; (lineEnd = pending.find('\n')) != std::string::npos; pending.erase(0, lineEnd + 1)) {
-        std::istringstream line(pending.substr(0, lineEnd));
-        char kind = 0;
-        int index = -1, status = 0;
-        std::int64_t played = 0;
-        line >> kind >> index >> played >> status;
-        if (index < first || index >= end) continue;
-        rolls[static_cast<std::size_t>(index - first)] = played;
-        if (kind != 'd') continue;
-        if (status != 0) failed.push_back(index);
-        // The player's last word: it exits next, and its place goes to the next player at once.
-        const auto it = std::find_if(running.begin(), running.end(), [&](const auto& entry) { return entry.second == index; });
-        if (it != running.end()) {
-          int exitStatus = 0;
-          const pid_t pid = it->first;
-          if (waitpid(pid, &exitStatus, 0) == pid) reaped(pid, exitStatus);
-        }
-      }
-    }
-    for (int status = 0;;) {
-      const pid_t pid = waitpid(-1, &status, WNOHANG);
-      if (pid <= 0) break;
-      reaped(pid, status);
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    bar.Draw(done, std::accumulate(rolls.begin(), rolls.end(), std::int64_t{0}), seconds);
+  Progress progress(count);
+  std::atomic<int> next{first};
+  std::vector<std::thread> workers;
+  for (int job = 0; job < jobs; ++job) {
+    workers.emplace_back([&] {
+      for (int index; (index = next.fetch_add(1)) < end;) PlayOne(options, assets, setting, scratch, index, first, progress);
+    });
   }
-  close(pipeEnds[0]);
-  close(pipeEnds[1]);
+  ProgressBar bar(count);
+  const auto totalRolls = [&progress] {
+    std::int64_t total = 0;
+    for (const std::atomic<std::int64_t>& rolls : progress.rolls) total += rolls.load(std::memory_order_relaxed);
+    return total;
+  };
+  while (progress.done.load(std::memory_order_acquire) < count) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    bar.Draw(progress.done.load(), totalRolls(), std::chrono::duration<double>(Clock::now() - started).count());
+  }
+  for (std::thread& worker : workers) worker.join();
   const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-  const std::int64_t totalRolls = std::accumulate(rolls.begin(), rolls.end(), std::int64_t{0});
-  bar.Draw(done, totalRolls, seconds, true);
+  const std::int64_t rolls = totalRolls();
+  bar.Draw(count, rolls, seconds, true);
 
+  std::vector<int>& failed = progress.failed;
   std::sort(failed.begin(), failed.end());
   failed.erase(std::unique(failed.begin(), failed.end()), failed.end());
   if (!failed.empty()) {
@@ -419,9 +382,9 @@ int RunSimulate(const SimulateOptions& options, const char* argv0) {
     std::cerr << kCommand << ": cannot write the tables in " << out.string() << '\n';
     return kExitFailure;
   }
-  const double perMinute = seconds > 0 ? totalRolls * 60.0 / seconds : 0;
+  const double perMinute = seconds > 0 ? rolls * 60.0 / seconds : 0;
   std::ostringstream speed;
-  speed << "dice rolls: " << totalRolls << " in " << std::fixed << std::setprecision(1) << seconds
+  speed << "dice rolls: " << rolls << " in " << std::fixed << std::setprecision(1) << seconds
         << " s of wall time on " << jobs << " jobs: " << static_cast<std::int64_t>(perMinute) << " a minute, "
         << static_cast<std::int64_t>(perMinute / jobs) << " a minute per job\n";
   std::ofstream(out / "speed.txt") << speed.str();
