@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/platform/log.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/constants.h"
 #include "game/core/savers/saver_store.h"
@@ -36,8 +37,9 @@ std::int32_t WheelSaver::WheelTickets() {
 }
 
 engine::Signal<std::int32_t, std::int32_t>& WheelSaver::Refilled() {
-  static engine::Signal<std::int32_t, std::int32_t> refilled;
-  return refilled;
+  // The session's own: another session's refill is not this one's to show.
+  static engine::RuntimeLocal<engine::Signal<std::int32_t, std::int32_t>> refilled;
+  return *refilled;
 }
 
 void WheelSaver::WheelTickets(std::int32_t value) {
