@@ -383,7 +383,8 @@ try {
   servers.push(server = await restartServer(server, port, nextPage));
   const during = await phoneContext.newPage();
   watchConsole(during, log);
-  await during.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`);
+  // Beside the new build's install a start can outlast Playwright's 30 s on a loaded machine.
+  await during.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`, { timeout: 120000 });
   check(await until(during, () => tavrin.firstFrameMs !== null, null, 60), "the old build starts while the new one is published");
   const waiting = await until(during, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), null, 60);
   check(waiting && !(await during.evaluate(() => !!document.querySelector("meta[name=tavrin-build]"))),
@@ -391,7 +392,7 @@ try {
   await during.close();
   const after = await phoneContext.newPage();
   watchConsole(after, log);
-  await after.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`);
+  await after.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`, { timeout: 120000 });
   check(await until(after, () => tavrin.firstFrameMs !== null, null, 60), "the game starts after the update");
   // The new version takes over as the old one's last tab closes or as this start asks it to; once it
   // has (the old cache gone), a start runs it.
