@@ -310,7 +310,7 @@ void TavrinManager::Credit(Balance balance, int value) {
   if (value > 0) Play_Effect();
 }
 
-void TavrinManager::ShowPopUp(PopPanelType type, std::any payload) { events_.popUpRequested.Emit(type, payload); }
+void TavrinManager::ShowPopUp(StatePopUp type, std::any payload) { events_.popUpRequested.Emit(type, payload); }
 
 bool TavrinManager::Get_Save_WetherSign() const {
   return APPSaver::LastSignDate().IsEarlierDayThan(engine::WallClock::CurrentNow());
@@ -401,7 +401,7 @@ void TavrinManager::ShowPhonePanel() {
   for (const Reminder& reminder : reminders) {
     if (reminder.raised() != 0 || !reminder.due) continue;
     ledger_.Set(reminder.flag, true);
-    ShowPopUp(PopPanelType::PhonePanel);
+    ShowPopUp(StatePopUp::PhonePanel);
   }
 }
 

@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "engine/time/date_time.h"
-#include "game/core/panel_types.h"
 #include "game/core/savers/ld_data.h"
 #include "game/core/state_events.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/core/panel_types.h"
+#include "game/core/state_pop_up.h"
 #include "game/core/reward_types.h"
 #include "game/core/savers/ld_data.h"
 
@@ -33,48 +33,48 @@ enum class RewardEnd {
 };
 
 struct PendingReward {
-  PopPanelType panel = PopPanelType::DoublePanel;
+  StatePopUp panel = StatePopUp::DoublePanel;
   std::int32_t kind = 0;  // the payload's reward type (PopRewardPanel_, PopDoublePanel_ or LD_RewardType)
   std::int32_t num = 0;
   float multiple = 1.0f;
   RewardStage stage = RewardStage::Offered;
 
   static PendingReward DiceReward(const PopRewardPanelData& data) {
-    return {PopPanelType::DiceRewardPanel, static_cast<std::int32_t>(data._rewardType), data._rewardNum,
+    return {StatePopUp::DiceRewardPanel, static_cast<std::int32_t>(data._rewardType), data._rewardNum,
             data._rewardMutiple};
   }
   static PendingReward ExtraReward(const PopRewardPanelData& data) {
-    return {PopPanelType::ExtraRewardPanel, static_cast<std::int32_t>(data._rewardType), data._rewardNum,
+    return {StatePopUp::ExtraRewardPanel, static_cast<std::int32_t>(data._rewardType), data._rewardNum,
             data._rewardMutiple};
   }
   // An extra bonus that a play has won but not yet drawn: its amount is drawn when it is offered.
   static PendingReward UndrawnExtraReward() {
-    return {PopPanelType::ExtraRewardPanel, static_cast<std::int32_t>(PopRewardPanel_RewardType::Extra), 0, 1.0f};
+    return {StatePopUp::ExtraRewardPanel, static_cast<std::int32_t>(PopRewardPanel_RewardType::Extra), 0, 1.0f};
   }
   static PendingReward Double(PopDoublePanel_RewardType type, int num) {
-    return {PopPanelType::DoublePanel, static_cast<std::int32_t>(type), num};
+    return {StatePopUp::DoublePanel, static_cast<std::int32_t>(type), num};
   }
-  static PendingReward Cashout(int num) { return {PopPanelType::CashoutPanel, 0, num}; }
-  static PendingReward DiceSlots() { return {PopPanelType::DiceSlotsPanel}; }
+  static PendingReward Cashout(int num) { return {StatePopUp::CashoutPanel, 0, num}; }
+  static PendingReward DiceSlots() { return {StatePopUp::DiceSlotsPanel}; }
   static PendingReward LuckyDraw(const LD_Pop_Data& data) {
-    return {PopPanelType::LD_Pop, static_cast<std::int32_t>(data.rewardType), data.rewardNum};
+    return {StatePopUp::LD_Pop, static_cast<std::int32_t>(data.rewardType), data.rewardNum};
   }
 
   bool IsUndrawnExtra() const {
-    return panel == PopPanelType::ExtraRewardPanel &&
+    return panel == StatePopUp::ExtraRewardPanel &&
            kind == static_cast<std::int32_t>(PopRewardPanel_RewardType::Extra);
   }
 };
 
 // The pop-ups that offer a reward a play has paid for.
-inline bool IsRewardPopUp(PopPanelType panel) {
+inline bool IsRewardPopUp(StatePopUp panel) {
   switch (panel) {
-    case PopPanelType::DiceRewardPanel:
-    case PopPanelType::DiceSlotsPanel:
-    case PopPanelType::ExtraRewardPanel:
-    case PopPanelType::DoublePanel:
-    case PopPanelType::CashoutPanel:
-    case PopPanelType::LD_Pop: return true;
+    case StatePopUp::DiceRewardPanel:
+    case StatePopUp::DiceSlotsPanel:
+    case StatePopUp::ExtraRewardPanel:
+    case StatePopUp::DoublePanel:
+    case StatePopUp::CashoutPanel:
+    case StatePopUp::LD_Pop: return true;
     default: return false;
   }
 }
@@ -84,7 +84,7 @@ inline bool IsRewardPopUp(PopPanelType panel) {
 // A pop-up shown without a stored reward (a sample) settles nothing.
 class RewardClaim {
  public:
-  void Open(PopPanelType panel, int kind, int num);
+  void Open(StatePopUp panel, int kind, int num);
   bool Settled() const { return settled_; }
   void Settle(RewardEnd end = RewardEnd::GivenUp);
   // The stored reward of this showing, if there is one.
@@ -93,7 +93,7 @@ class RewardClaim {
   void Advance(const PendingReward& next);
 
  private:
-  PopPanelType panel_ = PopPanelType::DoublePanel;
+  StatePopUp panel_ = StatePopUp::DoublePanel;
   int kind_ = 0;
   int num_ = 0;
   bool settled_ = true;

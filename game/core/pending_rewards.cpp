@@ -56,10 +56,10 @@ Book LoadBook() {
       entry.id = row.at("id").get<int>();
       const int panel = row.at("panel").get<int>();
       const int stage = row.value("stage", 0);
-      if (!IsRewardPopUp(static_cast<PopPanelType>(panel)) || stage < 0 || stage > static_cast<int>(RewardStage::Opened)) {
+      if (!IsRewardPopUp(static_cast<StatePopUp>(panel)) || stage < 0 || stage > static_cast<int>(RewardStage::Opened)) {
         return Damaged("reward " + row.dump() + " names no reward pop-up or stage");
       }
-      entry.reward.panel = static_cast<PopPanelType>(panel);
+      entry.reward.panel = static_cast<StatePopUp>(panel);
       entry.reward.kind = row.at("kind").get<std::int32_t>();
       entry.reward.num = row.at("num").get<std::int32_t>();
       entry.reward.multiple = row.value("multiple", 1.0f);
@@ -102,19 +102,19 @@ void LogStepEnded(int step, const char* how) {
   engine::Log::Info("Dice step " + std::to_string(step) + " ended : " + how);
 }
 
-bool Matches(const PendingReward& reward, PopPanelType panel, int kind, int num) {
+bool Matches(const PendingReward& reward, StatePopUp panel, int kind, int num) {
   return reward.panel == panel && reward.kind == kind && reward.num == num;
 }
 
 std::any PayloadOf(const PendingReward& reward) {
   switch (reward.panel) {
-    case PopPanelType::DiceRewardPanel:
-    case PopPanelType::ExtraRewardPanel:
+    case StatePopUp::DiceRewardPanel:
+    case StatePopUp::ExtraRewardPanel:
       return PopRewardPanelData{static_cast<PopRewardPanel_RewardType>(reward.kind), reward.num, reward.multiple};
-    case PopPanelType::DoublePanel:
+    case StatePopUp::DoublePanel:
       return PopDoublePanelData{static_cast<PopDoublePanel_RewardType>(reward.kind), reward.num};
-    case PopPanelType::CashoutPanel: return reward.num;
-    case PopPanelType::LD_Pop: return LD_Pop_Data{static_cast<LD_RewardType>(reward.kind), reward.num};
+    case StatePopUp::CashoutPanel: return reward.num;
+    case StatePopUp::LD_Pop: return LD_Pop_Data{static_cast<LD_RewardType>(reward.kind), reward.num};
     default: return {};
   }
 }
@@ -157,7 +157,7 @@ void TavrinManager::PresentReward(int id) {
   ShowPopUp(entry->reward.panel, PayloadOf(entry->reward));
 }
 
-void TavrinManager::SettleReward(PopPanelType panel, int kind, int num, RewardEnd end) {
+void TavrinManager::SettleReward(StatePopUp panel, int kind, int num, RewardEnd end) {
   Book book = LoadBook();
   const auto entry = std::find_if(book.rewards.begin(), book.rewards.end(), [&](const Entry& e) {
     return presentedRewards_.count(e.id) && Matches(e.reward, panel, kind, num);
@@ -169,7 +169,7 @@ void TavrinManager::SettleReward(PopPanelType panel, int kind, int num, RewardEn
     } else if (end == RewardEnd::Credited) {
       LogStepEnded(*entry->step, "credited");
     } else {
-      LogStepEnded(*entry->step, panel == PopPanelType::DiceSlotsPanel ? "a dice-slots miss" : "prize declined");
+      LogStepEnded(*entry->step, panel == StatePopUp::DiceSlotsPanel ? "a dice-slots miss" : "prize declined");
     }
   }
   presentedRewards_.erase(entry->id);
@@ -192,7 +192,7 @@ engine::Routine TavrinManager::PresentNextFrame(int id) {
   PresentReward(id);
 }
 
-void TavrinManager::AdvanceReward(PopPanelType panel, int kind, int num, const PendingReward& next) {
+void TavrinManager::AdvanceReward(StatePopUp panel, int kind, int num, const PendingReward& next) {
   Book book = LoadBook();
   const auto entry = std::find_if(book.rewards.begin(), book.rewards.end(), [&](const Entry& e) {
     return presentedRewards_.count(e.id) && Matches(e.reward, panel, kind, num);
@@ -202,7 +202,7 @@ void TavrinManager::AdvanceReward(PopPanelType panel, int kind, int num, const P
   StoreBook(book);
 }
 
-std::optional<PendingReward> TavrinManager::ShownReward(PopPanelType panel) const {
+std::optional<PendingReward> TavrinManager::ShownReward(StatePopUp panel) const {
   for (const Entry& entry : LoadBook().rewards) {
     if (entry.reward.panel == panel && presentedRewards_.count(entry.id)) return entry.reward;
   }
@@ -220,10 +220,10 @@ void TavrinManager::ResumePendingRewards() {
     PendingReward& reward = entry.reward;
     // The reels of a dice slots spin were turning: the drawn line stands. A win goes on to its reward
     // pop-up, a miss leaves the slots open for another spin by ad.
-    if (reward.panel == PopPanelType::DiceSlotsPanel && reward.stage == RewardStage::SpinDrawn) {
+    if (reward.panel == StatePopUp::DiceSlotsPanel && reward.stage == RewardStage::SpinDrawn) {
       reward = reward.num > 0 ? PendingReward::DiceReward({static_cast<PopRewardPanel_RewardType>(reward.kind),
                                                            reward.num, reward.multiple})
-                              : PendingReward{PopPanelType::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed};
+                              : PendingReward{StatePopUp::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed};
       changed = true;
     }
     engine::Log::Info("Resume PendingReward : pop-up " + std::to_string(static_cast<int>(reward.panel)) + " kind " +
@@ -233,8 +233,8 @@ void TavrinManager::ResumePendingRewards() {
   if (changed) StoreBook(book);
   // A lucky-draw reward is shown over the lucky draw, as when it was won.
   const bool luckyDraw = std::any_of(book.rewards.begin(), book.rewards.end(),
-                                     [](const Entry& e) { return e.reward.panel == PopPanelType::LD_Pop; });
-  if (luckyDraw) ShowPopUp(PopPanelType::LD_Main);
+                                     [](const Entry& e) { return e.reward.panel == StatePopUp::LD_Pop; });
+  if (luckyDraw) ShowPopUp(StatePopUp::LD_Main);
   for (const int id : waiting) PresentReward(id);
 }
 
@@ -259,7 +259,7 @@ void TavrinManager::FinishRoll() {
   StoreBook(book);
 }
 
-void RewardClaim::Open(PopPanelType panel, int kind, int num) {
+void RewardClaim::Open(StatePopUp panel, int kind, int num) {
   panel_ = panel;
   kind_ = kind;
   num_ = num;

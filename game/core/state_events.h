@@ -5,7 +5,7 @@
 #include <any>
 
 #include "engine/scene/signal.h"
-#include "game/core/panel_types.h"
+#include "game/core/state_pop_up.h"
 
 namespace tavrin {
 
@@ -63,7 +63,7 @@ struct StateEvents {
   engine::Signal<> signedIn;
   // A pop-up the state asks for (the reward pop-ups, the phone reminder), with its payload; the
   // panel manager queues it.
-  engine::Signal<PopPanelType, const std::any&> popUpRequested;
+  engine::Signal<StatePopUp, const std::any&> popUpRequested;
   // Loading is over: the panel manager shows the menu and the dice board.
   engine::Signal<> menuDue;
   // The loading bar is full: loading has ended, the menu is about to be shown.

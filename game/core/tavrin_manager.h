@@ -135,11 +135,11 @@ class TavrinManager : public engine::Component {
   void PresentReward(int id);
   void OfferReward(const PendingReward& reward);
   // The shown reward of that pop-up and payload is paid, given up or handed on: it is forgotten.
-  void SettleReward(PopPanelType panel, int kind, int num, RewardEnd end = RewardEnd::GivenUp);
+  void SettleReward(StatePopUp panel, int kind, int num, RewardEnd end = RewardEnd::GivenUp);
   // The player got further with the shown reward (a stage, a drawn spin): stored as `next`.
-  void AdvanceReward(PopPanelType panel, int kind, int num, const PendingReward& next);
+  void AdvanceReward(StatePopUp panel, int kind, int num, const PendingReward& next);
   // The first reward shown on that pop-up in this run.
-  std::optional<PendingReward> ShownReward(PopPanelType panel) const;
+  std::optional<PendingReward> ShownReward(StatePopUp panel) const;
   // Some reward is stored and not yet answered (shown, waiting for its pop-up or its animation).
   bool HasRewardWaiting() const;
   // Once loading has ended: offers again every reward the last run left unanswered.
@@ -205,7 +205,7 @@ class TavrinManager : public engine::Component {
   void Play_Effect();
   // Adds to a balance through the ledger and celebrates a gain.
   void Credit(Balance balance, int value);
-  void ShowPopUp(PopPanelType type, std::any payload = {});
+  void ShowPopUp(StatePopUp type, std::any payload = {});
   // The reward Show_DiceOrExtraReward offers for that kind; none (logged) when it has none to offer.
   std::optional<PendingReward> DrawDiceOrExtraReward(PopRewardPanel_RewardType _Dice_RewardType);
   engine::Routine PresentNextFrame(int id);

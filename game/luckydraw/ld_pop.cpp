@@ -120,7 +120,7 @@ void LD_Pop::OnClaim() {
     case LD_RewardType::Phone: break;
   }
   TavrinManager::Instance->Ledger().SaveLuckyDraw(record);
-  TavrinManager::Instance->SettleReward(PopPanelType::LD_Pop, static_cast<int>(rewardType), rewardNum);
+  TavrinManager::Instance->SettleReward(StatePopUp::LD_Pop, static_cast<int>(rewardType), rewardNum);
   UIManager::Instance->ClosePopPanelAsync(PopPanelType::LD_Pop);
   if (LD_Main::Instance) LD_Main::Instance->OnShow();
 }

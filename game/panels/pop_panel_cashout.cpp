@@ -41,7 +41,7 @@ engine::Routine PopPanel_Cashout::OnEnter() {
     cashNum = 0;
   }
   clickTime = 0;
-  claim.Open(PopPanelType::CashoutPanel, 0, cashNum);
+  claim.Open(StatePopUp::CashoutPanel, 0, cashNum);
   if (text_cashNum) text_cashNum->SetText((isPackB ? "$" : "") + Utils::Get_CashShowText(cashNum));
   if (text_adtime) {
     text_adtime->SetText(Localizations::GetTXT("Remaining") + ": " + std::to_string(APPSaver::TodayExtraRewardTimes()));

@@ -91,7 +91,7 @@ engine::Routine PopPanel_Double::OnEnter() {
     rewardNum = 0;
   }
   // Opened on the payload as passed: a special token's shown amount changes below.
-  claim.Open(PopPanelType::DoublePanel, static_cast<int>(rewardType), rewardNum);
+  claim.Open(StatePopUp::DoublePanel, static_cast<int>(rewardType), rewardNum);
   // The main button wakes a second after the fade-in, whichever way the last showing ended.
   if (btn_Random) btn_Random->interactable = false;
   float iconScale = 1;

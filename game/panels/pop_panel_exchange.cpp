@@ -4,7 +4,7 @@
 
 #include "engine/platform/log.h"
 #include "game/core/custom_expand.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/tavrin_manager.h"
 #include "game/core/utils.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/core/reward_types.h"
 #include "game/core/savers/sdk_saver.h"
 #include "game/core/tavrin_manager.h"

@@ -89,7 +89,7 @@ engine::Routine PopPanel_ExtraReward::OnEnter() {
     _rewardType = Kind::Extra;
     _rewardNum = 0;
   }
-  claim.Open(PopPanelType::ExtraRewardPanel, static_cast<int>(_rewardType), _rewardNum);
+  claim.Open(StatePopUp::ExtraRewardPanel, static_cast<int>(_rewardType), _rewardNum);
 
   const bool firstCome = APPSaver::FirstCome();
   if (text_ADTimes) {

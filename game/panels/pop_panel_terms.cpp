@@ -30,7 +30,7 @@ engine::Routine PopPanel_Terms::OnExit() {
   // The extra-reward pop-up clears FirstCome when it is taken; until then every close offers it,
   // unless the one offered last run is still waiting to be taken.
   TavrinManager* manager = TavrinManager::Instance;
-  if (APPSaver::FirstCome() && manager && !manager->ShownReward(PopPanelType::ExtraRewardPanel)) {
+  if (APPSaver::FirstCome() && manager && !manager->ShownReward(StatePopUp::ExtraRewardPanel)) {
     manager->Show_DiceOrExtraReward(PopRewardPanel_RewardType::Extra);
   }
 }

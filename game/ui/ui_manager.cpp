@@ -69,7 +69,7 @@ void UIManager::Init(engine::Node* gamePanelRoot, engine::Node* menuPanelRoot, e
   if (TavrinManager::Instance) {
     StateEvents& events = TavrinManager::Instance->Events();
     onPopUpRequested_ = events.popUpRequested.Connect(
-        [this](PopPanelType type, const std::any& payload) { ShowPopPanelAsync(type, payload); });
+        [this](StatePopUp popUp, const std::any& payload) { ShowPopPanelAsync(PopUpOf(popUp), payload); });
     onMenuDue_ = events.menuDue.Connect([this] { ShowMenuPanel(); });
   }
 }
@@ -244,7 +244,8 @@ bool UIManager::IsShown(PopPanelType type) const {
 // A reward is shown over the screen that asked for it: it never waits behind a guide, which
 // waits for it instead (MenuPanel::CheckGuide).
 bool UIManager::WaitsForGuide(const PanelTask& task) const {
-  return task.open && !IsRewardPopUp(task.panelType) && TavrinManager::Instance &&
+  // Every reward pop-up is one the state asks for, under the state's own number.
+  return task.open && !IsRewardPopUp(static_cast<StatePopUp>(task.panelType)) && TavrinManager::Instance &&
          TavrinManager::Instance->IsGuide() && !IsShown(task.panelType);
 }
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/ui/slider.h"
-#include "game/core/panel_types.h"
+#include "game/ui/screen_types.h"
 #include "game/core/reward_types.h"
 #include "game/core/savers/reward_saver.h"
 #include "game/core/savers/sdk_saver.h"

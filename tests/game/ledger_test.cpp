@@ -89,9 +89,10 @@ class LedgerTest : public ShellFixture {
     return std::any_cast<T>(panel->Data());
   }
 
-  // The recorded pop-up's reward is taken, so the next reward for that pop-up is offered.
+  // The recorded pop-up's reward is taken, so the next reward for that pop-up is offered (a reward
+  // pop-up is one the state asks for, under its number).
   void Answer(PopPanelType type, const PopRewardPanelData& shown) {
-    manager->SettleReward(type, static_cast<int>(shown._rewardType), shown._rewardNum);
+    manager->SettleReward(static_cast<StatePopUp>(type), static_cast<int>(shown._rewardType), shown._rewardNum);
   }
 
   // Pop-up requests held back in the queue (a running guide holds every show there).

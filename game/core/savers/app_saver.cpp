@@ -1,6 +1,7 @@
 #include "game/core/savers/app_saver.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/time/wall_clock.h"
 #include "game/core/balance_math.h"
@@ -29,8 +30,12 @@ constexpr std::int32_t kDicePanel = 1;
 
 }  // namespace
 
-// A GamePanelType: ScratchPanel 0 to WheelPanel 3.
-std::int32_t APPSaver::Current_GamePanel() { return saver::GetIntInRange(kGamePanel, kDicePanel, 0, 3, kDicePanel); }
+// A game panel's number (the dice board's 1 by default). Any number that is not negative reads as
+// stored: which numbers are games is the table of games' to say (ui/game_module.h), so a game added
+// there with the next number keeps it.
+std::int32_t APPSaver::Current_GamePanel() {
+  return saver::GetIntInRange(kGamePanel, kDicePanel, 0, std::numeric_limits<std::int32_t>::max(), kDicePanel);
+}
 void APPSaver::Current_GamePanel(std::int32_t value) { saver::SetInt(kGamePanel, value); }
 
 bool APPSaver::FirstCome() { return saver::GetBool(kFirstCome, true); }

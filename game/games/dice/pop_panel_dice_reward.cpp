@@ -68,7 +68,7 @@ engine::Routine PopPanel_DiceReward::OnEnter() {
     _rewardMutiple = 1;
   }
   clickTime = 0;
-  claim.Open(PopPanelType::DiceRewardPanel, static_cast<int>(_rewardType), _rewardNum);
+  claim.Open(StatePopUp::DiceRewardPanel, static_cast<int>(_rewardType), _rewardNum);
   m_offset = 0;
   if (Multiples) Multiples->material.textureOffset = {kStripStart, 0};
   target = MarqueeTarget(_rewardMutiple, target);

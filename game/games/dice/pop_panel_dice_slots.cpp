@@ -55,7 +55,7 @@ engine::Routine PopPanel_DiceSlots::OnEnter() {
   isSpining = false;
   CustomExpand::Hide(go_Adicon);
   CustomExpand::Hide(btn_Nothanks);
-  claim.Open(PopPanelType::DiceSlotsPanel, 0, 0);
+  claim.Open(StatePopUp::DiceSlotsPanel, 0, 0);
   // Offered again after a restart with the free spin already used: the same choices as then.
   const std::optional<PendingReward> stored = claim.Stored();
   if (stored && stored->stage == RewardStage::FreeSpinUsed) {
@@ -91,7 +91,7 @@ void PopPanel_DiceSlots::DrawAndSpin() {
   isSpining = true;
   panelData = TavrinManager::Instance->GetRandomDiceSlotsReward(rewardIsGold);
   // The drawn line is stored before the reels turn: a run killed meanwhile pays it, never draws again.
-  claim.Advance({PopPanelType::DiceSlotsPanel, static_cast<int>(panelData._rewardType), panelData._rewardNum,
+  claim.Advance({StatePopUp::DiceSlotsPanel, static_cast<int>(panelData._rewardType), panelData._rewardNum,
                  panelData._rewardMutiple, RewardStage::SpinDrawn});
   StartRoutine(StartSpin(), "StartSpin");
 }
@@ -109,7 +109,7 @@ engine::Routine PopPanel_DiceSlots::StartSpin() {
         std::find_if(symbols.begin(), symbols.end(), [&key](const auto& entry) { return entry.first == key; });
     if (found == symbols.end()) {
       engine::Log::Error("Get DiceSlotsRewardOffsetY Error : key is not exist in dict. key : " + key);
-      claim.Advance({PopPanelType::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed});
+      claim.Advance({StatePopUp::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed});
       isSpining = false;
       co_return;
     }
@@ -124,7 +124,7 @@ engine::Routine PopPanel_DiceSlots::StartSpin() {
     UIManager::Instance->ClosePopPanelAsync(PopPanelType::DiceSlotsPanel);
     co_return;
   }
-  claim.Advance({PopPanelType::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed});
+  claim.Advance({StatePopUp::DiceSlotsPanel, 0, 0, 1.0f, RewardStage::FreeSpinUsed});
   co_await engine::WaitSeconds{0.5f};
   CustomExpand::Show(btn_Nothanks);
 }
