@@ -16,9 +16,6 @@
 #include <CLI/CLI.hpp>
 
 #include <unistd.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -32,6 +29,7 @@
 #include "app/options.h"
 #include "app/prefs_command.h"
 #include "app/simulate.h"
+#include "engine/platform/platform.h"
 
 using namespace tavrin::app;
 
@@ -72,12 +70,7 @@ int ExecDevServer(const char* argv0, const std::string& host, int port, const st
 
 int main(int argc, char** argv) {
   const auto startedAt = std::chrono::steady_clock::now();
-#if defined(__GLIBC__)
-  // Pixels come and go by the megabyte as screens change (rasterised sprites, and the textures a
-  // software renderer keeps in memory): past this size each block is a mapping of its own, given
-  // back when freed, so the heap keeps no holes the size of a screen's textures.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-#endif
+  engine::platform::TuneAllocator();
   CLI::App cli{"Tavrin: a dice-board casual game, with its tools for testers and designers."};
   cli.require_subcommand(0, 1);
 

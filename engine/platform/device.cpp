@@ -1,8 +1,6 @@
 #include "engine/platform/device.h"
 
-#include <spawn.h>
 #include <sys/random.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +11,10 @@
 #include <random>
 
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
 #include "engine/runtime/runtime.h"
-
-extern char** environ;
 
 namespace engine {
 
@@ -62,7 +59,7 @@ void Device::Poll() {
 
 Device& Device::Current() {
   std::shared_ptr<Device>& device = Runtime::Current().device;
-  if (!device) device = std::make_shared<DesktopDevice>();
+  if (!device) device = platform::MakeDevice({});
   return *device;
 }
 
@@ -161,60 +158,6 @@ std::string KeptAdvertisingId(const std::filesystem::path& dataDir, std::string&
     std::filesystem::remove(temporary, ec);
   }
   return id;
-}
-
-void DesktopDevice::RequestAdvertisingId(AdvertisingIdCallback callback) {
-  std::string error;
-  if (!advertisingId_) advertisingId_ = KeptAdvertisingId(options_.dataDir, error);
-  Post([id = *advertisingId_, error, callback = std::move(callback)] { callback(id, true, error); });
-}
-
-std::string DesktopDevice::SystemLanguage() const {
-  if (!options_.languageOverride.empty()) return LanguageFromLocale(options_.languageOverride);
-  return LanguageFromEnvironment([](const char* name) {
-    const char* value = std::getenv(name);
-    return std::string(value ? value : "");
-  });
-}
-
-bool DesktopDevice::OpenURL(std::string_view url) {
-  if (!IsWebUrl(url)) {
-    Log::Error("Open URL Error : only http and https addresses are opened.");
-    return false;
-  }
-  if (options_.logUrlsOnly) {
-    Log::Info("Open URL: " + std::string(url));
-    return true;
-  }
-  // An argument list, not a command line: the address reaches the opener as one argument whatever
-  // characters it holds, and no shell ever sees it.
-  pid_t pid = 0;
-  const int result = options_.spawn({options_.opener, std::string(url)}, pid);
-  if (result != 0) {
-    Log::Error("Open URL Error : cannot start " + options_.opener + " (" + std::strerror(result) + ").");
-    return false;
-  }
-  openers_.push_back(pid);
-  return true;
-}
-
-int DesktopDevice::SpawnProcess(const std::vector<std::string>& argv, [[maybe_unused]] pid_t& pid) {
-  if (argv.empty()) return EINVAL;
-#ifdef __EMSCRIPTEN__
-  // A page starts no programs; the browser device opens addresses in a tab instead.
-  return ENOSYS;
-#else
-  std::vector<std::string> arguments = argv;
-  std::vector<char*> pointers;
-  for (std::string& argument : arguments) pointers.push_back(argument.data());
-  pointers.push_back(nullptr);
-  return posix_spawnp(&pid, pointers[0], nullptr, nullptr, pointers.data(), environ);
-#endif
-}
-
-void DesktopDevice::PollPlatform() {
-  // A pid of 0 or below would make waitpid reap some other child of this process.
-  std::erase_if(openers_, [](pid_t pid) { return pid <= 0 || waitpid(pid, nullptr, WNOHANG) != 0; });
 }
 
 }  // namespace engine

@@ -11,8 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include <sys/types.h>
-
 namespace engine {
 
 class Device {
@@ -37,9 +35,9 @@ class Device {
   // Hands out the answers queued since the last call, in the order they arrived.
   void Poll();
 
-  // The device in use (a desktop device with default options unless one was installed).
+  // The device in use (the platform's own with default options unless one was installed).
   static Device& Current();
-  // Installs a device for the rest of the run; nullptr returns to the default desktop device.
+  // Installs a device for the rest of the run; nullptr returns to the platform's default device.
   static void Install(std::shared_ptr<Device> device);
 
  protected:
@@ -71,45 +69,5 @@ inline constexpr const char* kAdvertisingIdFile = "advertising_id";
 // A random (version 4) UUID in its lower-case text form.
 std::string NewUuid();
 bool IsUuid(std::string_view text);
-
-// The desktop: the advertising id is a UUID generated once and kept in a file in the data folder; the
-// language comes from the locale unless overridden (the --lang option); URLs open with the system
-// opener, spawned with an argument list and never through a shell (or are only logged).
-class DesktopDevice final : public Device {
- public:
-  // Starts `argv[0]` (looked up on PATH unless it holds a "/") with the argument list `argv`; 0 and
-  // the child's id on success, else an errno value.
-  using Spawner = std::function<int(const std::vector<std::string>& argv, pid_t& pid)>;
-  static int SpawnProcess(const std::vector<std::string>& argv, pid_t& pid);
-
-  struct Options {
-    std::filesystem::path dataDir;  // empty: Paths::PersistentData() when the id is first asked for
-    std::string languageOverride;   // a locale or a language name; empty: the environment decides
-    std::string packageId;
-    std::string version;
-    std::string opener = "xdg-open";  // looked up on PATH unless it holds a "/"
-    Spawner spawn = SpawnProcess;
-    // For runs nobody watches (tests, scripts, the simulator): an address is logged ("Open URL: ...")
-    // and counts as opened, and no program is started.
-    bool logUrlsOnly = false;
-  };
-
-  DesktopDevice() = default;
-  explicit DesktopDevice(Options options) : options_(std::move(options)) {}
-
-  void RequestAdvertisingId(AdvertisingIdCallback callback) override;
-  std::string SystemLanguage() const override;
-  bool OpenURL(std::string_view url) override;
-  std::string PackageId() const override { return options_.packageId; }
-  std::string Version() const override { return options_.version; }
-
- protected:
-  void PollPlatform() override;
-
- private:
-  Options options_;
-  std::optional<std::string> advertisingId_;
-  std::vector<pid_t> openers_;  // spawned openers not yet reaped
-};
 
 }  // namespace engine

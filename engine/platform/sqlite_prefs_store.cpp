@@ -1,14 +1,11 @@
 #include "engine/platform/sqlite_prefs_store.h"
 
-#ifdef __EMSCRIPTEN__
-#include "engine/platform/web/persistent_files.h"
-#endif
-
 #include <sqlite3.h>
 
 #include <limits>
 
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/platform/sqlite_rows.h"
 #include "engine/runtime/runtime.h"
 
@@ -253,11 +250,8 @@ bool SqlitePrefsStore::Save() {
     for (auto& [key, slot] : slots_) slot.unsaved = false;
     unsaved_ = 0;
     journal_.clear();
-#ifdef __EMSCRIPTEN__
-    // In a page the committed file is still only in memory: every save carries it on to the browser's
-    // storage, so a tab closed after a save keeps it.
-    FlushPersistentFiles(path_);
-#endif
+    // A page's file reaches the browser's storage only now, so a tab closed after a save keeps it.
+    platform::PersistCommittedStore(path_);
     if (!saveFailure_.empty()) {
       saveFailure_.clear();
       Log::Info("Save PrefsStore : writes reach " + path_.string() + " again.");

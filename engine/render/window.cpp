@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/platform/log.h"
+#include "engine/platform/platform.h"
 #include "engine/render/sdl_canvas.h"
 
 namespace engine {
@@ -50,15 +51,6 @@ Key KeyOf(SDL_Keycode code) {
     case SDLK_F12: return Key::F12;
     default: return Key::Other;
   }
-}
-
-// A desktop without a Wayland compositor to talk to (the browser has its own video driver).
-bool WithoutWaylandSession() {
-#ifdef __EMSCRIPTEN__
-  return false;
-#else
-  return std::getenv("WAYLAND_DISPLAY") == nullptr;
-#endif
 }
 
 void LogOpenError(std::string_view reason) { Log::Error("Open window Error : " + std::string(reason) + "."); }
@@ -115,10 +107,9 @@ bool Window::OpenWindowed(const WindowOptions& options) {
   } else if (offscreen) {
     // Override, so an SDL_VIDEODRIVER in the environment cannot send an offscreen run to a display.
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
-  } else if (WithoutWaylandSession()) {
-    // Asking for a Wayland display anyway makes libwayland print "XDG_RUNTIME_DIR is invalid" on a
-    // machine with no display at all. The environment's SDL_VIDEODRIVER still wins.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11,kmsdrm");
+  } else if (const char* drivers = platform::PreferredVideoDrivers()) {
+    // The environment's SDL_VIDEODRIVER still wins.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
   }
   // On Android SDL would stop the loop inside its event poll when the app leaves the screen, with
   // "will enter background" still queued: the game could not save before it stops. Kept running, the

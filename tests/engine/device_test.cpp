@@ -7,7 +7,7 @@
 #include <map>
 #include <thread>
 
-#include "engine/platform/device.h"
+#include "engine/platform/desktop/desktop_device.h"
 #include "engine/testing/fake_device.h"
 #include "engine/platform/log.h"
 #include "engine/res/resources.h"

@@ -1,9 +1,15 @@
 #include <chrono>
+#include <cstdlib>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/platform/attribution_sdk.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/desktop/collector_attribution_sdk.h"
 #include "engine/platform/desktop/curl_http_client.h"
-#include "engine/platform/device.h"
+#include "engine/platform/desktop/desktop_device.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 
@@ -39,6 +45,37 @@ std::function<void()> InstallAttribution(const std::filesystem::path& dataDir, c
       Log::Info("Attribution : " + std::to_string(sdk->Outbox().Count()) + " events are kept in the outbox for the next run.");
     }
   };
+}
+
+std::filesystem::path UserDataFolder() {
+#if defined(__ANDROID__)
+  // Android builds with the desktop's folder until it has one of its own.
+  return SdlUserFolder();
+#else
+  // The XDG base-directory rule (an empty XDG_DATA_HOME counts as unset, which SDL does not honour).
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "tavrin";
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".local" / "share" / "tavrin";
+  }
+  return SdlUserFolder();
+#endif
+}
+
+void PersistCommittedStore(const std::filesystem::path&) {}
+
+const char* PreferredVideoDrivers() {
+  // Asking for a Wayland display with no compositor to talk to makes libwayland print
+  // "XDG_RUNTIME_DIR is invalid" on a machine with no display at all.
+  return std::getenv("WAYLAND_DISPLAY") == nullptr ? "x11,kmsdrm" : nullptr;
+}
+
+void TuneAllocator() {
+#if defined(__GLIBC__)
+  // Pixels come and go by the megabyte as screens change (rasterised sprites, and the textures a
+  // software renderer keeps in memory): past this size each block is a mapping of its own, given
+  // back when freed, so the heap keeps no holes the size of a screen's textures.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
 }
 
 }  // namespace engine::platform

@@ -1,8 +1,10 @@
 #include "engine/platform/attribution_sdk.h"
+#include "engine/platform/data_folder.h"
 #include "engine/platform/log.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/web/browser_device.h"
 #include "engine/platform/web/fetch_http_client.h"
+#include "engine/platform/web/persistent_files.h"
 
 namespace engine::platform {
 
@@ -26,5 +28,17 @@ std::function<void()> InstallAttribution(const std::filesystem::path&, const std
   AttributionSdk::Install(nullptr);
   return [] {};
 }
+
+std::filesystem::path UserDataFolder() { return SdlUserFolder(); }
+
+// In a page the committed file is still only in memory: every save carries it on to the browser's
+// storage, so a tab closed after a save keeps it.
+void PersistCommittedStore(const std::filesystem::path& store) { FlushPersistentFiles(store); }
+
+// The browser has a video driver of its own.
+const char* PreferredVideoDrivers() { return nullptr; }
+
+// The page's allocator is Emscripten's, with nothing to tune.
+void TuneAllocator() {}
 
 }  // namespace engine::platform
