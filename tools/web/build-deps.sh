@@ -26,7 +26,9 @@ tools/install-deps.sh emscripten dpkg-dev tcl python3
 
 log() { echo "web-deps: $*" >&2; }
 
-recipe=$( (cat "$root/tools/web/build-deps.sh"; emcc --version | head -n 1) | sha256sum | cut -c1-12)
+# sed reads the whole version text: with head, emcc could still be writing when head left, and it
+# fails on the closed pipe (a BrokenPipeError that ends the build now and then).
+recipe=$( (cat "$root/tools/web/build-deps.sh"; emcc --version | sed -n 1p) | sha256sum | cut -c1-12)
 deps=$cache/libs-$recipe
 prefix=$deps/prefix
 mkdir -p "$deps"
