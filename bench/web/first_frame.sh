@@ -14,7 +14,5 @@ mkdir -p "$floor"
 emcc -Os bench/support/bare_sdl_window.cpp -I"$prefix/include" "$prefix/lib/libSDL2.a" -sMAX_WEBGL_VERSION=2 \
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@tools/web/library_functions.txt -o "$floor/index.js"
 cp bench/web/floor.html "$floor/index.html"
-if [ ! -d tools/web/node_modules/playwright-core ]; then
-  (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+tools/web/node-deps.sh
 node bench/web/first_frame.mjs build/web "$floor" "$@"

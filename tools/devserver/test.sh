@@ -8,8 +8,5 @@ binary=$(realpath "$1")
 out=$(realpath -m "${2:-$root/build/devserver-test}")
 cd "$root"
 tools/install-deps.sh >/dev/null
-if ! command -v npm >/dev/null; then tools/install-deps.sh npm; fi
-if [ ! -d tools/web/node_modules/playwright-core ]; then
-  (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+tools/web/node-deps.sh
 node tools/devserver/page_test.mjs "$binary" "$out"

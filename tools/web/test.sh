@@ -9,9 +9,6 @@ cd "$(dirname "$0")/../.."
 tools/web/build.sh
 # Debian's Chromium drives the page through playwright-core, pinned by tools/web/package-lock.json.
 tools/install-deps.sh chromium
-if ! command -v npm >/dev/null; then tools/install-deps.sh npm; fi
-if [ ! -d tools/web/node_modules/playwright-core ]; then
-  (cd tools/web && npm ci --no-audit --no-fund --loglevel=error)
-fi
+tools/web/node-deps.sh
 echo "web-test: playing build/web in headless Chromium"
 node tools/web/play_test.mjs build/web build/web-test
