@@ -1,9 +1,12 @@
 // One run against the bare SDL floor: every frame benchmark of the busiest screens, then the whole
 // programs (the game and bare_sdl_window) started as a player starts them, and a table of every
-// ratio with its goal at the end: each side's median over N repetitions (run in a random order,
-// interleaved with the floor's) with its quartiles, and the ratio of the medians.
+// ratio with its goal at the end: each side's median over N repetitions with its quartiles, and the
+// ratio of the medians. The repetitions are this program's own rounds: each round runs every
+// benchmark once, in a new random order, so the game's frames and the floor's share whatever else
+// the machine is doing at the time. A repetition that fails is named in its row; the others still
+// count.
 //
-//   floor_bench [--window] [--runs N] [--frames-only] [benchmark flags]
+//   floor_bench [--window] [--runs N] [--frames-only] [--benchmark_filter=REGEX] [benchmark flags]
 //
 // --frames-only leaves out the whole programs (start-up, memory): for looking at one screen's frame.
 // --window draws the frame benchmarks, and their floor, in a real window on $DISPLAY (Xvfb with
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -40,23 +44,49 @@ namespace fs = std::filesystem;
 void BM_BareSdl_Frame(benchmark::State& state) { bench_support::RunBareSdlFrames(state, bench_support::GameTarget()); }
 BENCHMARK(BM_BareSdl_Frame)->Unit(benchmark::kMicrosecond);
 
-// Keeps the real time of every repetition of each benchmark, beside the usual console output.
+// What the repetitions of one measure gave: a value each (milliseconds an iteration, MiB), and the
+// reason of each one that failed.
+struct Repetitions {
+  std::vector<double> values;
+  std::vector<std::string> errors;
+};
+
+// Keeps the real time of every repetition of each benchmark, beside the usual console output. The
+// machine's description is printed once, not once a round.
 class KeepingReporter : public benchmark::ConsoleReporter {
  public:
+  bool ReportContext(const Context& context) override {
+    if (contextShown_) return true;
+    contextShown_ = true;
+    return ConsoleReporter::ReportContext(context);
+  }
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      const double seconds = run.iterations > 0 ? run.real_accumulated_time / static_cast<double>(run.iterations) : 0;
-      times[run.run_name.function_name].push_back(seconds * 1e3);
+      if (run.run_type != Run::RT_Iteration) continue;
+      Repetitions& kept = kept_[run.run_name.function_name];
+      if (run.error_occurred) {
+        kept.errors.push_back(run.error_message);
+      } else if (run.iterations > 0) {
+        kept.values.push_back(run.real_accumulated_time / static_cast<double>(run.iterations) * 1e3);
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
-  std::map<std::string, std::vector<double>> times;  // milliseconds an iteration, one a repetition
+  const Repetitions& Of(const std::string& name) const {
+    static const Repetitions none;
+    const auto found = kept_.find(name);
+    return found == kept_.end() ? none : found->second;
+  }
+
+ private:
+  bool contextShown_ = false;
+  std::map<std::string, Repetitions> kept_;
 };
 
 // One finished program: wall time, the start-up lines it printed or logged, its peak memory.
 struct ProgramRun {
   bool ok = false;
+  std::string error;  // why it did not count, when it did not
   double wallMs = 0;
   double firstFrameAfterMainMs = -1;  // "Start-up: first frame presented X ms after main"
   double mainToEndMs = -1;            // "Run: X ms from main to the end"
@@ -103,7 +133,8 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outp
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environment ? envp.data() : environ);
   posix_spawn_file_actions_destroy(&actions);
   if (spawned != 0) {
-    std::fprintf(stderr, "floor_bench: cannot start %s: %s\n", argv[0], std::strerror(spawned));
+    run.error = std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned);
+    std::fprintf(stderr, "floor_bench: %s\n", run.error.c_str());
     return run;
   }
   int status = 0;
@@ -113,18 +144,27 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outp
   run.peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   ReadStartupLines(linesFile, run);
-  if (!run.ok) std::fprintf(stderr, "floor_bench: %s failed, see %s\n", argv[0], outputFile.c_str());
+  if (!run.ok) {
+    run.error = fs::path(argv[0]).filename().string() + " failed, see " + outputFile.string();
+  } else if (run.firstFrameAfterMainMs < 0 || run.mainToEndMs < 0) {
+    run.ok = false;
+    run.error = fs::path(argv[0]).filename().string() + " logged no start-up lines in " + linesFile.string();
+  }
+  if (!run.ok) std::fprintf(stderr, "floor_bench: %s\n", run.error.c_str());
   return run;
 }
 
-// A measure over repetitions: its median and the quartiles around it.
+// A measure over repetitions: its median and the quartiles around it, and the repetitions that failed.
 struct Sample {
   double median = 0, low = 0, high = 0;
   int count = 0;
+  std::vector<std::string> errors;
 };
 
-Sample Summarise(std::vector<double> values) {
+Sample Summarise(const Repetitions& repetitions) {
   Sample sample;
+  sample.errors = repetitions.errors;
+  std::vector<double> values = repetitions.values;
   if (values.empty()) return sample;
   std::sort(values.begin(), values.end());
   const auto at = [&](double fraction) {
@@ -140,6 +180,15 @@ Sample Summarise(std::vector<double> values) {
   return sample;
 }
 
+// Keeps a whole program's measure, or why this repetition has none.
+void Keep(Repetitions& repetitions, const ProgramRun& run, double value) {
+  if (run.ok) {
+    repetitions.values.push_back(value);
+  } else {
+    repetitions.errors.push_back(run.error);
+  }
+}
+
 // Every screen and pop-up a player can meet, shown one after the other in one run.
 constexpr const char* kEveryPanel[] = {
     "GamePanelDice", "GamePanelScratch", "GamePanelSlots", "GamePanelWheel", "PopPanel_Terms",
@@ -149,10 +198,10 @@ constexpr const char* kEveryPanel[] = {
     "PopPanel_Exchange cash", "PopPanel_Exchange token"};
 
 struct WholePrograms {
-  bool startupMeasured = false, memoryMeasured = false;
-  Sample gameWarmStartMs, gameFirstInstallMs, bareFirstFrameMs;
-  Sample gameExitMs, bareExitMs;
-  Sample gamePeakMiB, barePeakMiB;
+  bool measured = false;
+  Repetitions gameWarmStartMs, gameFirstInstallMs, bareFirstFrameMs;
+  Repetitions gameExitMs, bareExitMs;
+  Repetitions gamePeakMiB, barePeakMiB;
   std::string gamePhases;
 };
 
@@ -170,7 +219,7 @@ std::vector<std::string> EnvironmentWithCache(const fs::path& cache) {
 // The game and the bare program, interleaved so a busy machine slows both alike: start-up to the
 // first presented frame of a returning player (data and sprite cache kept from the run before) and
 // of a first install (a fresh data folder, an empty cache), and peak memory after the game has
-// shown every panel.
+// shown every panel. A run that fails is kept as a failure of its measure, and the next goes on.
 WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
   WholePrograms result;
   if (framesOnly) return result;
@@ -178,13 +227,13 @@ WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
     std::printf("\nWhole programs: left out, there is no $DISPLAY (run under xvfb-run).\n");
     return result;
   }
+  result.measured = true;
   const fs::path scratch = fs::temp_directory_path() / "tavrin-floor-bench";
   fs::remove_all(scratch);
   fs::create_directories(scratch);
   const fs::path data = scratch / "data", fresh = scratch / "fresh", cache = scratch / "cache";
   const std::vector<std::string> warmEnvironment = EnvironmentWithCache(cache);
   const std::vector<std::string> freshEnvironment = EnvironmentWithCache(scratch / "fresh-cache");
-  std::vector<double> gameWarm, gameFresh, bareFirst, gameExit, bareExit;
   // One start before the measured ones makes the data folder and the cache a returning player has.
   RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--frames", "1"}, scratch / "game.out", data / "tavrin.log",
              &warmEnvironment);
@@ -196,23 +245,13 @@ WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
     fs::remove_all(scratch / "fresh-cache");
     const ProgramRun first = RunProgram({TAVRIN_BINARY, "--data-dir", fresh.string(), "--frames", "1"},
                                         scratch / "fresh.out", fresh / "tavrin.log", &freshEnvironment);
-    if (!warm.ok || !bare.ok || !first.ok || warm.firstFrameAfterMainMs < 0 || bare.firstFrameAfterMainMs < 0 ||
-        first.firstFrameAfterMainMs < 0) {
-      return result;
-    }
-    gameWarm.push_back(warm.FirstFrameMs());
-    gameFresh.push_back(first.FirstFrameMs());
-    bareFirst.push_back(bare.FirstFrameMs());
-    gameExit.push_back(warm.wallMs);
-    bareExit.push_back(bare.wallMs);
-    result.gamePhases = warm.phases;
+    Keep(result.gameWarmStartMs, warm, warm.FirstFrameMs());
+    Keep(result.gameFirstInstallMs, first, first.FirstFrameMs());
+    Keep(result.bareFirstFrameMs, bare, bare.FirstFrameMs());
+    Keep(result.gameExitMs, warm, warm.wallMs);
+    Keep(result.bareExitMs, bare, bare.wallMs);
+    if (warm.ok) result.gamePhases = warm.phases;
   }
-  result.gameWarmStartMs = Summarise(gameWarm);
-  result.gameFirstInstallMs = Summarise(gameFresh);
-  result.bareFirstFrameMs = Summarise(bareFirst);
-  result.gameExitMs = Summarise(gameExit);
-  result.bareExitMs = Summarise(bareExit);
-  result.startupMeasured = true;
 
   // A returning player with every guide done, so no first-run pop-up stands in front of the menu.
   fs::remove_all(data);
@@ -227,35 +266,87 @@ WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
   script << "wait-until btn_Setting 30\n";
   for (const char* panel : kEveryPanel) script << "show " << panel << "\nseconds 1\n";
   script.close();
-  std::vector<double> gamePeak, barePeak;
   for (int i = 0; i < std::max(1, runs / 2); ++i) {
     const ProgramRun game = RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--fixed-dt", "0.0166667",
                                         "--seed", "7", "--script", (scratch / "every_panel.txt").string()},
                                        scratch / "panels.out", data / "tavrin.log", &warmEnvironment);
     const ProgramRun bare = RunProgram({BARE_SDL_BINARY, "120"}, scratch / "bare.out", scratch / "bare.out");
-    if (!game.ok || !bare.ok) return result;
-    gamePeak.push_back(game.peakMiB);
-    barePeak.push_back(bare.peakMiB);
+    Keep(result.gamePeakMiB, game, game.peakMiB);
+    Keep(result.barePeakMiB, bare, bare.peakMiB);
   }
-  result.gamePeakMiB = Summarise(gamePeak);
-  result.barePeakMiB = Summarise(barePeak);
-  result.memoryMeasured = true;
   fs::remove_all(scratch);
   return result;
 }
 
 std::string Cell(const Sample& sample, const char* unit) {
+  if (sample.count == 0) return "-";
   char text[64];
-  std::snprintf(text, sizeof text, "%.3f %s (%.3f-%.3f)", sample.median, unit, sample.low, sample.high);
+  std::snprintf(text, sizeof text, "%.3g %s (%.3g-%.3g)", sample.median, unit, sample.low, sample.high);
   return text;
 }
 
-// Medians, the quartiles of each side as its spread, and the ratio of the medians.
-void PrintRow(const char* measure, const Sample& game, const Sample& floor, const char* unit, double goal) {
-  if (!(game.median > 0) || !(floor.median > 0)) return;  // left out of this run (a filter, a skip)
-  const double ratio = game.median / floor.median;
-  std::printf("| %-44s | %-32s | %-32s | %6.2fx | %4.1fx | %-7s |\n", measure, Cell(game, unit).c_str(),
-              Cell(floor, unit).c_str(), ratio, goal, ratio <= goal ? "met" : "not met");
+// Medians, the quartiles of each side as its spread, and the ratio of the medians. A measure whose
+// repetitions failed says how many and why (the first reason; the console output has them all).
+void PrintRow(const char* measure, const Repetitions& gameRuns, const Repetitions& floorRuns, const char* unit,
+              double goal) {
+  const Sample game = Summarise(gameRuns), floor = Summarise(floorRuns);
+  if (game.count == 0 && game.errors.empty()) return;  // left out of this run (a filter)
+  std::string verdict = "-", ratioText = "-";
+  if (game.count > 0 && floor.count > 0 && floor.median > 0) {
+    const double ratio = game.median / floor.median;
+    char text[16];
+    std::snprintf(text, sizeof text, "%.2fx", ratio);
+    ratioText = text;
+    verdict = ratio <= goal ? "met" : "not met";
+  }
+  for (const Sample* side : {&game, &floor}) {
+    if (side->errors.empty()) continue;
+    verdict += "; " + std::to_string(side->errors.size()) + " of " +
+               std::to_string(side->errors.size() + static_cast<std::size_t>(side->count)) +
+               (side == &game ? " game" : " floor") + " repetitions failed: " + side->errors.front();
+  }
+  std::printf("| %-44s | %-26s | %-26s | %6s | %4.1fx | %s |\n", measure, Cell(game, unit).c_str(),
+              Cell(floor, unit).c_str(), ratioText.c_str(), goal, verdict.c_str());
+}
+
+// A row of frames or first frames: the game's benchmark against the floor's.
+struct FrameRow {
+  const char* measure;
+  const char* game;
+  const char* floor;
+  double goal;
+};
+
+constexpr FrameRow kFrameRows[] = {
+    {"first frame in process, cold templates", "BM_Game_FirstFrame", "BM_BareSdl_FirstFrame", 1.3},
+    {"frame: dice board idle", "BM_DiceBoard_IdleFrame", "BM_BareSdl_Frame", 1.5},
+    {"frame: dice hop", "BM_DiceBoard_HopFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: dice slots spin", "BM_DiceSlots_SpinFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: scratch drag", "BM_Scratch_DragFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: slot reels", "BM_Slots_ReelsFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: wheel run", "BM_Wheel_HighlightFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: lucky-draw dial", "BM_LuckyDraw_SpinFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: lucky-draw at rest", "BM_LuckyDraw_IdleFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: exchange pop-up over the board", "BM_Exchange_PopUpFrame", "BM_BareSdl_Frame", 3.0},
+    {"frame: loading screen", "BM_LoadingScreen_Frame", "BM_BareSdl_Frame", 3.0}};
+
+// The benchmarks of every row that the filter keeps, each once.
+std::vector<std::string> BenchmarksToRun(const std::string& filter) {
+  const std::regex keep(filter.empty() || filter == "all" ? "." : filter);
+  std::vector<std::string> names;
+  for (const FrameRow& row : kFrameRows) {
+    if (!std::regex_search(row.game, keep)) continue;
+    for (const char* name : {row.game, row.floor}) {
+      if (std::find(names.begin(), names.end(), name) == names.end()) names.emplace_back(name);
+    }
+  }
+  return names;
+}
+
+// The machine's load average over the last minute, as the kernel counts it.
+double LoadAverage() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
 }  // namespace
@@ -271,68 +362,51 @@ int main(int argc, char** argv) {
       framesOnly = true;
     } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
       runs = std::max(1, std::atoi(argv[++i]));
+    } else if (std::strncmp(argv[i], "--benchmark_repetitions", 23) == 0) {
+      std::fprintf(stderr, "floor_bench: the repetitions are its own rounds: use --runs N\n");
+      return 2;
     } else {
       rest.push_back(argv[i]);
     }
   }
-  // Repetitions in a random order, so the game's frames and the floor's share whatever else the
-  // machine is doing; a run that asks for its own keeps them.
-  std::string repetitions = "--benchmark_repetitions=" + std::to_string(runs);
-  std::string interleaved = "--benchmark_enable_random_interleaving=true";
-  const bool ownRepetitions = std::any_of(rest.begin(), rest.end(), [](const char* arg) {
-    return std::strncmp(arg, "--benchmark_repetitions", 23) == 0;
-  });
-  if (!ownRepetitions) {
-    rest.push_back(repetitions.data());
-    rest.push_back(interleaved.data());
-  }
   int restCount = static_cast<int>(rest.size());
   benchmark::Initialize(&restCount, rest.data());
   if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+  std::vector<double> loads{LoadAverage()};
   // The programs first, while this process is small: Linux counts a spawned child's peak memory
   // from the parent's before the exec.
   const WholePrograms programs = MeasureWholePrograms(runs, framesOnly);
+  loads.push_back(LoadAverage());
   KeepingReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::vector<std::string> names = BenchmarksToRun(benchmark::GetBenchmarkFilter());
+  std::mt19937 order(std::random_device{}());
+  for (int round = 0; round < runs; ++round) {
+    std::shuffle(names.begin(), names.end(), order);
+    for (const std::string& name : names) benchmark::RunSpecifiedBenchmarks(&reporter, "^" + name + "$");
+    loads.push_back(LoadAverage());
+  }
   benchmark::Shutdown();
 
-  const auto time = [&](const char* name) {
-    const auto found = reporter.times.find(name);
-    return found == reporter.times.end() ? Sample{} : Summarise(found->second);
-  };
-  const Sample floorFrame = time("BM_BareSdl_Frame");
-  std::printf("\nAgainst the bare SDL floor (%s; medians of %d repetitions, quartiles in brackets):\n",
+  const Sample load = Summarise({loads, {}});
+  std::printf("\nAgainst the bare SDL floor (%s; medians of %d rounds, quartiles in brackets; load average "
+              "%.0f (%.0f-%.0f) on %ld cores):\n",
               bench_support::GameTarget() == bench_support::Target::Window ? "frames in a real window"
                                                                             : "frames offscreen",
-              floorFrame.count);
-  std::printf("| %-44s | %-32s | %-32s | %7s | %5s | %-7s |\n", "Measure", "Game", "Floor", "Ratio", "Goal", "");
-  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(34, '-').c_str(),
-              std::string(34, '-').c_str(), std::string(9, '-').c_str(), std::string(7, '-').c_str(),
+              runs, load.median, load.low, load.high, sysconf(_SC_NPROCESSORS_ONLN));
+  std::printf("| %-44s | %-26s | %-26s | %6s | %5s | %s |\n", "Measure", "Game", "Floor", "Ratio", "Goal", "");
+  std::printf("|%s|%s|%s|%s|%s|%s|\n", std::string(46, '-').c_str(), std::string(28, '-').c_str(),
+              std::string(28, '-').c_str(), std::string(8, '-').c_str(), std::string(7, '-').c_str(),
               std::string(9, '-').c_str());
-  if (programs.startupMeasured) {
+  if (programs.measured) {
     PrintRow("warm start to first presented frame (window)", programs.gameWarmStartMs, programs.bareFirstFrameMs, "ms",
              1.2);
     PrintRow("first install to first frame (window)", programs.gameFirstInstallMs, programs.bareFirstFrameMs, "ms", 1.6);
     PrintRow("warm start to first frame and exit (window)", programs.gameExitMs, programs.bareExitMs, "ms", 1.3);
-  }
-  if (programs.memoryMeasured) {
     PrintRow("peak memory, every panel shown (window)", programs.gamePeakMiB, programs.barePeakMiB, "MiB", 1.3);
   }
-  PrintRow("first frame in process, cold templates", time("BM_Game_FirstFrame"), time("BM_BareSdl_FirstFrame"), "ms", 1.3);
-  const struct {
-    const char* measure;
-    const char* name;
-    double goal;
-  } frames[] = {{"frame: dice board idle", "BM_DiceBoard_IdleFrame", 1.5},
-                {"frame: dice hop", "BM_DiceBoard_HopFrame", 3.0},
-                {"frame: dice slots spin", "BM_DiceSlots_SpinFrame", 3.0},
-                {"frame: scratch drag", "BM_Scratch_DragFrame", 3.0},
-                {"frame: slot reels", "BM_Slots_ReelsFrame", 3.0},
-                {"frame: wheel run", "BM_Wheel_HighlightFrame", 3.0},
-                {"frame: lucky-draw dial", "BM_LuckyDraw_SpinFrame", 3.0},
-                {"frame: lucky-draw at rest", "BM_LuckyDraw_IdleFrame", 3.0},
-                {"frame: loading screen", "BM_LoadingScreen_Frame", 3.0}};
-  for (const auto& frame : frames) PrintRow(frame.measure, time(frame.name), floorFrame, "ms", frame.goal);
-  if (programs.startupMeasured) std::printf("\nGame start-up phases, after main: %s\n", programs.gamePhases.c_str());
+  for (const FrameRow& row : kFrameRows) {
+    PrintRow(row.measure, reporter.Of(row.game), reporter.Of(row.floor), "ms", row.goal);
+  }
+  if (!programs.gamePhases.empty()) std::printf("\nGame start-up phases, after main: %s\n", programs.gamePhases.c_str());
   return 0;
 }

@@ -30,7 +30,7 @@ class OffscreenGame {
   OffscreenGame(const OffscreenGame&) = delete;
   OffscreenGame& operator=(const OffscreenGame&) = delete;
 
-  // False, with the benchmark marked skipped, when no offscreen window or game could start.
+  // False, with the benchmark marked skipped, when no window or game could start.
   bool Start(benchmark::State& state) {
     engine::Device::Install(std::make_shared<engine::FakeDevice>());
     engine::HttpClient::Install(std::make_shared<engine::FakeHttpClient>());
@@ -40,7 +40,7 @@ class OffscreenGame {
     options.vsync = false;
     window_ = engine::Window::Open(options);
     if (!window_) {
-      state.SkipWithError("no offscreen window");
+      state.SkipWithError((std::string("no window: ") + SDL_GetError()).c_str());
       return false;
     }
     std::filesystem::remove_all(dataDir_);
