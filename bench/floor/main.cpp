@@ -145,7 +145,13 @@ ProgramRun RunProgram(const std::vector<std::string>& args, const fs::path& outp
   run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
   ReadStartupLines(linesFile, run);
   if (!run.ok) {
-    run.error = fs::path(argv[0]).filename().string() + " failed, see " + outputFile.string();
+    // The scratch folder goes at the end of the run: the reason comes along.
+    std::ifstream output(outputFile);
+    std::string last;
+    for (std::string line; std::getline(output, line);) {
+      if (!line.empty()) last = line;
+    }
+    run.error = fs::path(argv[0]).filename().string() + " failed: " + last;
   } else if (run.firstFrameAfterMainMs < 0 || run.mainToEndMs < 0) {
     run.ok = false;
     run.error = fs::path(argv[0]).filename().string() + " logged no start-up lines in " + linesFile.string();

@@ -230,12 +230,10 @@ void SdlCanvas::Run(const DisplayList& list, const Command& command) {
 std::optional<std::size_t> SdlCanvas::CoveringCopy(const DisplayList& list, const PixelRect& area) {
   for (std::size_t i = list.commands.size(); i-- > 0;) {
     const Command& command = list.commands[i];
-    if (command.kind != Command::Kind::Copy || command.angle != 0 || command.flipVertical ||
-        !command.clip.Contains(area)) {
-      continue;
-    }
-    if (command.opaque.Contains(area) ||
-        (!command.blend && CopyPaints(command.x, command.y, command.width, command.height, area))) {
+    if (command.kind != Command::Kind::Copy || !command.clip.Contains(area)) continue;
+    if (command.opaque.Contains(area)) return i;
+    if (!command.blend && command.angle == 0 && !command.flipVertical &&
+        CopyPaints(command.x, command.y, command.width, command.height, area)) {
       return i;
     }
   }
@@ -293,6 +291,37 @@ void SdlCanvas::DrawArea(const DisplayList& list, const PixelRect& area) {
   }
 }
 
+std::optional<PixelRect> SdlCanvas::LargestPartialCover(const DisplayList& list, const PixelRect& area) {
+  std::optional<PixelRect> best;
+  const std::optional<std::size_t> whole = CoveringCopy(list, area);
+  for (std::size_t i = list.commands.size(); i-- > (whole ? *whole + 1 : 0);) {
+    const Command& command = list.commands[i];
+    const PixelRect covered = command.opaque.Intersect(command.clip).Intersect(area);
+    if (!best || covered.Area() > best->Area()) best = covered;
+  }
+  // Cutting an area costs a walk of the draws and a clip a piece: worth it for a good part of it.
+  if (!best || best->Area() * 4 < area.Area() || best->Contains(area)) return std::nullopt;
+  return best;
+}
+
+void SdlCanvas::DrawAroundCover(const DisplayList& list, const PixelRect& area) {
+  const std::optional<PixelRect> cover = LargestPartialCover(list, area);
+  if (!cover) {
+    DrawArea(list, area);
+    return;
+  }
+  // The covered part, drawn from the image that covers it, and the strips round it.
+  const PixelRect& c = *cover;
+  const PixelRect pieces[] = {c,
+                              {area.x, area.y, area.width, c.y - area.y},
+                              {area.x, c.Bottom(), area.width, area.Bottom() - c.Bottom()},
+                              {area.x, c.y, c.x - area.x, c.height},
+                              {c.Right(), c.y, area.Right() - c.Right(), c.height}};
+  for (const PixelRect& piece : pieces) {
+    if (!piece.Empty()) DrawArea(list, piece);
+  }
+}
+
 void SdlCanvas::DrawDamage(const DisplayList& list) {
   const bool kept = keptFrame_ != nullptr;
   if (kept) SDL_SetRenderTarget(renderer_, keptFrame_);
@@ -314,7 +343,15 @@ void SdlCanvas::DrawDamage(const DisplayList& list) {
     moved = moved || settled.Rects() != damage_.Rects();
     damage_ = settled;
   }
-  for (const PixelRect& area : damage_.Rects()) DrawArea(list, area);
+  for (const PixelRect& area : damage_.Rects()) {
+    // The software renderer's stretched copies change where a piece's edge cuts them (see
+    // SettleArea): there an area is drawn whole.
+    if (clipMovesStretchedCopies_) {
+      DrawArea(list, area);
+    } else {
+      DrawAroundCover(list, area);
+    }
+  }
   SDL_RenderSetClipRect(renderer_, nullptr);
   if (!kept) return;
   SDL_SetRenderTarget(renderer_, nullptr);
@@ -490,6 +527,17 @@ void SdlCanvas::DrawTexture(const CachedTexture& texture, const Affine& transfor
     const int right = Truncated(std::floor(quad.x + static_cast<float>(interior.Right() - 1) * scaleX - 1));
     const int bottom = Truncated(std::floor(quad.y + static_cast<float>(interior.Bottom() - 1) * scaleY - 1));
     if (right > left && bottom > top) command.opaque = {left, top, right - left, bottom - top};
+  } else if (texture.opaqueRadius > 0 && quad.angleDegrees != 0 && color.a == 255 && texture.width > 0 &&
+             texture.height > 0) {
+    // Turned, it still hides the square inside its opaque disc: a texel in from the disc's edge
+    // for filtering, a pixel in again for rounding.
+    const float scale = std::min(std::fabs(quad.width) / static_cast<float>(texture.width),
+                                 std::fabs(quad.height) / static_cast<float>(texture.height));
+    const float half = (texture.opaqueRadius - 1) * scale * 0.70710678f - 1;
+    const float centreX = quad.x + quad.width * 0.5f, centreY = quad.y + quad.height * 0.5f;
+    const int left = Truncated(std::ceil(centreX - half)), top = Truncated(std::ceil(centreY - half));
+    const int right = Truncated(std::floor(centreX + half)), bottom = Truncated(std::floor(centreY + half));
+    if (half > 0 && right > left && bottom > top) command.opaque = {left, top, right - left, bottom - top};
   }
   // A turned rect reaches as far as its corners do.
   const double radians = quad.angleDegrees * 3.14159265358979323846 / 180.0;

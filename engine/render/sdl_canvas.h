@@ -155,6 +155,12 @@ class SdlCanvas final : public Canvas2D {
   // little off from the same draw made whole. An area there grows until no such draw crosses it.
   PixelRect SettleArea(const DisplayList& list, PixelRect area);
   void DrawArea(const DisplayList& list, const PixelRect& area);
+  // Of the opaque parts of the draws above the area's cover, the one hiding the most of `area`
+  // (clipped to it), when it hides a good part and not all of it.
+  static std::optional<PixelRect> LargestPartialCover(const DisplayList& list, const PixelRect& area);
+  // `area` cut round the largest opaque part over it, each piece drawn from its own top-most cover,
+  // so what lies under that part is not drawn.
+  void DrawAroundCover(const DisplayList& list, const PixelRect& area);
   void Run(const DisplayList& list, const Command& command);
   void DrawWrapped(const CachedTexture& texture, const Affine& transform, const Rect& localRect, Color tint,
                    Vec2 uvOffset, Vec2 uvScale);

@@ -63,6 +63,31 @@ float ContentRadius(SDL_Surface* surface) {
   return std::sqrt(farthest);
 }
 
+// The distance from the image's centre to the nearest pixel that is not fully opaque (the image's
+// edge counts as one); 0 when it cannot tell.
+float OpaqueRadius(SDL_Surface* surface) {
+  const SDL_PixelFormat* format = surface->format;
+  if (!SDL_ISPIXELFORMAT_ALPHA(format->format) || format->BytesPerPixel != 4 || SDL_MUSTLOCK(surface)) return 0;
+  const float centreX = static_cast<float>(surface->w) * 0.5f, centreY = static_cast<float>(surface->h) * 0.5f;
+  float nearest = std::min(centreX, centreY);
+  const auto gap = [](float from, int pixel) {
+    // From `from` to the nearest point of the pixel's span [pixel, pixel + 1].
+    const float start = static_cast<float>(pixel);
+    return from < start ? start - from : (from > start + 1 ? from - start - 1 : 0.0f);
+  };
+  for (int y = 0; y < surface->h; ++y) {
+    const float dy = gap(centreY, y);
+    if (dy >= nearest) continue;
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      if ((row[x] & format->Amask) == format->Amask) continue;
+      const float dx = gap(centreX, x);
+      nearest = std::min(nearest, std::sqrt(dx * dx + dy * dy));
+    }
+  }
+  return nearest;
+}
+
 // The largest rect of fully opaque pixels (the largest rectangle under each row's histogram of
 // opaque pixels running up to it).
 PixelRect OpaqueInterior(SDL_Surface* surface) {
@@ -207,10 +232,15 @@ CachedTexture SpriteTextures::Rasterise(const Sprite& sprite, int bucket) {
   entry.width = surface->w;
   entry.height = surface->h;
   entry.opaque = IsOpaque(surface);
+  // Only large images hide enough beneath them to be worth the look.
+  const bool large = entry.width * entry.height >= kCachedPixels;
+  if (entry.opaque && large) entry.opaqueRadius = static_cast<float>(std::min(entry.width, entry.height)) * 0.5f;
   if (!entry.opaque) {
     entry.contentRadius = ContentRadius(surface);
-    // Only large images hide enough beneath them to be worth the look.
-    if (entry.width * entry.height >= kCachedPixels) entry.opaqueInterior = OpaqueInterior(surface);
+    if (large) {
+      entry.opaqueInterior = OpaqueInterior(surface);
+      entry.opaqueRadius = OpaqueRadius(surface);
+    }
   }
   SDL_FreeSurface(surface);
   if (!entry.texture) {

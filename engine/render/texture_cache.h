@@ -22,6 +22,9 @@ struct CachedTexture {
   // when not known. A turned round image (a dial) then damages its disc, not the square its
   // turned corners sweep.
   float contentRadius = 0;
+  // How far from the centre, in texture pixels, every pixel is fully opaque; 0 when not known. A
+  // turned round image hides what lies beneath the square inside that disc, whatever its angle.
+  float opaqueRadius = 0;
   // Texture pixels that are all fully opaque (a panel inside its rounded corners and shadow); empty
   // when none is known. A copy of it hides what lies beneath there, as an opaque image does.
   PixelRect opaqueInterior;

@@ -731,7 +731,9 @@ TEST_P(RenderWindowTest, PixelsUploadOnlyWhenTheirRevisionChanges) {
 
 // Less is drawn for the same picture: the last frame again is not drawn at all, and an opaque image
 // over the whole canvas hides what lies under it (the canvas fill too). An image with transparent
-// corners, or one drawn see-through, hides nothing.
+// corners hides what lies under its opaque middle, turned or not, where the renderer draws a cut
+// area as it draws it whole (not the software one, see SdlCanvas::SettleArea); one drawn
+// see-through hides nothing.
 TEST_P(RenderWindowTest, DrawsOnlyWhatCanBeSeen) {
   const SpritePtr backdrop = Svg("Backdrop", R"(<rect width="1080" height="1920" fill="#0000ff"/>)", 1080, 1920);
   const SpritePtr rounded = Svg("Rounded", R"(<rect width="1080" height="1920" rx="300" fill="#0000ff"/>)", 1080, 1920);
@@ -760,13 +762,32 @@ TEST_P(RenderWindowTest, DrawsOnlyWhatCanBeSeen) {
   ExpectColor(image, 300, 480, kBlue, "backdrop over the first dot");
   ExpectColor(image, 400, 680, kGreen, "dot over the backdrop");
 
+  const bool cutsAreas = GetParam() != WindowMode::Surface;
   EXPECT_TRUE(frame(rounded, 1));
+  EXPECT_EQ(canvas.Stats().drawsCovered, cutsAreas ? 2u : 1u) << "the first dot, under the rounded image's middle";
   EXPECT_TRUE(frame(backdrop, 0.5f));
-  EXPECT_EQ(canvas.Stats().drawsCovered, 1u) << "neither covers the canvas";
+  EXPECT_EQ(canvas.Stats().drawsCovered, cutsAreas ? 2u : 1u) << "the half backdrop hides nothing";
   image = shot();
   ExpectColor(image, 32, 2, {0, 0, 128}, "half the backdrop over the canvas fill");
   ExpectColor(image, 300, 480, {0, 128, 128}, "the first dot through the half backdrop");
   EXPECT_EQ(canvas.Stats().framesDrawn, 3u);
+
+  // A round opaque dial turning over the backdrop: its middle is drawn from the dial alone.
+  const SpritePtr dial = Svg("Dial", R"(<circle cx="200" cy="200" r="200" fill="#ff0000"/>)", 400, 400);
+  ASSERT_TRUE(dial);
+  const auto turned = [&](float degrees) {
+    canvas.BeginFrame();
+    canvas.DrawSprite(*backdrop, {}, {-540, -960, 1080, 1920}, {});
+    canvas.DrawSprite(*dial, Affine::RotateDegrees(degrees), {-400, -400, 800, 800}, {});
+    return canvas.EndFrame();
+  };
+  turned(10);
+  const std::uint64_t covered = canvas.Stats().drawsCovered;
+  EXPECT_TRUE(turned(20));
+  EXPECT_EQ(canvas.Stats().drawsCovered - covered, cutsAreas ? 1u : 0u) << "the backdrop under the dial's middle";
+  image = shot();
+  ExpectColor(image, 300, 480, kRed, "the dial's middle");
+  ExpectColor(image, 300 + 160, 480 + 160, kBlue, "beside the dial");
 }
 
 // A frame built from the last one by redrawing only its damaged rects holds the same pixels as
