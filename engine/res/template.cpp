@@ -13,6 +13,7 @@
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"
 #include "engine/res/resources.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
@@ -27,23 +28,27 @@ struct Loaded {
   std::string source;  // the file, relative to the assets folder, for messages
 };
 
-// Shared by every runtime of the process, keyed by the file's place under the runtime's assets
-// folder; the mutex guards the three.
-std::mutex& CacheGuard() {
-  static std::mutex guard;
-  return guard;
+// A session's templates, each read once a run: the ones loaded and the ones that failed, keyed by
+// the file's place under the session's assets folder. Every runtime has its own, so one session
+// never plays a file as another session read it (a template mended or written since is read afresh,
+// a failure is logged again), and no session's clearing reaches into another's.
+struct TemplateCache {
+  std::map<std::string, Loaded, std::less<>> loaded;
+  std::set<std::string, std::less<>> failures;
+};
+
+TemplateCache& Cache() {
+  static RuntimeLocal<TemplateCache> cache;
+  return *cache;
 }
 
 std::string CacheKey(std::string_view resourcePath) { return (Paths::Assets() / resourcePath).string(); }
 
-std::set<std::string, std::less<>>& Failures() {
-  static std::set<std::string, std::less<>> failures;
-  return failures;
-}
-
-std::map<std::string, Loaded, std::less<>>& Cache() {
-  static std::map<std::string, Loaded, std::less<>> cache;
-  return cache;
+// The registered name of each component type a template built: the same for every session of the
+// process, so shared, under its own lock.
+std::mutex& TypeNamesGuard() {
+  static std::mutex guard;
+  return guard;
 }
 
 std::unordered_map<std::type_index, std::string>& TypeNames() {
@@ -159,7 +164,7 @@ Node* BuildNode(const json& description, Node& parent, std::string_view name, co
         fault = "component \"" + type + "\": " + (error.empty() ? "was not created" : error) + " at " + path;
         return node;
       }
-      const std::lock_guard<std::mutex> lock(CacheGuard());
+      const std::lock_guard<std::mutex> lock(TypeNamesGuard());
       TypeNames()[std::type_index(typeid(*component))] = type;
     }
   }
@@ -199,14 +204,13 @@ const json* Template::Load(std::string_view resourcePath) { return Find(resource
 
 std::pair<const json*, const std::string*> Template::Find(std::string_view resourcePath) {
   const std::string key = CacheKey(resourcePath);
-  const std::lock_guard<std::mutex> lock(CacheGuard());
-  auto& cache = Cache();
-  if (auto it = cache.find(key); it != cache.end()) return {&it->second.description, &it->second.source};
+  TemplateCache& cache = Cache();
+  if (auto it = cache.loaded.find(key); it != cache.loaded.end()) return {&it->second.description, &it->second.source};
   // A template that failed fails the same way again: it is read, parsed and logged once a run.
-  if (Failures().contains(key)) return {};
+  if (cache.failures.contains(key)) return {};
   const auto failed = [&](std::string_view source, std::string_view fault) -> std::pair<const json*, const std::string*> {
     LogFault(source, fault);
-    Failures().emplace(key);
+    cache.failures.emplace(key);
     return {};
   };
   const std::filesystem::path file = Resources::Locate(resourcePath);
@@ -219,7 +223,7 @@ std::pair<const json*, const std::string*> Template::Find(std::string_view resou
   if (std::string fault = CheckNode(description, NodeName(description, RootNameOf(resourcePath))); !fault.empty()) {
     return failed(source, fault);
   }
-  Loaded& loaded = cache.emplace(key, Loaded{std::move(description), source}).first->second;
+  Loaded& loaded = cache.loaded.emplace(key, Loaded{std::move(description), source}).first->second;
   return {&loaded.description, &loaded.source};
 }
 
@@ -271,16 +275,15 @@ json Template::Serialize(const Node& node) {
 }
 
 std::string_view Template::TypeNameOf(const Component& component) {
-  const std::lock_guard<std::mutex> lock(CacheGuard());
+  const std::lock_guard<std::mutex> lock(TypeNamesGuard());
   const auto& names = TypeNames();
   auto it = names.find(std::type_index(typeid(component)));
   return it == names.end() ? std::string_view{} : std::string_view(it->second);
 }
 
 void Template::ClearCache() {
-  const std::lock_guard<std::mutex> lock(CacheGuard());
-  Cache().clear();
-  Failures().clear();
+  Cache().loaded.clear();
+  Cache().failures.clear();
 }
 
 }  // namespace engine

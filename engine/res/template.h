@@ -34,8 +34,9 @@ class Node;
 
 class Template {
  public:
-  // Parses, checks the node structure and caches the template; nullptr (logged) when the file is
-  // missing, is not JSON or does not describe a node tree. Failed loads are not cached.
+  // Parses, checks the node structure and keeps the template for the session (the runtime bound to
+  // this thread), so a session reads each file once; nullptr (logged) when the file is missing, is not
+  // JSON or does not describe a node tree, which the session also remembers and does not log again.
   static const nlohmann::json* Load(std::string_view resourcePath);
   // Builds the template as the last child of `parent` and returns its root node; nullptr (logged,
   // nothing added) on any fault, including unknown component types and bad component properties.
@@ -49,6 +50,7 @@ class Template {
   // The registered type name a template built this component under, or "" if none did.
   static std::string_view TypeNameOf(const Component& component);
 
+  // Forgets what this session read, so each template is read again.
   static void ClearCache();
 
  private:

@@ -11,6 +11,7 @@
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"
 #include "engine/res/template.h"
+#include "engine/runtime/runtime.h"
 #include "engine/scene/scene.h"
 #include "support/scratch_path.h"
 
@@ -51,13 +52,11 @@ class TemplateTest : public ::testing::Test {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir / "Prefabs");
     Paths::SetAssets(dir);
-    Template::ClearCache();
     RegisterProbe();
     Probe::created.clear();
   }
   void TearDown() override {
     Paths::SetAssets(savedAssets);
-    Template::ClearCache();
     std::filesystem::remove_all(dir);
   }
   void Write(const std::string& name, const std::string& text) {
@@ -130,6 +129,36 @@ TEST_F(TemplateTest, AFailedLoadIsRememberedForTheRun) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
   Template::ClearCache();
   EXPECT_NE(Template::Load("Prefabs/MenuPanel"), nullptr);
+}
+
+// The cache is the session's: a session started after a template was mended or changed reads the
+// file as it is now, and neither session's reads or clearing reach into the other's.
+TEST_F(TemplateTest, EachSessionReadsItsTemplatesItself) {
+  const struct {
+    const char* label;
+    const char* before;  // what the first session read
+    const char* after;   // the file when the next session starts
+  } cases[] = {
+      {"mended", R"({"name": "MenuPanel", )", kPanel},
+      {"changed", kPanel, R"({"name": "MenuPanel", "children": [{"name": "changed"}]})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    Template::ClearCache();
+    Write("MenuPanel", c.before);
+    const json* first = Template::Load("Prefabs/MenuPanel");
+    Write("MenuPanel", c.after);
+    {
+      Runtime next;
+      Runtime::Scope bound(next);
+      Paths::SetAssets(dir);
+      const json* loaded = Template::Load("Prefabs/MenuPanel");
+      ASSERT_NE(loaded, nullptr);
+      EXPECT_EQ(*loaded, json::parse(c.after));
+      Template::ClearCache();
+    }
+    EXPECT_EQ(Template::Load("Prefabs/MenuPanel"), first) << "the first session keeps what it read";
+  }
 }
 
 struct ErrorCase {

@@ -17,7 +17,6 @@
 #include "game/core/ledger.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"
-#include "engine/res/template.h"
 #include "game/core/savers/app_saver.h"
 #include "game/core/savers/dice_saver.h"
 #include "game/core/savers/reward_saver.h"
@@ -70,11 +69,6 @@ class LedgerTest : public ShellFixture {
           << R"({"components": [{"type": "Group"}, {"type": "RecordingPanel"}]})";
     }
     engine::Paths::SetAssets(assets);
-  }
-
-  void TearDown() override {
-    engine::Template::ClearCache();
-    ShellFixture::TearDown();
   }
 
   // The payload the pop-up of that type holds after the requests queued so far have run.

@@ -10,7 +10,6 @@
 #include "engine/platform/sqlite_prefs_store.h"
 #include "engine/res/component_registry.h"
 #include "engine/res/paths.h"
-#include "engine/res/template.h"
 #include "engine/routine/routine.h"
 #include "engine/scene/scene.h"
 #include "engine/time/frame_time.h"
@@ -81,7 +80,6 @@ class UIManagerTest : public ::testing::Test {
     WriteTemplate("Prefabs/GamePanels/GamePanelDice", "GamePanelDice", "RecordingPanel");
     WriteTemplate("Prefabs/GamePanels/GamePanelSlots", "GamePanelSlots", "RecordingPanel");
     engine::Paths::SetAssets(assets);
-    engine::Template::ClearCache();
     engine::RegisterUiComponents();
     engine::ComponentRegistry::Register("RecordingPanel", [](engine::Node& node, const nlohmann::json&, std::string&) {
       return static_cast<engine::Component*>(node.AddComponent<RecordingPanel>());
@@ -104,7 +102,6 @@ class UIManagerTest : public ::testing::Test {
 
   void TearDown() override {
     g_trace = nullptr;
-    engine::Template::ClearCache();
     std::filesystem::remove_all(assets);
   }
 
