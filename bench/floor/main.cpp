@@ -259,20 +259,20 @@ WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
     if (warm.ok) result.gamePhases = warm.phases;
   }
 
-  // A returning player with every guide done, so no first-run pop-up stands in front of the menu.
-  fs::remove_all(data);
-  for (const char* key : {"Tavrin_PackB", "Tavrin_GuideDice", "Tavrin_GuideScratch", "Tavrin_GuideSlots"}) {
-    RunProgram({TAVRIN_BINARY, "prefs", "set", "--data-dir", data.string(), key, "int", "1"}, scratch / "prefs.out",
-               scratch / "prefs.out");
-  }
-  RunProgram({TAVRIN_BINARY, "prefs", "set", "--data-dir", data.string(), "Tavrin_FirstCome", "int", "0"},
-             scratch / "prefs.out", scratch / "prefs.out");
-
   std::ofstream script(scratch / "every_panel.txt");
   script << "wait-until btn_Setting 30\n";
   for (const char* panel : kEveryPanel) script << "show " << panel << "\nseconds 1\n";
   script.close();
   for (int i = 0; i < std::max(1, runs / 2); ++i) {
+    // A returning player with every guide done, so no first-run pop-up stands in front of the menu;
+    // made afresh each time, as a tour leaves the player with rewards and notices to show.
+    fs::remove_all(data);
+    for (const char* key : {"Tavrin_PackB", "Tavrin_GuideDice", "Tavrin_GuideScratch", "Tavrin_GuideSlots"}) {
+      RunProgram({TAVRIN_BINARY, "prefs", "set", "--data-dir", data.string(), key, "int", "1"},
+                 scratch / "prefs.out", scratch / "prefs.out");
+    }
+    RunProgram({TAVRIN_BINARY, "prefs", "set", "--data-dir", data.string(), "Tavrin_FirstCome", "int", "0"},
+               scratch / "prefs.out", scratch / "prefs.out");
     const ProgramRun game = RunProgram({TAVRIN_BINARY, "--data-dir", data.string(), "--fixed-dt", "0.0166667",
                                         "--seed", "7", "--script", (scratch / "every_panel.txt").string()},
                                        scratch / "panels.out", data / "tavrin.log", &warmEnvironment);
@@ -284,11 +284,16 @@ WholePrograms MeasureWholePrograms(int runs, bool framesOnly) {
   return result;
 }
 
+// Three significant digits, without an exponent for the hundreds and thousands.
+std::string Number(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, value >= 100 ? "%.0f" : "%.3g", value);
+  return text;
+}
+
 std::string Cell(const Sample& sample, const char* unit) {
   if (sample.count == 0) return "-";
-  char text[64];
-  std::snprintf(text, sizeof text, "%.3g %s (%.3g-%.3g)", sample.median, unit, sample.low, sample.high);
-  return text;
+  return Number(sample.median) + " " + unit + " (" + Number(sample.low) + "-" + Number(sample.high) + ")";
 }
 
 // Medians, the quartiles of each side as its spread, and the ratio of the medians. A measure whose
