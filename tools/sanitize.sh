@@ -14,9 +14,6 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # Blocks a system library keeps by design, and only those (see the file); the count of suppressed
 # blocks is not printed, so a game's output reads as it does outside this run.
 export LSAN_OPTIONS="suppressions=$root/tools/sanitize/lsan.supp:print_suppressions=0"
-# Blocks a system library keeps by design, and only those (see the file); the count of suppressed
-# blocks is not printed, so a game's output reads as it does outside this run.
-export LSAN_OPTIONS="suppressions=$root/tools/sanitize/lsan.supp:print_suppressions=0"
 # No real audio device is opened. The video driver is left to each test: the offscreen ones ask for
 # SDL's offscreen driver themselves, and the ones that play in a window bring a display (xvfb-run).
 export SDL_AUDIODRIVER=dummy

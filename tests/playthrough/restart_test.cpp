@@ -79,5 +79,32 @@ TEST(RestartTest, ARaisedGiftOutlivesAQuit) {
   EXPECT_EQ(second.exitCode, 0) << second.output;
 }
 
+
+// The player closes the game just after an ad, while the next one is still on its way, and opens it
+// again: the new start loads its own ads, so the cash reward offered again plays one. An ad network
+// kept over the restart would wait for the load it began on the closed session's clock, half a
+// minute on, and the reward would be paid with no ad shown.
+TEST(RestartTest, ARestartLoadsItsOwnAdsWhateverTheClosedSessionLeftLoading) {
+  TempFolder folder;
+  const auto data = folder.Path() / "data";
+  Stage(data, {{"Tavrin_FirstCome", "int", "0"}});
+  const auto setting = WriteQuickAdSettings(folder.Path());
+  nlohmann::json slowLoads = nlohmann::json::parse(ReadText(setting));
+  slowLoads["simulatedAds"]["loadDelay"] = 3;
+  std::ofstream(setting) << slowLoads.dump(2);
+  const std::string saveByAd = "wait-until PopPanel_Cashout/btn_savewallet 30\ntap PopPanel_Cashout/btn_savewallet\n"
+                               "wait-until btn_SkipAd 10\n";
+  const std::string script = "wait-until BtnRoll 30\nseconds 20\nshow PopPanel_Cashout\nseconds 1.5\n" + saveByAd +
+                             "tap btn_SkipAd\nwait-until btn_CloseAd 10\ntap btn_CloseAd\nseconds 1\n"
+                             // The next ad loads; the reward shown meanwhile is kept and offered again.
+                             "show PopPanel_Cashout\nseconds 1\nrestart\n" + saveByAd + "seconds 1\n";
+  const auto run = RunTavrin(DeterministicRun(data, setting, folder.Write("play.txt", script)));
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const std::string log = ReadText(data / "tavrin.log");
+  const auto resumed = log.find("Resume PendingReward");
+  ASSERT_NE(resumed, std::string::npos) << "the second reward comes back after the restart";
+  EXPECT_NE(log.find("Rewarded ad displayed", resumed), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tavrin

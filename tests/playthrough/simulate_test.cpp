@@ -101,8 +101,10 @@ TEST(SimulateTest, ARecordedPlayerReplaysOntoTheSameStore) {
   EXPECT_GT(std::stoi(prefs.at("Tavrin_DiceTotalPlayTimes")), 0);
 }
 
-// Each morning's restart is a new start of the app, ads and all: an ad network kept from the day
-// before waited on that day's clock, and whole days went without ads (player 2's second day here).
+// Every player plays in its own session and each morning's restart starts the game again, ads and
+// all: a watcher sees some 130 rewarded ads in its 20 minutes, so a day under 50 is one whose ads
+// never started or stopped part-way (an ad start made once per process left every player but the
+// first without any). What a restart must not keep of the day before is RestartTest's.
 TEST(SimulateTest, EveryDayOfAWatcherHasItsAds) {
   TempFolder folder;
   const Rows rows = PackageBDays(folder, "20");
