@@ -231,8 +231,12 @@ class Player:
         database = os.path.join(self.data, "prefs.db")
         if not os.path.exists(database):
             return False
-        _, values = self.stored()
         connection = sqlite3.connect(database)
+        # A kill while the game made its store can leave the file without its tables: a later run makes them.
+        if not connection.execute("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'journal'").fetchone():
+            connection.close()
+            return False
+        _, values = self.stored()
         with connection:
             have = connection.execute("SELECT count(*) FROM journal").fetchone()[0]
             gold = int(values.get("Tavrin_Gold", BALANCES["Gold"][1]))
