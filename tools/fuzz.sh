@@ -1,18 +1,24 @@
-#!/bin/sh
+#!/usr/bin/env bash
 # Builds every fuzz target in tools/fuzz/ with clang (libFuzzer, address and undefined-behaviour
 # sanitizers) against the project libraries built by clang in a build folder of their own, then
 # runs each target for SECONDS with a seed corpus taken from the shipped assets.
-# Usage: tools/fuzz.sh [-s SECONDS] [-b BUILD_DIR] [TARGET...]   (default 20 s, build/fuzz, every target)
+# Usage: tools/fuzz.sh [-s SECONDS] [-b BUILD_DIR] [-r REFERENCE_BUILD] [TARGET...]
+#   (default 20 s, build/fuzz, every target). REFERENCE_BUILD is a build of this same tree by the
+#   system compiler (ctest passes its own): linking the targets against its libraries tells which
+#   library files they use, and only those are built by clang (a fifth of them); without it, or when
+#   a target needs more, the whole libraries are.
 # A finding leaves its input as BUILD_DIR/<target>-crash-*; replay it with BUILD_DIR/fuzz_<target> FILE.
 set -u
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=20
 build="$root/build/fuzz"
-while getopts s:b: option; do
+reference=""
+while getopts s:b:r: option; do
   case $option in
     s) seconds=$OPTARG ;;
     b) build=$OPTARG ;;
-    *) echo "usage: $0 [-s SECONDS] [-b BUILD_DIR] [TARGET...]" >&2; exit 2 ;;
+    r) reference=$OPTARG ;;
+    *) echo "usage: $0 [-s SECONDS] [-b BUILD_DIR] [-r REFERENCE_BUILD] [TARGET...]" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -29,12 +35,72 @@ cxx=$(command -v clang++ || command -v clang++-14) || { echo "fuzz: clang++ is n
 # this code does not make.
 sanitize="-fsanitize=address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
 
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+system_libs="$(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 libcurl) -lpugixml -lpthread"
+for target in "$@"; do
+  [ -f "$root/tools/fuzz/$target.cpp" ] || { echo "fuzz: no target $target" >&2; exit 2; }
+done
+
 # The libraries get coverage instrumentation but no main: each target brings libFuzzer's.
 cmake -S "$root" -B "$build/lib" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER="$cxx" \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link $sanitize" -DTAVRIN_BUILD_TESTS=OFF -DTAVRIN_BUILD_BENCH=OFF \
   >/dev/null || { echo "fuzz: configure failed" >&2; exit 2; }
-cmake --build "$build/lib" --target tavrin_game tavrin_engine -j"${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" || { echo "fuzz: library build failed" >&2; exit 2; }
-libs="$build/lib/libtavrin_game.a $build/lib/libtavrin_engine.a $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer sqlite3 libcurl) -lpugixml -lpthread"
+whole_libraries() {
+  cmake --build "$build/lib" --target tavrin_game tavrin_engine -j"$jobs" || { echo "fuzz: library build failed" >&2; exit 2; }
+  libs="$build/lib/libtavrin_game.a $build/lib/libtavrin_engine.a"
+}
+
+# Each target's own code, instrumented like the libraries, built side by side. The automation
+# script parser lives in the executable, not in a library.
+mkdir -p "$build/obj"
+target_objects() {
+  echo "$build/obj/$1.o"
+  [ "$1" = script ] && echo "$build/obj/app_script.o"
+}
+compile() {
+  "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer-no-link $sanitize -I"$root" -DTAVRIN_FUZZ_ASSETS="\"$root/assets\"" \
+    -c "$1" -o "$2" || touch "$2.failed"
+}
+rm -f "$build"/obj/*.failed
+running=0
+for target in "$@"; do
+  compile "$root/tools/fuzz/$target.cpp" "$build/obj/$target.o" &
+  [ "$target" = script ] && compile "$root/app/script.cpp" "$build/obj/app_script.o" &
+  running=$((running + 1))
+  if [ "$running" -ge "$jobs" ]; then wait -n; running=$((running - 1)); fi
+done
+wait
+
+# The library files the targets use: the archive members the linker takes for them from the
+# reference build's libraries, as the fuzz build's own object files.
+used_library_files() {
+  (cd "$build/lib" && ninja -t targets all) | sed -nE 's#^(CMakeFiles/tavrin_(engine|game)\.dir/[^:]*\.o):.*#\1#p' \
+    >"$build/obj/objects.txt"
+  members=$(for target in "$@"; do
+    # shellcheck disable=SC2046,SC2086
+    "$cxx" -fsanitize=fuzzer $sanitize $(target_objects "$target") "$reference/libtavrin_game.a" \
+      "$reference/libtavrin_engine.a" $system_libs -o "$build/obj/probe" -Wl,-Map="$build/obj/probe.map" \
+      >/dev/null 2>&1 || exit 1
+    grep -oE 'libtavrin_(engine|game)\.a\([^)]+\)' "$build/obj/probe.map" || true
+  done) || return 1
+  sort -u <<<"$members" | while IFS='()' read -r archive member; do
+    [ -n "$member" ] || continue
+    library=${archive#libtavrin_}
+    # A member is named by its file name only: a name two folders share takes both.
+    grep -E "^CMakeFiles/tavrin_${library%.a}\.dir/(.*/)?${member//./\\.}\$" "$build/obj/objects.txt"
+  done
+}
+libs=""
+if [ -n "$reference" ] && used=$(used_library_files "$@"); then
+  echo "== building the $(grep -c . <<<"$used") library files the targets use"
+  rm -f "$build/used.a"
+  # shellcheck disable=SC2086
+  if [ -z "$used" ] || { cmake --build "$build/lib" -j"$jobs" --target $used && (cd "$build/lib" && ar qcs "$build/used.a" $used); }; then
+    libs="$build/used.a"
+    [ -n "$used" ] || ar qcs "$libs"
+  fi
+fi
+[ -n "$libs" ] || whole_libraries
 
 # Seeds: the shipped files each parser reads, plus a few hand-made inputs where nothing is shipped.
 seed() {
@@ -64,17 +130,23 @@ seed() {
 
 failed=""
 results=""
+link() {
+  # shellcheck disable=SC2046,SC2086
+  "$cxx" -fsanitize=fuzzer $sanitize $(target_objects "$1") $libs $system_libs -o "$build/fuzz_$1"
+}
 for target in "$@"; do
-  source="$root/tools/fuzz/$target.cpp"
-  [ -f "$source" ] || { echo "fuzz: no target $target" >&2; exit 2; }
+  if [ -f "$build/obj/$target.o.failed" ] || { [ "$target" = script ] && [ -f "$build/obj/app_script.o.failed" ]; }; then
+    failed="$failed $target(build)"
+    continue
+  fi
+  if ! link "$target" 2>/dev/null; then
+    if [ "$libs" = "$build/used.a" ]; then
+      echo "== $target uses more than it did in the reference build: building the whole libraries"
+      whole_libraries
+    fi
+    link "$target" || { failed="$failed $target(build)"; continue; }
+  fi
   binary="$build/fuzz_$target"
-  # The automation script parser lives in the executable, not in a library.
-  extra=""
-  [ "$target" = script ] && extra="$root/app/script.cpp"
-  echo "== $target: building"
-  # shellcheck disable=SC2086
-  "$cxx" -std=c++20 -g -O1 -fsanitize=fuzzer $sanitize -I"$root" -DTAVRIN_FUZZ_ASSETS="\"$root/assets\"" \
-    "$source" $extra $libs -o "$binary" || { failed="$failed $target(build)"; continue; }
   corpus=$(seed "$target")
   echo "== $target: fuzzing for ${seconds}s"
   log="$build/$target.log"
