@@ -7,12 +7,14 @@
 #include "engine/res/resources.h"
 #include "game/core/constants.h"
 #include "support/case_names.h"
-#include "support/run_tavrin.h"
+#include "support/play_script.h"
 
 namespace tavrin {
 namespace {
 
+using test_support::PlayDeterministicRun;
 using test_support::PrintTo;
+using test_support::ReadText;
 using test_support::ParsePrefsDump;
 using test_support::RunTavrin;
 using test_support::StoredPrefs;
@@ -111,6 +113,34 @@ TEST(CliTest, TheReadmeExampleScriptPlaysToItsEnd) {
   EXPECT_EQ(run.exitCode, 0) << run.output;
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "board.png"));
   EXPECT_TRUE(std::filesystem::exists(data.Path() / "board.json"));
+}
+
+// The README's bot (examples/bot.sh) is one line for every configuration: in either package, ads on
+// or off, it answers whatever the game shows next, the simulated ad and the first-launch guide included.
+TEST(CliTest, TheReadmeBotPlaysEitherPackageAdsOnOrOff) {
+  struct Case {
+    bool packB;
+    bool adsOn;
+  };
+  const auto shipped =
+      nlohmann::json::parse(ReadText(std::filesystem::path(TAVRIN_ASSETS_DIR) / "ConfigAssets/SettingDefaults.json"));
+  const std::string botSource = ReadText(std::filesystem::path(TAVRIN_ASSETS_DIR).parent_path() / "examples/bot.sh");
+  const auto from = botSource.find("line=\"");
+  ASSERT_NE(from, std::string::npos) << "examples/bot.sh defines its line as line=\"...\"";
+  const std::string line = botSource.substr(from + 6, botSource.find('"', from + 6) - from - 6);
+  std::string script;
+  for (int i = 0; i < 600; ++i) script += line + "\n";
+  for (const Case c : {Case{false, false}, Case{false, true}, Case{true, false}, Case{true, true}}) {
+    SCOPED_TRACE(std::string(c.packB ? "package B" : "package A") + (c.adsOn ? ", ads on" : ", ads off"));
+    TempFolder data;
+    auto setting = shipped;
+    setting["defaultPackB"] = c.packB;
+    setting["ad_open"] = c.adsOn;
+    const auto run = PlayDeterministicRun(data.Path() / "store", data.Write("setting.json", setting.dump()),
+                                          data.Write("bot.txt", script));
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.output;
+    EXPECT_GT(std::stoi(run.prefs.at("Tavrin_DiceTotalPlayTimes")), 0);
+  }
 }
 
 // Without a display, or with one but no sound card, the player reads the game's own line about what
