@@ -46,8 +46,11 @@ files=(index.html index.js index.wasm index.data manifest.webmanifest icons/icon
        icons/icon-maskable-512.png loading/Background.svg loading/Title.svg loading/Progress_Frame.svg
        loading/Progress_Fill.svg)
 version=$(cd "$page" && cat "${files[@]}" | sha256sum | cut -c1-16)
-list=$(printf '"%s", ' "${files[@]}")
-sed -e "s|/\\*tavrin-version\\*/\"\"|\"$version\"|" -e "s|/\\*tavrin-files\\*/\\[\\]|[${list%, }]|" \
+# Each file by name with its subresource-integrity hash, which the worker checks as it caches it.
+hashes=$(cd "$page" && python3 -c 'import base64, hashlib, json, sys
+print(json.dumps({name: "sha256-" + base64.b64encode(hashlib.sha256(open(name, "rb").read()).digest()).decode()
+                  for name in sys.argv[1:]}))' "${files[@]}")
+sed -e "s|/\\*tavrin-version\\*/\"\"|\"$version\"|" -e "s|/\\*tavrin-files\\*/{}|$hashes|" \
   "$here/sw.js" >"$page/sw.js"
 
 # ---- Precompressed copies --------------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 //
 //   node tools/web/play_test.mjs PAGE_DIR OUT_DIR      (tools/web/test.sh sets it up)
 import { spawn } from "node:child_process";
+import crypto from "node:crypto";
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
@@ -198,14 +199,19 @@ let [server, port] = await serve(pageDir, folder);
 const servers = [server];
 
 // A copy of the page as the next build would publish it: a marked page and another version stamp.
-function stageNextBuild() {
-  const next = path.join(folder, "next-build");
+// A torn one is published half-way: its worker is the next build's, but the page it names is not
+// there yet (the old one is).
+function stageNextBuild(name, { torn = false } = {}) {
+  const next = path.join(folder, name);
   fs.cpSync(pageDir, next, { recursive: true, filter: (from) => !from.endsWith(".gz") &&
             (fs.statSync(from).isDirectory() || /^(index\.|sw\.js|manifest|icon|Background|Title|Progress)/.test(path.basename(from))) });
   const html = path.join(next, "index.html");
-  fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>", '<meta name="tavrin-build" content="next"><title>'));
+  const marked = fs.readFileSync(html, "utf8").replace("<title>", '<meta name="tavrin-build" content="next"><title>');
   const worker = path.join(next, "sw.js");
-  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"'));
+  fs.writeFileSync(worker, fs.readFileSync(worker, "utf8")
+    .replace(/const VERSION = "([0-9a-f]+)"/, 'const VERSION = "$1-next"')
+    .replace(/"index\.html": "sha256-[^"]*"/, `"index.html": "sha256-${crypto.createHash("sha256").update(marked).digest("base64")}"`));
+  if (!torn) fs.writeFileSync(html, marked);
   return next;
 }
 
@@ -378,35 +384,37 @@ try {
   await phoneContext.setOffline(false);
 
   // A new build is published: the worker caches it while the old one plays, the next start runs it,
-  // the old version's cache is gone and the player's store is as it was.
-  const nextPage = stageNextBuild();
-  servers.push(server = await restartServer(server, port, nextPage));
+  // the old version's cache is gone and the player's store is as it was. Before it, a build published
+  // half-way is refused whole: the old one plays on from its own cache.
+  const url = `http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`;
+  const marked = (page) => page.evaluate(() => !!document.querySelector("meta[name=tavrin-build]"));
+  servers.push(server = await restartServer(server, port, stageNextBuild("torn-build", { torn: true })));
+  const beside = await phoneContext.newPage();
+  watchConsole(beside, log);
+  await beside.goto(url);
+  check(await until(beside, () => tavrin.firstFrameMs !== null, null, 60) && !(await marked(beside)),
+        "the old build starts while a build is published half-way");
+  const refused = await beside.evaluate(async () => ({ offline: await tavrin.offline, caches: await caches.keys() }));
+  check(/did not install/.test(refused.offline) && refused.caches.length === 1 && !refused.caches[0].endsWith("-next"),
+        `the half-published build is not taken, and only the old version stays cached (${refused.offline}; ${refused.caches})`);
+  await beside.close();
+
+  servers.push(server = await restartServer(server, port, stageNextBuild("next-build")));
   const during = await phoneContext.newPage();
   watchConsole(during, log);
-  // Beside the new build's install a start can outlast Playwright's 30 s on a loaded machine.
-  await during.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`, { timeout: 120000 });
-  check(await until(during, () => tavrin.firstFrameMs !== null, null, 60), "the old build starts while the new one is published");
-  const waiting = await until(during, () => navigator.serviceWorker.getRegistration().then((r) => !!(r && r.waiting)), null, 60);
-  check(waiting && !(await during.evaluate(() => !!document.querySelector("meta[name=tavrin-build]"))),
-        "the new build is cached in the background while the old one plays");
+  await during.goto(url);
+  check(await until(during, () => tavrin.firstFrameMs !== null, null, 60) && !(await marked(during)),
+        "the old build starts while the new one is published");
+  const found = await during.evaluate(() => tavrin.offline);
+  check(found === "update ready", `the new build is cached whole in the background while the old one plays (${found})`);
   await during.close();
   const after = await phoneContext.newPage();
   watchConsole(after, log);
-  await after.goto(`http://127.0.0.1:${port}/index.html?seed=7&clock=${encodeURIComponent(startClock)}`, { timeout: 120000 });
+  await after.goto(url);
   check(await until(after, () => tavrin.firstFrameMs !== null, null, 60), "the game starts after the update");
-  // The new version takes over as the old one's last tab closes or as this start asks it to; once it
-  // has (the old cache gone), a start runs it.
-  // On a loaded machine the hand-over may outlast the few seconds a start waits for it: each later
-  // start asks again, so a few starts in a row must end on the new build.
-  for (let start = 0; start < 4; ++start) {
-    await until(after, () => caches.keys().then((names) => names.length === 1), null, 20);
-    if (await after.evaluate(() => !!document.querySelector("meta[name=tavrin-build]"))) break;
-    await after.reload();
-    await until(after, () => tavrin.firstFrameMs !== null, null, 60);
-  }
   const updated = await after.evaluate(async () => ({ next: !!document.querySelector("meta[name=tavrin-build]"),
                                                       caches: await caches.keys(), prefs: tavrin.prefs() }));
-  check(updated.next, "a start after the update runs the new build");
+  check(updated.next, "the start after the update runs the new build");
   check(updated.caches.length === 1 && updated.caches[0].endsWith("-next"), `only the new version is cached (${updated.caches})`);
   check(updated.prefs.Tavrin_DiceTotalPlayTimes === rolls && updated.prefs.Tavrin_ScratchTotalPlayTimes === 1,
         "the update leaves the player's store as it was");

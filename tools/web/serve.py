@@ -109,6 +109,14 @@ class PageHandler(http.server.BaseHTTPRequestHandler):
         pass
 
 
+class PageServer(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        # A browser drops connections as it likes (a tab closed, a fetch cancelled): no fault of the server.
+        if isinstance(sys.exc_info()[1], ConnectionError):
+            return
+        super().handle_error(request, client_address)
+
+
 def main():
     parser = argparse.ArgumentParser(description="Serves the web page's files and nothing else.")
     parser.add_argument("page_dir")
@@ -121,7 +129,7 @@ def main():
     PageHandler.page_dir = options.page_dir
     PageHandler.also_dir = options.also
     try:
-        server = http.server.ThreadingHTTPServer((options.host, options.port), PageHandler)
+        server = PageServer((options.host, options.port), PageHandler)
     except OSError as error:
         sys.exit(f"serve: cannot listen on {options.host}:{options.port} ({error.strerror})")
     host, port = server.server_address[:2]

@@ -3,17 +3,22 @@
 // (another version) is cached whole in the background while the old one keeps playing; the page
 // hands over to it at its next start, before the game loads, and the old version's cache goes. The
 // player's store lives in IndexedDB, which the worker never touches: an update keeps the progress.
-// The build stamps the version and the list of files (tools/web/finish_page.sh).
+// The build stamps the version and its files, each with the hash of its content
+// (tools/web/finish_page.sh).
 const VERSION = /*tavrin-version*/"";
-const FILES = /*tavrin-files*/[];
+const FILES = /*tavrin-files*/{};
 const PREFIX = "tavrin-page-";
 const CACHE = PREFIX + VERSION;
 
 self.addEventListener("install", (event) => {
   // "no-cache": checked with the server, so a file the browser kept from the old build is not taken
-  // into the new version's cache.
-  event.waitUntil(caches.open(CACHE).then((cache) =>
-    cache.addAll(FILES.map((name) => new Request(name, { cache: "no-cache" })))));
+  // into the new version's cache. The hash: a file that is not this build's (a build published
+  // half-way, or one published again meanwhile) fails the install, so a cache never mixes two builds
+  // and the old version plays on; the failed version's cache goes with it.
+  event.waitUntil(caches.open(CACHE)
+    .then((cache) => cache.addAll(Object.keys(FILES).map((name) =>
+      new Request(name, { cache: "no-cache", integrity: FILES[name] }))))
+    .catch((error) => caches.delete(CACHE).then(() => { throw error; })));
 });
 
 self.addEventListener("activate", (event) => {
@@ -38,7 +43,7 @@ function pageFile(request) {
   if (url.origin !== scope.origin || !url.pathname.startsWith(scope.pathname)) return null;
   const name = url.pathname.slice(scope.pathname.length) || "index.html";
   if (request.mode === "navigate" && name !== "index.html") return null;
-  return FILES.includes(name) ? name : null;
+  return Object.hasOwn(FILES, name) ? name : null;
 }
 
 self.addEventListener("fetch", (event) => {
