@@ -362,6 +362,27 @@ try {
   await setHidden(reopened, false);
   check(await until(reopened, (f) => tavrin.frames > f + 30, stillAt, 10), "shown again, the game runs on");
 
+  // A day spent hidden, on the browser's own clock (no clock option and no script, either of which
+  // makes the game's clock its own; the test's clock stands in for the system's): shown again the
+  // next day, the game runs the daily reset before its next frame.
+  const dayContext = await browser.newContext(phone);
+  const dayStart = new Date(2024, 4, 15, 14, 30);
+  await dayContext.clock.install({ time: dayStart });
+  const dayPage = await dayContext.newPage();
+  watchConsole(dayPage, log);
+  await dayPage.goto(base);
+  const dayOne = { prefs: await until(dayPage, () => tavrin.firstFrameMs !== null && tavrin.prefs().ActiveTime === 1, null, 120)
+    ? await dayPage.evaluate(() => tavrin.prefs()) : {} };
+  await setHidden(dayPage, true);
+  await dayContext.clock.setSystemTime(new Date(dayStart.getTime() + 25 * 3600 * 1000));
+  await setHidden(dayPage, false);
+  const dayTwo = await until(dayPage, (t) => tavrin.prefs().ScratchTicketTime !== t, dayOne.prefs.ScratchTicketTime, 10)
+    ? await dayPage.evaluate(() => tavrin.prefs()) : dayOne.prefs;
+  check(/^2024-05-16 /.test(dayTwo.ScratchTicketTime) && dayTwo.ActiveTime === dayOne.prefs.ActiveTime + 1,
+        `a day spent hidden runs the daily reset when the page is shown (stamp ${dayOne.prefs.ScratchTicketTime} -> ` +
+        `${dayTwo.ScratchTicketTime}, active days ${dayOne.prefs.ActiveTime} -> ${dayTwo.ActiveTime})`);
+  await dayContext.close();
+
   // Offline: the worker starts the game with no network, and a finger rolls.
   await reopened.close();
   check(await until(second, () => tavrin.firstFrameMs !== null, null, 60), "the waiting tab plays once the first one closed");
