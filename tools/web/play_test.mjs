@@ -135,6 +135,11 @@ async function inspectShot(page, file) {
 const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625, isMobile: true, hasTouch: true };
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// What the page's service worker made of its start (tavrin.offline); "no answer" after `seconds`.
+async function offlineOutcome(page, seconds) {
+  return Promise.race([page.evaluate(() => tavrin.offline), sleep(seconds * 1000).then(() => `no answer in ${seconds} s`)]);
+}
+
 // Waits until `test` (run in the page, with `arg`) answers true; false after `seconds`.
 async function until(page, test, arg, seconds) {
   return page.waitForFunction(test, arg, { timeout: seconds * 1000, polling: 100 }).then(() => true, () => false);
@@ -415,7 +420,7 @@ try {
   await beside.goto(url);
   check(await until(beside, () => tavrin.firstFrameMs !== null, null, 60) && !(await marked(beside)),
         "the old build starts while a build is published half-way");
-  const refused = await beside.evaluate(async () => ({ offline: await tavrin.offline, caches: await caches.keys() }));
+  const refused = { offline: await offlineOutcome(beside, 120), caches: await beside.evaluate(() => caches.keys()) };
   check(/did not install/.test(refused.offline) && refused.caches.length === 1 && !refused.caches[0].endsWith("-next"),
         `the half-published build is not taken, and only the old version stays cached (${refused.offline}; ${refused.caches})`);
   await beside.close();
@@ -426,7 +431,7 @@ try {
   await during.goto(url);
   check(await until(during, () => tavrin.firstFrameMs !== null, null, 60) && !(await marked(during)),
         "the old build starts while the new one is published");
-  const found = await during.evaluate(() => tavrin.offline);
+  const found = await offlineOutcome(during, 120);
   check(found === "update ready", `the new build is cached whole in the background while the old one plays (${found})`);
   await during.close();
   const after = await phoneContext.newPage();
