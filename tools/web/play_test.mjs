@@ -5,9 +5,10 @@
 // through the browser's fetch) is moved to package B. On a phone (412x915 at a pixel ratio of
 // 2.625, touch only): the app can be installed (manifest and service worker found), a finger rolls
 // and scratches, a roll survives the tab closed 50 ms later, a hidden page saves and pauses and plays
-// on when shown, a second tab waits while the game is open, the game starts and rolls offline, and a
-// new build takes over at the next start with the player's store untouched. Prints the page's size
-// and the time to its first frame.
+// on when shown (and runs the daily reset after a day hidden), a second tab waits while the game is
+// open, the game starts offline and every tab opens there, a finger rolls, a build published
+// half-way is refused, and a new build takes over at the next start with the player's store
+// untouched. Prints the page's size and the time to its first frame.
 //
 //   node tools/web/play_test.mjs PAGE_DIR OUT_DIR      (tools/web/test.sh sets it up)
 import { spawn } from "node:child_process";
@@ -402,6 +403,18 @@ try {
   check(await until(offline, () => tavrin.nodeRect("PopPanel_Double/btn_Close") !== null, null, 60),
         "offline, the scratch card's prize left on its pop-up is offered again");
   check(await fingerUntilGone(offline, "PopPanel_Double/btn_Close", 30), "and a finger claims it");
+  // Every tab offline: each game's panel comes up under a finger, its art from the worker's cache.
+  const tabs = [["tog_Scratch", "GamePanelScratch"], ["tog_Slots", "GamePanelSlots"], ["tog_Wheel", "GamePanelWheel"],
+                ["tog_Dice", "GamePanelDice"]];
+  const opened = [];
+  for (const [tab, panel] of tabs) {
+    for (const end = Date.now() + 30000; Date.now() < end && !opened.includes(panel);) {
+      await tapNode(offline, tab);
+      if (await until(offline, (name) => tavrin.nodeRect(name) !== null, panel, 3)) opened.push(panel);
+    }
+    await offline.screenshot({ path: path.join(outDir, `phone-offline-${panel}.png`) });
+  }
+  check(opened.length === tabs.length, `offline, every tab opens its game (${opened.join(", ")})`);
   const rolledBefore = await offline.evaluate(() => tavrin.prefs().Tavrin_DiceTotalPlayTimes ?? 0);
   const rolls = await tapUntilCounted(offline, "BtnRoll", "Tavrin_DiceTotalPlayTimes", rolledBefore, 60);
   check(rolls === rolledBefore + 1, `offline, a finger rolls the die (rolls ${rolledBefore} -> ${rolls})`);
