@@ -20,13 +20,18 @@ std::vector<std::string> Words(std::string_view line) {
 constexpr double kMaxClockJump = 1e10;
 
 // from_chars also reads "inf" and "nan": "frames inf" would never end, so only finite numbers count.
+// `out` is left as it was unless the whole word is a number: a word only starting like one ("nanny")
+// must not overwrite a default.
 bool ParseNumber(const std::string& text, double& out) {
   const char* begin = text.data();
   const char* end = begin + text.size();
   // One sign at most: "+-5" is not a number.
   if (begin != end && *begin == '+' && (begin + 1 == end || begin[1] != '-')) ++begin;
-  const auto [ptr, ec] = std::from_chars(begin, end, out);
-  return ec == std::errc{} && ptr == end && std::isfinite(out);
+  double value = 0;
+  const auto [ptr, ec] = std::from_chars(begin, end, value);
+  if (ec != std::errc{} || ptr != end || !std::isfinite(value)) return false;
+  out = value;
+  return true;
 }
 
 bool FitsFloat(double value) { return std::abs(value) <= std::numeric_limits<float>::max(); }

@@ -199,6 +199,9 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptCase{"TapAnyTimesOut", "tap-any NoSuchButton NoSuchPanel/btn_Close 0.2\n", 3,
                    "play.txt:1: tap-any: none of the paths is shown and reachable after 0.2 s"},
         ScriptCase{"TapAnyWithOnlyATimeOut", "tap-any 5\n", 2, "play.txt:1: tap-any needs PATH..."},
+        // A last path that only starts like a number ("nan", "inf") is a path, and the wait keeps its 10 s.
+        ScriptCase{"TapAnyPathLikeANumber", "tap-any NoSuchButton nanny\n", 3,
+                   "play.txt:1: tap-any: none of the paths is shown and reachable after 10 s"},
         ScriptCase{"TapAnyWaitsForTheTerms", "tap-any NoSuchButton PopPanel_Terms/btn_Accept\nframes 1\n", 0,
                    "tavrin: script finished: 2 commands"},
         ScriptCase{"ExpectTextMismatch", "frames 3\nexpect-text text_loading Loading...99%\n", 3,
