@@ -452,7 +452,8 @@ try {
   await after.goto(url);
   check(await until(after, () => tavrin.firstFrameMs !== null, null, 60), "the game starts after the update");
   const updated = await after.evaluate(async () => ({ next: !!document.querySelector("meta[name=tavrin-build]"),
-                                                      caches: await caches.keys(), prefs: tavrin.prefs() }));
+                                                      caches: await caches.keys(),
+                                                      prefs: tavrin.firstFrameMs !== null ? tavrin.prefs() : {} }));
   check(updated.next, "the start after the update runs the new build");
   check(updated.caches.length === 1 && updated.caches[0].endsWith("-next"), `only the new version is cached (${updated.caches})`);
   check(updated.prefs.Tavrin_DiceTotalPlayTimes === rolls && updated.prefs.Tavrin_ScratchTotalPlayTimes === 1,
