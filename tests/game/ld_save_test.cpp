@@ -149,6 +149,9 @@ TEST_F(LDSaveTest, MembersMissingFromTheStoredObjectKeepTheNewRecordValues) {
   EXPECT_EQ(record.Ticket, 8);
   EXPECT_EQ(record.LastPlayDate, Now().AddDays(-1));
   EXPECT_EQ(log.Lines().size(), 0u);
+  // A date the text lacks is the clock's at each read, not the one read before.
+  SetNow(Now().AddDays(3));
+  EXPECT_EQ(LD_Save::Get_LD_Data().LastPlayDate, Now().AddDays(-1));
 }
 
 struct FlagProperty {

@@ -1,5 +1,6 @@
 #include "game/core/savers/ld_save.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
@@ -8,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/log.h"
+#include "engine/runtime/runtime_local.h"
 #include "engine/time/wall_clock.h"
 #include "game/core/config_json.h"
 #include "game/core/savers/saver_store.h"
@@ -127,9 +129,12 @@ class StoredObjectReader {
   std::vector<std::string>& faults_;
 };
 
+constexpr const char* kDateFields[] = {"LastSignDate", "LastPlayDate", "lastOpenAppDate"};
+
 // The stored record; every field that cannot be read keeps its new-record value and is named in
-// `faults`. nullopt (with `faults` naming why) when the text is no JSON object at all.
-std::optional<LD_Data> ParseRecord(std::string_view text, std::vector<std::string>& faults) {
+// `faults`. nullopt (with `faults` naming why) when the text is no JSON object at all. `dated` tells
+// whether the text holds every date itself: an absent one reads as the clock's time.
+std::optional<LD_Data> ParseRecord(std::string_view text, std::vector<std::string>& faults, bool& dated) {
   std::string fault;
   const std::optional<nlohmann::json> json = ParseConfigJson(text, fault);
   if (!json) {
@@ -138,6 +143,7 @@ std::optional<LD_Data> ParseRecord(std::string_view text, std::vector<std::strin
   }
   StoredObjectReader reader(*json, {}, faults);
   if (!reader.IsObject()) return std::nullopt;
+  dated = std::all_of(std::begin(kDateFields), std::end(kDateFields), [&](const char* key) { return json->contains(key); });
   LD_Data record = NewRecord();
   reader.Int("Ticket", record.Ticket);
   reader.Int("PhoneDebris", record.PhoneDebris);
@@ -192,11 +198,24 @@ std::string LD_Save::ToJson(const LD_Data& data) {
 }
 
 LD_Data LD_Save::Get_LD_Data() {
-  const std::string text = saver::Store().GetString(kRecordKey);
+  // Every roll of the dice reads the record (its ledger entry reads it twice more), and parsing it
+  // costs more than the rest of the roll's bookkeeping: the last record that read cleanly, dates
+  // and all, is kept with its text, and the same text gives it again.
+  struct LastRead {
+    std::string text;
+    LD_Data record;
+  };
+  static engine::RuntimeLocal<LastRead> lastRead;
+  std::string text = saver::Store().GetString(kRecordKey);
+  if (!text.empty() && text == lastRead->text) return lastRead->record;
   if (!text.empty()) {
     std::vector<std::string> faults;
-    std::optional<LD_Data> record = ParseRecord(text, faults);
-    if (record && faults.empty()) return *std::move(record);
+    bool dated = false;
+    std::optional<LD_Data> record = ParseRecord(text, faults, dated);
+    if (record && faults.empty()) {
+      if (dated) *lastRead = {std::move(text), *record};
+      return *std::move(record);
+    }
     // The game only ever writes readable records, so this text was damaged outside it. Whatever
     // still reads is kept; the repaired record is written back so the damage is reported once.
     engine::Log::Error(std::string("Read ") + kRecordKey + " Error : " + JoinFaults(faults) +
