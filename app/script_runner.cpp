@@ -75,19 +75,23 @@ ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string
   // or the one shown and reachable among several (Resolve).
   const engine::Scene& scene = host_.session->Scene();
   if (matches_.version != scene.StructureVersion()) {
-    matches_.byPath.clear();
+    matches_ = {};
     matches_.version = scene.StructureVersion();
   }
-  std::vector<std::string> unseen;
-  for (const std::string& path : paths) {
-    if (!matches_.byPath.contains(path)) unseen.push_back(path);
+  if (paths != matches_.lastList) {
+    std::vector<std::string> unseen;
+    for (const std::string& path : paths) {
+      if (!matches_.byPath.contains(path)) unseen.push_back(path);
+    }
+    if (!unseen.empty()) {
+      std::vector<std::vector<engine::Node*>> found = engine::FindNodesByPaths(scene.Root(), unseen);
+      for (std::size_t i = 0; i < unseen.size(); ++i) matches_.byPath[unseen[i]] = std::move(found[i]);
+    }
+    matches_.lastList = paths;
+    matches_.lastMatches.clear();
+    for (const std::string& path : paths) matches_.lastMatches.push_back(&matches_.byPath.at(path));
   }
-  if (!unseen.empty()) {
-    std::vector<std::vector<engine::Node*>> found = engine::FindNodesByPaths(scene.Root(), unseen);
-    for (std::size_t i = 0; i < unseen.size(); ++i) matches_.byPath[unseen[i]] = std::move(found[i]);
-  }
-  std::vector<const std::vector<engine::Node*>*> matches;
-  for (const std::string& path : paths) matches.push_back(&matches_.byPath.at(path));
+  const std::vector<const std::vector<engine::Node*>*>& matches = matches_.lastMatches;
   // One hit walk answers for every candidate.
   std::vector<const engine::Node*> candidates;
   for (const auto* found : matches) candidates.insert(candidates.end(), found->begin(), found->end());

@@ -92,6 +92,9 @@ class ScriptRunner {
   struct PathMatches {
     std::uint64_t version = 0;
     std::unordered_map<std::string, std::vector<engine::Node*>> byPath;
+    // The list asked last and its paths' entries in byPath: the bot asks the same list every frame.
+    std::vector<std::string> lastList;
+    std::vector<const std::vector<engine::Node*>*> lastMatches;
   };
   mutable PathMatches matches_;
   std::int64_t frames_ = 0;        // frames run so far

@@ -166,7 +166,28 @@ Affine Node::LocalToParentIn(const Rect& p) const {
          Affine::Scale(rect.localScale.x, rect.localScale.y);
 }
 
-Affine Node::LocalToWorld() const { return parent_ ? parent_->LocalToWorld() * LocalToParent() : LocalToParent(); }
+Affine Node::WorldAndSize(Vec2& size) const {
+  if (!parent_) {
+    size = rect.sizeDelta;
+    return LocalToParent();
+  }
+  Vec2 parentSize;
+  const Affine parentWorld = parent_->WorldAndSize(parentSize);
+  size = SizeIn(parentSize);
+  return parentWorld * LocalToParentIn(parent_->RectOfSize(parentSize));
+}
+
+Affine Node::LocalToWorld() const {
+  Vec2 size;
+  return WorldAndSize(size);
+}
+
+Affine Node::LocalToWorld(Rect& localRect) const {
+  Vec2 size;
+  const Affine world = WorldAndSize(size);
+  localRect = RectOfSize(size);
+  return world;
+}
 
 Vec3 Node::WorldPosition() const {
   const Vec2 p = LocalToWorld().Apply({0, 0});
@@ -184,6 +205,10 @@ void Node::SetWorldPosition(Vec3 position) {
   rect.anchoredPosition = rect.anchoredPosition + (inParent - current);
 }
 
-Rect Node::WorldBounds() const { return TransformedBounds(LocalToWorld(), LocalRect()); }
+Rect Node::WorldBounds() const {
+  Rect local;
+  const Affine world = LocalToWorld(local);
+  return TransformedBounds(world, local);
+}
 
 }  // namespace engine

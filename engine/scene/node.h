@@ -107,6 +107,8 @@ class Node {
   Rect LocalRectIn(Vec2 parentSize) const;
   Affine LocalToParentIn(const Rect& parentRect) const;
   Affine LocalToWorld() const;
+  // LocalToWorld with LocalRect beside it, both from one climb to the root.
+  Affine LocalToWorld(Rect& localRect) const;
   Vec3 WorldPosition() const;
   void SetWorldPosition(Vec3 position);
   Vec3 LocalPosition() const { return {rect.anchoredPosition.x, rect.anchoredPosition.y, 0}; }
@@ -118,6 +120,9 @@ class Node {
 
  private:
   Rect RectOfSize(Vec2 size) const;  // own rect of that size, pivot at the origin
+  // LocalToWorld and Size in one climb to the root: asking each ancestor its LocalRect would climb
+  // again from every one of them.
+  Affine WorldAndSize(Vec2& size) const;
   friend class Scene;
   void Attach(std::unique_ptr<Component> component);
   std::unique_ptr<Node> DetachChild(Node* child);

@@ -1,5 +1,6 @@
 #include "engine/scene/node_query.h"
 
+#include <bitset>
 #include <string>
 #include <unordered_map>
 
@@ -45,16 +46,39 @@ struct Query {
 };
 
 // The queries by the name they end in: a node is looked up once, not compared with every query.
-using QueriesByName = std::unordered_multimap<std::string_view, const Query*>;
+// Most nodes end no query, and a bit kept for each query's length and outer letters turns nearly all
+// of them away before their name is hashed.
+class QueriesByName {
+ public:
+  void Add(const Query& query) {
+    byName_.emplace(query.parts.back(), &query);
+    sketch_.set(SketchOf(query.parts.back()));
+  }
+  bool Empty() const { return byName_.empty(); }
+  template <typename Each>
+  void ForEachEnding(std::string_view name, Each&& each) const {
+    if (name.empty() || !sketch_.test(SketchOf(name))) return;
+    const auto [first, last] = byName_.equal_range(name);
+    for (auto it = first; it != last; ++it) each(*it->second);
+  }
+
+ private:
+  static std::size_t SketchOf(std::string_view name) {
+    return (name.size() * 131 + static_cast<unsigned char>(name.front()) * 31 + static_cast<unsigned char>(name.back())) %
+           kSketchBits;
+  }
+  static constexpr std::size_t kSketchBits = 4096;
+  std::unordered_multimap<std::string_view, const Query*> byName_;
+  std::bitset<kSketchBits> sketch_;
+};
 
 void CollectAll(const Node& node, const Node& root, const QueriesByName& queries) {
   for (std::size_t i = 0; i < node.ChildCount(); ++i) {
     Node* child = node.Child(i);
     if (child->IsDestroyRequested()) continue;
-    const auto [first, last] = queries.equal_range(child->Name());
-    for (auto it = first; it != last; ++it) {
-      if (AncestorsMatch(*child, root, it->second->parts)) it->second->out->push_back(child);
-    }
+    queries.ForEachEnding(child->Name(), [&](const Query& query) {
+      if (AncestorsMatch(*child, root, query.parts)) query.out->push_back(child);
+    });
     CollectAll(*child, root, queries);
   }
 }
@@ -69,8 +93,8 @@ std::vector<std::vector<Node*>> FindNodesByPaths(const Node& root, const std::ve
     if (!parts.empty()) queries.push_back({std::move(parts), &matches[i]});
   }
   QueriesByName byName;
-  for (const Query& query : queries) byName.emplace(query.parts.back(), &query);
-  if (!byName.empty()) CollectAll(root, root, byName);
+  for (const Query& query : queries) byName.Add(query);
+  if (!byName.Empty()) CollectAll(root, root, byName);
   return matches;
 }
 

@@ -183,7 +183,11 @@ bool CanBeReached(const Node& node) {
   return true;
 }
 
-Vec2 Centre(const Node& node) { return node.LocalToWorld().Apply(node.LocalRect().Center()); }
+Vec2 Centre(const Node& node) {
+  Rect local;
+  const Affine world = node.LocalToWorld(local);
+  return world.Apply(local.Center());
+}
 
 // A finger at the node's centre reaching `hit` reaches the node: the hit is the node or inside it,
 // and the control that would take the press is interactable.
