@@ -63,18 +63,19 @@ constexpr std::size_t kMaxScriptBytes = 8 * 1024 * 1024;
 // caller's own sink, if any.
 class LogSinks {
  public:
-  LogSinks(const std::filesystem::path& dataDir, std::ostream& messages, engine::LogSink* extra)
-      : messages_(engine::LogLevel::Warning, messages), file_(dataDir / "tavrin.log"), extra_(extra) {
+  LogSinks(const std::filesystem::path& dataDir, bool logFile, std::ostream& messages, engine::LogSink* extra)
+      : messages_(engine::LogLevel::Warning, messages), extra_(extra) {
+    if (logFile) file_.emplace(dataDir / "tavrin.log");
     if (extra_) engine::Log::AddSink(extra_);
     engine::Log::AddSink(&messages_);
-    engine::Log::AddSink(&file_);
+    if (file_) engine::Log::AddSink(&*file_);
     engine::Log::AddSink(&ring_);
     engine::LogViewer::SetSource(&ring_);
   }
   ~LogSinks() {
     engine::LogViewer::SetSource(nullptr);
     engine::Log::RemoveSink(&ring_);
-    engine::Log::RemoveSink(&file_);
+    if (file_) engine::Log::RemoveSink(&*file_);
     engine::Log::RemoveSink(&messages_);
     if (extra_) engine::Log::RemoveSink(extra_);
   }
@@ -83,7 +84,7 @@ class LogSinks {
 
  private:
   engine::StreamLogSink messages_;
-  engine::FileLogSink file_;
+  std::optional<engine::FileLogSink> file_;
   engine::RingLogSink ring_;
   engine::LogSink* extra_;
 };
@@ -203,7 +204,7 @@ int GameRun::Start(const char* argv0) {
   const std::filesystem::path assets = ResolveAssetsDir(options_.assetsDir, argv0);
   const std::filesystem::path dataDir = ResolveDataDir(options_.dataDir);
   if (const int code = TakeDataFolder(dataDir); code != kExitOk) return code;
-  logs_.emplace(dataDir, messages_, options_.logSink);
+  logs_.emplace(dataDir, options_.logFile, messages_, options_.logSink);
   std::optional<Script> script;
   if (const int code = ReadScript(script); code != kExitOk) return code;
   if (const int code = StartClock(script.has_value()); code != kExitOk) return code;

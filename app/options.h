@@ -39,6 +39,9 @@ struct GameOptions {
   // Where the run writes its error messages and the log's warnings (the simulator keeps each
   // player's in a file of its own); null: stderr.
   std::ostream* messages = nullptr;
+  // The log kept in the data folder (tavrin.log); the simulator's players, whose folders go when
+  // they end, keep none but the recorded one's.
+  bool logFile = true;
   bool quiet = false;  // no progress lines on stdout
 };
 

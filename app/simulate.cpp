@@ -113,6 +113,7 @@ void PlayOne(const SimulateOptions& options, const std::filesystem::path& assets
   game.clock = kFirstMorning;
   game.fixedDt = options.fixedDt;
   game.logSink = &bot;
+  game.logFile = recorded;
   // A player's own messages go to its file, so the progress bar stays readable.
   std::ofstream messages(scratch / ("player-" + std::to_string(index) + ".err"));
   game.messages = &messages;
