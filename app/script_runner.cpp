@@ -106,8 +106,12 @@ ScriptRunner::Tappable ScriptRunner::FirstTappable(const std::vector<std::string
         ++count;
       }
     }
-    if (count == 1) return {&paths[i], tappable};
+    if (count == 1) {
+      lastFound_ = {frames_, paths[i], tappable};
+      return {&paths[i], tappable};
+    }
   }
+  lastFound_ = {};
   return {};
 }
 
@@ -129,6 +133,7 @@ void ScriptRunner::Next() {
   ++index_;
   progress_ = 0;
   started_ = false;
+  lastFound_ = {};
 }
 
 ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
@@ -168,6 +173,10 @@ ScriptRunner::Step ScriptRunner::BeforeFrame(double frameSeconds) {
         return TapAt(*node, command.paths[0]);
       }
       case ScriptCommandKind::TapAny: {
+        if (command.paths.size() == 1 && lastFound_.node && lastFound_.frame == frames_ &&
+            lastFound_.path == command.paths[0]) {
+          return TapAt(*lastFound_.node, command.paths[0]);
+        }
         // Waits like wait-until: a pop-up may still be fading in, or its give-up button held back.
         if (const Tappable found = FirstTappable(command.paths); found.node) return TapAt(*found.node, *found.path);
         if (progress_ >= command.number) {

@@ -55,6 +55,7 @@ class ScriptRunner {
   void SetSession(GameSession* session) {
     host_.session = session;
     matches_ = {};
+    lastFound_ = {};
   }
   GameSession& Session() const { return *host_.session; }
   // The first of `paths` that names one node shown and reachable (the node a tap of that path
@@ -97,6 +98,14 @@ class ScriptRunner {
     std::vector<const std::vector<engine::Node*>*> lastMatches;
   };
   mutable PathMatches matches_;
+  // What FirstTappable found last and at which frame: a bot's tap-any of the path it has just found
+  // is that node, with nothing run in between to change it.
+  struct Found {
+    std::int64_t frame = -1;
+    std::string path;
+    engine::Node* node = nullptr;
+  };
+  mutable Found lastFound_;
   std::int64_t frames_ = 0;        // frames run so far
   std::int64_t recordedUpTo_ = 0;  // frames the recording accounts for
 };
