@@ -29,7 +29,6 @@ class Component {
     enabled_ = enabled;
     OnEnabledChanged();
   }
-  bool HasRunFirstFrame() const { return firstFrameDone_; }
 
   RoutineHandle StartRoutine(Routine routine, std::string name = {});
   void StopRoutine(const RoutineHandle& handle);

@@ -54,7 +54,7 @@ void Scene::AddPhaseHook(FramePhase phase, std::function<void()> hook) {
 }
 
 void Scene::AddDestroyListener(std::function<void(Node*)> listener) {
-  destroyListeners_.push_back(std::move(listener));
+  destroyListeners_.Add(std::move(listener));
 }
 
 void Scene::Tick(float unscaledDelta) {
@@ -140,7 +140,7 @@ void Scene::DestroyNow(Node* node) {
   // Children first, deepest last-added first, then the node's own components.
   while (node->ChildCount() > 0) DestroyNow(node->Child(node->ChildCount() - 1));
   for (auto& component : node->components_) DestroyComponent(component.get());
-  for (auto& listener : destroyListeners_) listener(node);
+  destroyListeners_.Emit(node);
   std::erase(pendingDestroyNodes_, node);
   if (Node* parent = node->parent_) parent->DetachChild(node);  // frees it
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/node.h"
+#include "engine/scene/signal.h"
 
 namespace engine {
 
@@ -84,7 +85,7 @@ class Scene {
   std::vector<Component*> pendingDestroyComponents_;
   std::vector<std::function<void()>> inputHooks_;
   std::vector<std::function<void()>> tweenHooks_;
-  std::vector<std::function<void(Node*)>> destroyListeners_;
+  Signal<Node*> destroyListeners_;
   int batchDepth_ = 0;
 };
 

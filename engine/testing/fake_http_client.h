@@ -70,12 +70,6 @@ class FakeHttpClient final : public HttpClient {
   }
 
   const std::vector<Request>& Requests() const { return requests_; }
-  // Requests neither answered nor cancelled.
-  std::size_t OpenCount() const {
-    std::size_t count = 0;
-    for (const Request& request : requests_) count += (request.answered || request.cancelled) ? 0 : 1;
-    return count;
-  }
 
  private:
   Request* Find(HttpRequestId id) {

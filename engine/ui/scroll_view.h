@@ -30,7 +30,6 @@ class ScrollView : public Component, public DragHandler {
   void SetNormalizedPosition(Vec2 position);
   Vec2 Velocity() const { return velocity_; }
   void StopMovement() { velocity_ = {}; }
-  bool IsDragging() const { return dragging_; }
 
   bool AcceptsDrag() const override { return IsEnabled() && content && viewport; }
   void OnBeginDrag(const PointerEvent& event) override;

@@ -91,7 +91,6 @@ class LD_Main : public UIBase {
   bool Tomorrow() const { return tomorrow; }
   bool NeedAd() const { return needAd; }
   bool IsRotating() const { return isRotating; }
-  int DialRewardIndex() const { return dialRewardIndex; }
   float WheelAngle() const;
   const std::vector<LD_Main_MoreTimesItem*>& TaskRows() const { return list_part3Items; }
   const std::vector<LD_Main_MoreDebrisItem*>& DebrisRows() const { return list_part4Items; }

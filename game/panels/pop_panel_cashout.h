@@ -21,7 +21,6 @@ class PopPanel_Cashout : public UIBase {
   void OnCloseButtonClick();
   void OnNormalGiveupButtonClick();
 
-  int CashNum() const { return cashNum; }
 
  protected:
   void OnCreate() override;

@@ -67,9 +67,6 @@ class AdsManager : public engine::Component {
   engine::Routine WaitLoadRewardedAD(bool isRewardedAd, int clickAdTime);
 
   // For tests and tools.
-  int InterstitialRetryAttempt() const { return interstitialRetryAttempt; }
-  int RewardedRetryAttempt() const { return rewardedRetryAttempt; }
-  bool CanGetReward() const { return canGetReward; }
 
  protected:
   void OnCreate() override;

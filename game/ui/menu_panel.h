@@ -61,7 +61,6 @@ class MenuPanel : public UIBase {
 
   // For tests and the automation dump.
   float GuideY() const { return f_guidY; }
-  bool CanClickGuide() const { return canClickButton; }
   bool IsShaking() const { return shake.IsActive(); }
   // The guide step on screen, for the layout check: the mask over everything, the control the step
   // explains (raised above the mask) and the bubble that points at it.

@@ -17,9 +17,7 @@ class UIBase : public engine::Component {
   virtual void OnResume() = 0;
   virtual engine::Routine OnExit() = 0;
 
-  void SetData(std::any payload) { data = std::move(payload); }
   const std::any& Data() const { return data; }
-  engine::Group* CanvasGroup() const { return canvasGroup; }
   // True while the panel plays out something it was granted (a spin) that it ends by itself; a
   // close asked from outside leaves it alone meanwhile.
   virtual bool IsBusy() const { return false; }

@@ -93,7 +93,7 @@ float Animator::Get(std::string_view name) const {
 }
 
 void Animator::AddEventListener(std::string eventName, std::function<void()> listener) {
-  if (listener) listeners_[std::move(eventName)].push_back(std::move(listener));
+  if (listener) listeners_[std::move(eventName)].Add(std::move(listener));
 }
 
 void Animator::Play(std::string_view state) {
@@ -159,10 +159,7 @@ void Animator::FireEvents(float after, float upTo, bool includeStart) {
   for (const AnimationEvent& event : events) {
     const bool due = (event.time > after || (includeStart && event.time == after)) && event.time <= upTo;
     if (!due) continue;
-    auto it = listeners_.find(event.name);
-    if (it == listeners_.end()) continue;
-    const std::vector<std::function<void()>> listeners = it->second;
-    for (const auto& listener : listeners) listener();
+    if (auto it = listeners_.find(event.name); it != listeners_.end()) it->second.Emit();
   }
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/signal.h"
 #include "engine/ui/animation/animator_controller.h"
 
 namespace engine {
@@ -22,7 +23,6 @@ namespace engine {
 class Animator : public Component {
  public:
   void SetController(std::shared_ptr<const AnimatorController> controller);
-  const AnimatorController* Controller() const { return controller_.get(); }
 
   // Flags. Setting or reading a parameter the controller does not declare is logged and ignored.
   void SetBool(std::string_view name, bool value) { Set(name, value ? 1.0f : 0.0f); }
@@ -65,7 +65,7 @@ class Animator : public Component {
 
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, float, std::less<>> values_;
-  std::map<std::string, std::vector<std::function<void()>>, std::less<>> listeners_;
+  std::map<std::string, Signal<>, std::less<>> listeners_;
   const AnimationClip* clip_ = nullptr;
   float time_ = 0;
   int loopsDone_ = 0;

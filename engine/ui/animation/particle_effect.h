@@ -65,7 +65,6 @@ class ParticleEffect : public Component, public Drawable {
   void Stop(bool withChildren = true, bool clear = false);
   // Emitting, or particles still alive.
   bool IsPlaying() const { return emitting_ || !particles_.empty(); }
-  bool IsEmitting() const { return emitting_; }
   std::size_t ParticleCount() const { return particles_.size(); }
   const std::vector<Particle>& Particles() const { return particles_; }
 
