@@ -137,8 +137,15 @@ const phone = { viewport: { width: 412, height: 915 }, deviceScaleFactor: 2.625,
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // What the page's service worker made of its start (tavrin.offline); "no answer" after `seconds`.
+// The time-out is cleared once answered: a pending timer keeps node running after the last check.
 async function offlineOutcome(page, seconds) {
-  return Promise.race([page.evaluate(() => tavrin.offline), sleep(seconds * 1000).then(() => `no answer in ${seconds} s`)]);
+  let timer;
+  const timeout = new Promise((resolve) => { timer = setTimeout(() => resolve(`no answer in ${seconds} s`), seconds * 1000); });
+  try {
+    return await Promise.race([page.evaluate(() => tavrin.offline), timeout]);
+  } finally {
+    clearTimeout(timer);
+  }
 }
 
 // Waits until `test` (run in the page, with `arg`) answers true; false after `seconds`.
