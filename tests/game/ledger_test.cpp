@@ -184,17 +184,16 @@ TEST_F(LedgerTest, TheJournalCountsWhatTheStoreKept) {
   EXPECT_THAT(JournalLines(*log), ::testing::ElementsAre("Ledger DiceLife +8 -> 20", "Ledger DiceLife +1 -> 20"));
   log->Clear();
 
-  // The wheel's day: a read on a new day refills, a grant that day is stored and taken back by the
-  // next read, which refills again.
+  // The wheel's day: a read on a new day refills once, and a grant that day is kept.
   engine::PrefsStore::Current().SetString("Tavrin_WheelLastUseDate", "2024-05-10 09:00:00");
   engine::PrefsStore::Current().SetInt("Tavrin_WheelTicket", 3);
   EXPECT_EQ(WheelSaver::WheelTickets(), 15);
   manager->Add_Save_WheelTickets(2);  // the wheel's display reads the count again
-  EXPECT_EQ(WheelSaver::WheelTickets(), 15);
+  EXPECT_EQ(WheelSaver::WheelTickets(), 17);
   manager->Add_Save_WheelTickets(-1);
   EXPECT_THAT(JournalLines(*log),
               ::testing::ElementsAre("Ledger WheelTickets +12 -> 15", "Ledger WheelTickets +2 -> 17",
-                                     "Ledger WheelTickets -2 -> 15", "Ledger WheelTickets -1 -> 14"));
+                                     "Ledger WheelTickets -1 -> 16"));
 }
 
 // A value as the store on disk holds it: what a kill at this moment would leave.

@@ -132,14 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 using WheelTicketsTest = test_support::StoreFixture;
 
-TEST_F(WheelTicketsTest, GrantsOnARefillDayLastUntilTheNextReadAndASpendStampsToday) {
+TEST_F(WheelTicketsTest, ARefillStampsItsDaySoGrantsThatDayAreKept) {
   store_->SetString("Tavrin_WheelLastUseDate", "2024-05-10 09:00:00");
   store_->SetInt("Tavrin_WheelTicket", 3);
   EXPECT_EQ(WheelSaver::WheelTickets(), 15) << "a stamp from an earlier day refills";
+  EXPECT_EQ(store_->GetString("Tavrin_WheelLastUseDate"), "2024-05-15 14:30:00") << "the refill stamps today";
   WheelSaver::WheelTickets(17);
   EXPECT_EQ(store_->GetInt("Tavrin_WheelTicket"), 17);
-  EXPECT_EQ(store_->GetString("Tavrin_WheelLastUseDate"), "2024-05-10 09:00:00") << "a grant does not stamp";
-  EXPECT_EQ(WheelSaver::WheelTickets(), 15) << "the stamp is still not today";
+  EXPECT_EQ(WheelSaver::WheelTickets(), 17) << "a grant on the refill day is kept";
 
   WheelSaver::WheelTickets(14);
   EXPECT_EQ(store_->GetString("Tavrin_WheelLastUseDate"), "2024-05-15 14:30:00");

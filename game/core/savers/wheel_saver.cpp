@@ -28,7 +28,11 @@ std::int32_t WheelSaver::WheelTickets() {
     saver::Store().SetString(kLastUseDate, now.ToString());
   }
   const std::int32_t stored = saver::GetCount(kTicket, Constants::Wheel_DefaultTickets);
-  const std::int32_t tickets = stamp->IsSameDay(now) ? stored : Constants::Wheel_DefaultTickets;
+  const bool refill = !stamp->IsSameDay(now);
+  const std::int32_t tickets = refill ? Constants::Wheel_DefaultTickets : stored;
+  // The refill stamps its day: tickets granted later that day are the player's, not refilled away by
+  // the next read.
+  if (refill) saver::Store().SetString(kLastUseDate, now.ToString());
   saver::SetInt(kTicket, tickets);
   // The daily refill is a balance change like a spend or a grant.
   saver::Journal("WheelTickets", stored, tickets);
